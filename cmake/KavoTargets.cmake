@@ -1,0 +1,53 @@
+# Helpers that every target of ours uses, so warnings and purity rules are set per target.
+
+# kavo_warnings(<target>): the warning set of our own code.
+function(kavo_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                           -Wsign-conversion)
+  if(KAVO_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# kavo_pure_library(<target>): a library that must never link Qt. The check runs at
+# generate time over the whole link closure of the target.
+function(kavo_forbid_qt target)
+  set_property(GLOBAL APPEND PROPERTY KAVO_PURE_TARGETS ${target})
+endfunction()
+
+function(kavo_check_purity)
+  get_property(pure GLOBAL PROPERTY KAVO_PURE_TARGETS)
+  foreach(target IN LISTS pure)
+    set(seen "")
+    set(queue ${target})
+    while(queue)
+      list(POP_FRONT queue current)
+      if(current IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${current})
+      if(current MATCHES "^Qt[0-9]*::")
+        message(FATAL_ERROR "${target} must not link Qt, but reaches ${current}")
+      endif()
+      if(TARGET ${current})
+        get_target_property(libs ${current} LINK_LIBRARIES)
+        get_target_property(ilibs ${current} INTERFACE_LINK_LIBRARIES)
+        foreach(lib IN LISTS libs ilibs)
+          if(lib AND NOT lib MATCHES "NOTFOUND$" AND NOT lib MATCHES "^\\$<")
+            list(APPEND queue ${lib})
+          endif()
+        endforeach()
+      endif()
+    endwhile()
+  endforeach()
+endfunction()
+
+# kavo_gtest(<name> SOURCES ... LIBS ...): a GoogleTest executable registered with ctest.
+function(kavo_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  kavo_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ARG_ENV}")
+endfunction()
