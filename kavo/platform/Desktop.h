@@ -1,0 +1,26 @@
+// The only door to the desktop: starting programs, opening folders and documents, and
+// the text editor. Windows receive a Desktop& from main.cpp; tests pass a recording fake.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kavo::platform {
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Starts program detached with its arguments (no shell); workDir empty means the
+    // current directory. Never waits for it. False when it could not be started.
+    virtual bool startProgram(const QString& program, const QStringList& arguments,
+                              const QString& workDir = {}) = 0;
+    // Shows a folder in the desktop's file manager.
+    virtual bool openFolder(const QString& path) = 0;
+    // Hands a document to the desktop's default application.
+    virtual bool openDocument(const QString& path) = 0;
+    // Opens a text file in the text editor: KAVO_EDITOR when set, else the desktop default.
+    virtual bool editText(const QString& path) = 0;
+};
+
+}  // namespace kavo::platform
