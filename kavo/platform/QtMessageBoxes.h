@@ -1,0 +1,13 @@
+// Message boxes shown with Qt: a plain box, the given title, one OK button, no icon.
+#pragma once
+
+#include "kavo/platform/MessageBoxes.h"
+
+namespace kavo::platform {
+
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    void inform(QWidget* parent, const QString& text, const QString& title) override;
+};
+
+}  // namespace kavo::platform

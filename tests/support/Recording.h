@@ -1,0 +1,52 @@
+// Recording fakes of the platform seams: they answer at once and remember every call.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "kavo/platform/Desktop.h"
+#include "kavo/platform/MessageBoxes.h"
+
+namespace kavo::testing {
+
+struct ShownMessage {
+    QString text;
+    QString title;
+};
+
+class RecordingMessageBoxes final : public platform::MessageBoxes {
+public:
+    void inform(QWidget*, const QString& text, const QString& title) override {
+        shown.push_back({text, title});
+    }
+    QVector<ShownMessage> shown;
+};
+
+struct DesktopCall {
+    QString kind;  // "start", "folder", "document" or "edit"
+    QString target;
+    QStringList arguments;
+    QString workDir;
+    QString currentDir;  // the process's current directory at the moment of the call
+};
+
+class RecordingDesktop final : public platform::Desktop {
+public:
+    bool startProgram(const QString& program, const QStringList& arguments,
+                      const QString& workDir) override {
+        return record("start", program, arguments, workDir);
+    }
+    bool openFolder(const QString& path) override { return record("folder", path); }
+    bool openDocument(const QString& path) override { return record("document", path); }
+    bool editText(const QString& path) override { return record("edit", path); }
+
+    QVector<DesktopCall> calls;
+    bool succeed = true;  // what every call answers
+
+private:
+    bool record(const QString& kind, const QString& target, const QStringList& arguments = {},
+                const QString& workDir = {});
+};
+
+}  // namespace kavo::testing
