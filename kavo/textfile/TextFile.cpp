@@ -1,0 +1,215 @@
+#include "kavo/textfile/TextFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace kavo::textfile {
+
+namespace {
+
+// Code points of the bytes 0x80..0x9F; 0 marks the five undefined bytes.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at s[i]; advances i. Returns U+FFFD for a broken sequence.
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i++]);
+    if (lead < 0x80) {
+        return lead;
+    }
+    int extra = 0;
+    char32_t c = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        c = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        c = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        c = lead & 0x07u;
+    } else {
+        return 0xFFFD;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            return 0xFFFD;
+        }
+        c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3Fu);
+    }
+    return c;
+}
+
+WriteResult Failure(const std::string& what) {
+    return {false, what + ": " + std::strerror(errno)};
+}
+
+bool WriteFully(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Utf8ToCp1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t c = NextCodePoint(utf8, i);
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(static_cast<unsigned char>(c));
+            continue;
+        }
+        char mapped = '?';
+        for (std::size_t k = 0; k < kHighControls.size(); ++k) {
+            if (kHighControls[k] != 0 && kHighControls[k] == c) {
+                mapped = static_cast<char>(0x80 + k);
+                break;
+            }
+        }
+        out += mapped;
+    }
+    return out;
+}
+
+std::string Cp1252ToUtf8(std::string_view cp1252) {
+    std::string out;
+    out.reserve(cp1252.size() + cp1252.size() / 8);
+    for (const char ch : cp1252) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            out += ch;
+        } else if (b < 0xA0) {
+            const char32_t c = kHighControls[b - 0x80u];
+            AppendUtf8(out, c != 0 ? c : 0xFFFD);
+        } else {
+            AppendUtf8(out, b);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> SplitLines(std::string_view cp1252) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < cp1252.size()) {
+        std::size_t end = cp1252.find('\n', start);
+        const bool last = end == std::string_view::npos;
+        if (last) {
+            end = cp1252.size();
+        }
+        std::string_view line = cp1252.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.push_back(Cp1252ToUtf8(line));
+        start = last ? end : end + 1;
+    }
+    return lines;
+}
+
+std::optional<std::string> ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {
+    auto bytes = ReadAll(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return SplitLines(*bytes);
+}
+
+WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::random_device seed;
+    const std::filesystem::path temp =
+        path.string() + ".tmp" + std::to_string(static_cast<std::uint32_t>(seed()));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return Failure(path.string());
+    }
+    if (!WriteFully(fd, bytes) || ::fsync(fd) != 0) {
+        WriteResult failed = Failure(path.string());
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return failed;
+    }
+    if (::close(fd) != 0) {
+        WriteResult failed = Failure(path.string());
+        ::unlink(temp.c_str());
+        return failed;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        WriteResult failed = Failure(path.string());
+        ::unlink(temp.c_str());
+        return failed;
+    }
+    return {true, {}};
+}
+
+WriteResult AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return Failure(path.string());
+    }
+    if (!WriteFully(fd, bytes)) {
+        WriteResult failed = Failure(path.string());
+        ::close(fd);
+        return failed;
+    }
+    if (::close(fd) != 0) {
+        return Failure(path.string());
+    }
+    return {true, {}};
+}
+
+}  // namespace kavo::textfile

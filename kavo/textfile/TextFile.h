@@ -1,0 +1,40 @@
+// The program's text files ("Tools.rel", "Lng.txt", problem files) are Windows-1252 with
+// CR LF line ends, so they move between Linux and Windows machines unchanged. Inside the
+// program texts are UTF-8; they are converted only here, where files are read or written.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavo::textfile {
+
+// UTF-8 to Windows-1252. Characters the code page cannot hold become "?"; so do bytes
+// that are not valid UTF-8.
+std::string Utf8ToCp1252(std::string_view utf8);
+// Windows-1252 to UTF-8. The five bytes the code page leaves undefined map to U+FFFD.
+std::string Cp1252ToUtf8(std::string_view cp1252);
+
+// Splits Windows-1252 bytes into UTF-8 lines; accepts CR LF and LF. A last line without
+// a line end still counts; a final line end does not start another line.
+std::vector<std::string> SplitLines(std::string_view cp1252);
+
+// Reads a whole file; nullopt when it cannot be opened or read.
+std::optional<std::string> ReadAll(const std::filesystem::path& path);
+// Reads the lines of a Windows-1252 text file as UTF-8; nullopt when it cannot be read.
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path);
+
+struct WriteResult {
+    bool ok = false;
+    std::string error;  // why it failed, in the system's words (strerror)
+};
+
+// Replaces the file with bytes as a whole: written to a temporary file in the same folder,
+// flushed, then renamed into place, so a failure leaves the old file untouched.
+WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+// Appends bytes to the file, creating it when missing; never truncates what is there.
+WriteResult AppendToFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace kavo::textfile

@@ -1,0 +1,88 @@
+#include "kavo/textfile/TextFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace kavo::textfile;
+
+namespace {
+
+class TempDir : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("kavo-textfile-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST(Cp1252, RoundTripsTheProgramsLetters) {
+    const std::string utf8 = "Ángulo · sin(30)° m/s² ñ ç € “x” –";
+    const std::string bytes = Utf8ToCp1252(utf8);
+    EXPECT_EQ(bytes.size(), 34u);  // one byte a character
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xC1);
+    EXPECT_EQ(Cp1252ToUtf8(bytes), utf8);
+}
+
+TEST(Cp1252, UnmappableAndBrokenInputBecomeQuestionMarks) {
+    EXPECT_EQ(Utf8ToCp1252("α β"), "? ?");
+    EXPECT_EQ(Utf8ToCp1252(std::string("a\xC3", 2)), "a?");  // cut sequence
+    EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");         // undefined byte
+}
+
+TEST(SplitLines, AcceptsCrLfAndLf) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(SplitLines("a\r\nb\r\n"), (Lines{"a", "b"}));
+    EXPECT_EQ(SplitLines("a\nb"), (Lines{"a", "b"}));
+    EXPECT_EQ(SplitLines("\r\n\r\nx"), (Lines{"", "", "x"}));
+    EXPECT_EQ(SplitLines(""), Lines{});
+    EXPECT_EQ(SplitLines("caf\xE9\r\n"), Lines{"café"});
+}
+
+TEST_F(TempDir, ReplaceFileWritesWholeAndKeepsOldFileOnFailure) {
+    const fs::path file = dir_ / "Tools.rel";
+    ASSERT_TRUE(ReplaceFile(file, "one\r\n").ok);
+    ASSERT_TRUE(ReplaceFile(file, "two\r\n").ok);
+    EXPECT_EQ(ReadAll(file), "two\r\n");
+
+    // A name that cannot be replaced (a folder stands there) fails and leaves no temporary.
+    const fs::path blocked = dir_ / "blocked";
+    fs::create_directories(blocked / "inside");
+    EXPECT_FALSE(ReplaceFile(blocked, "x").ok);
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+    fs::remove_all(blocked);
+
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root can write into a read-only folder";
+    }
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    const WriteResult failed = ReplaceFile(file, "three\r\n");
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(failed.error.find("Tools.rel"), std::string::npos);
+    EXPECT_EQ(ReadAll(file), "two\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(TempDir, AppendNeverTruncates) {
+    const fs::path file = dir_ / "lesson.txt";
+    ASSERT_TRUE(AppendToFile(file, "a\r\n").ok);
+    ASSERT_TRUE(AppendToFile(file, "b\r\n").ok);
+    EXPECT_EQ(ReadAll(file), "a\r\nb\r\n");
+    EXPECT_FALSE(AppendToFile(dir_ / "missing" / "x.txt", "c").ok);
+    EXPECT_FALSE(ReadAll(dir_ / "nothing.txt").has_value());
+}
