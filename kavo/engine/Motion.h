@@ -3,7 +3,9 @@
 
 namespace kavo::engine {
 
-inline double Velocity(double vo, double accel, double t) { return vo + accel * t; }
+inline double Velocity(double vo, double accel, double t) {
+    return vo + accel * t;
+}
 
 inline double Displacement(double vo, double accel, double t) {
     return vo * t + accel * (t * t) / 2;
