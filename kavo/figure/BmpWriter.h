@@ -1,0 +1,26 @@
+// Writes an image as an uncompressed 24-bit Windows BMP (bottom-up rows, 40-byte info
+// header). The file appears only when complete: it is written beside the target under a
+// temporary name and renamed into place.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace kavo::figure {
+
+struct BmpResult {
+    bool ok = false;
+    std::string error;  // why it failed, with the system's reason; empty on success
+};
+
+// Fills rgb (3 * width bytes, R, G, B per pixel) with image row `row`, 0 being the top row.
+using BmpRowSource = std::function<void(int row, std::uint8_t* rgb)>;
+
+BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowSource& rows);
+// rgbTopDown holds height rows of 3 * width bytes, top row first.
+BmpResult WriteBmp(const std::string& path, int width, int height,
+                   std::span<const std::uint8_t> rgbTopDown);
+
+}  // namespace kavo::figure

@@ -1,0 +1,125 @@
+// The figure of the arrangement: ground, table, inclined planes, strings, pulleys, masses
+// and force arrows, drawn in the drawing units of the figure box against a Canvas.
+//
+// Drawing units: x grows to the right from the client area's left edge, one unit being
+// 19.9 twips; y grows upwards from the ground line, the top edge being y = 126 and one unit
+// 19.875 twips. A design position (x, y) in twips is the point (x / 19.9, 126 - y / 19.875).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "kavo/figure/Canvas.h"
+
+namespace kavo::figure {
+
+// Client area of the figure box: 4530 x 2865 twips, 302 x 191 logical pixels.
+inline constexpr int kFigureWidthPx = 302;
+inline constexpr int kFigureHeightPx = 191;
+inline constexpr double kTwipsPerUnitX = 19.9;
+inline constexpr double kTwipsPerUnitY = 19.875;
+inline constexpr double kFigureTopY = 126;
+inline constexpr UserScale kFigureScale{0, kFigureTopY, 4530 / kTwipsPerUnitX,
+                                        -2865 / kTwipsPerUnitY};
+
+inline constexpr Rgb kFigureBackground{192, 255, 255};
+inline constexpr Rgb kFigureTextColour{0, 0, 0};
+inline constexpr Rgb kGroundColour{192, 192, 192};
+inline constexpr Rgb kTableColour{192, 192, 0};
+inline constexpr Rgb kLeftPlaneColour{0, 255, 0};
+inline constexpr Rgb kRightPlaneColour{253, 170, 140};
+inline constexpr Rgb kStringColour{128, 128, 0};
+inline constexpr Rgb kTensionColour{200, 0, 0};
+inline constexpr Rgb kSlopeComponentColour{128, 0, 0};
+inline constexpr Rgb kWeightColour{0, 0, 128};
+// Also the box's own fill colour, which the circular masses take.
+inline constexpr Rgb kMassColour{120, 168, 209};
+inline constexpr Rgb kPulleyOutline{0, 0, 0};
+inline constexpr Rgb kPulleyFill{128, 128, 128};
+inline constexpr Rgb kPulleySupport{0, 0, 0};
+inline constexpr Rgb kGroundBandColour{128, 128, 128};
+
+// Twips (design positions) to drawing units.
+constexpr double TwipsToUnitsX(double xTwips) {
+    return xTwips / kTwipsPerUnitX;
+}
+constexpr double TwipsToUnitsY(double yTwips) {
+    return kFigureTopY - yTwips / kTwipsPerUnitY;
+}
+
+// A rectangle in drawing units; it extends from top downwards by height.
+struct FigureRect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// A rectangle in logical pixels of the figure box's client area.
+struct PixelRect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+PixelRect FigureRectToPixels(const FigureRect& rect);
+
+struct PulleyLayout {
+    Point centre;
+    double radius = 0;  // horizontal units
+    Point supportFrom;
+    Point supportTo;
+};
+
+// Layout values read from the design elements of the figure box (table, string pieces,
+// bodies, pulleys and their supports, ground band).
+struct FigureLayout {
+    double x0 = 0;      // left edge of the table
+    double w = 100;     // width of the table
+    double h = 60;      // height of the table and of the tops of the inclined planes
+    double xc = 0;      // middle of the table
+    double ls = 0;      // length of the string pieces on the inclined planes
+    Point a1WithTable;  // anchor of string 1
+    Point a1WithoutTable;
+    Point a3WithTable;  // anchor of string 3
+    Point a3WithoutTable;
+    Point s2From;          // horizontal string
+    double s2ToRight = 0;  // its end when the right plane is used (else it ends at xc)
+    double r = 0;          // radius of the circular masses
+    double b2Left = 0;     // box of the horizontal mass; its bottom is y = h
+    double b2Top = 0;
+    double b2Width = 0;
+    std::array<PulleyLayout, 3> pulleys{};  // left, top (no table), right
+    // The visible floor element; the window lays it over the picture, it is not drawn.
+    FigureRect groundBand;
+};
+
+// The layout as designed, with H = 60 and the ground band 20.377 units high.
+FigureLayout DesignedFigureLayout();
+
+struct FigureInput {
+    double alphaDeg = 45;  // left plane
+    double betaDeg = 45;   // right plane
+    bool horizontalPlaneUsed = true;
+    bool rightPlaneUsed = true;
+    std::string caseCode = "11";  // agrees with the two choices above
+};
+
+// Clears the canvas and draws the whole figure in the figure's user system. Leaves the line
+// width at 2: the first drawing after start-up draws ground, table and planes 1 wide, every
+// later one 2 wide. Angles are drawn clamped to the range 5..90 degrees.
+void RedrawFigure(Canvas& canvas, const FigureLayout& layout, const FigureInput& input);
+
+// Drawing primitives, in the canvas's user units.
+void DrawArrow(Canvas& canvas, double x1, double y1, double x2, double y2, Rgb colour);
+void DrawArrowPolar(Canvas& canvas, double x, double y, double length, double angleDeg, Rgb colour);
+void DrawVerticalArrow(Canvas& canvas, double x, double y, double length, Rgb colour);
+void DrawThickVerticalArrow(Canvas& canvas, double x, double y, double length, int width,
+                            Rgb colour);
+// pulley 0 (left), 1 (top, used without the table) or 2 (right) with its support line.
+void DrawPulley(Canvas& canvas, const FigureLayout& layout, int pulley);
+void PrintAt(Canvas& canvas, double x, double y, std::string_view text);
+void PrintOffset(Canvas& canvas, double dx, double dy, std::string_view text);
+
+}  // namespace kavo::figure

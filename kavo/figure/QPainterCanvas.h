@@ -1,0 +1,86 @@
+// The Canvas of a picture box on screen: draws with QPainter into a kept image that the
+// window paints and the image export saves. The image is held at the screen's device pixel
+// ratio, so it stays sharp on high-DPI screens; its logical size is the box's client area.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QSize>
+#include <memory>
+#include <string>
+
+#include "kavo/figure/BmpWriter.h"
+#include "kavo/figure/Canvas.h"
+
+class QPainter;
+
+namespace kavo::figure {
+
+struct CanvasStyle {
+    QSize logicalSize;  // client area in logical pixels
+    UserScale scale;    // initial user system
+    Rgb background;
+    Rgb textColour;
+    Rgb fillColour;  // initial fill colour
+    QFont font;      // text font, at the size it is to be drawn
+};
+
+// The figure box: 302 x 191, background #C0FFFF, fill #78A8D1, the figure's user system.
+CanvasStyle FigureBoxStyle(const QFont& font);
+// Graph box 0 (velocity) or 1 (displacement): 111 x 79 in the designed graph system.
+CanvasStyle GraphBoxStyle(int graph, const QFont& font);
+
+class QPainterCanvas final : public Canvas {
+  public:
+    QPainterCanvas(const CanvasStyle& style, qreal devicePixelRatio = 1.0);
+    ~QPainterCanvas() override;
+    QPainterCanvas(const QPainterCanvas&) = delete;
+    QPainterCanvas& operator=(const QPainterCanvas&) = delete;
+
+    // The kept image at the device pixel ratio (its devicePixelRatio() is set, so
+    // QPainter::drawImage(QPointF(0, 0), image) paints it at the logical size).
+    const QImage& Image();
+    // The kept image at its logical size and ratio 1, as the image export saves it.
+    QImage LogicalImage();
+    QSize LogicalSize() const { return logicalSize_; }
+    qreal DevicePixelRatio() const { return dpr_; }
+    // For a move to another screen: the kept image is rescaled; redraw for full sharpness.
+    void SetDevicePixelRatio(qreal devicePixelRatio);
+
+    void SetScale(const UserScale& scale) override;
+    UserScale Scale() const override { return scale_; }
+    void Clear() override;
+    Point CurrentPosition() const override { return current_; }
+    void MoveTo(Point position) override { current_ = position; }
+    void LineTo(Point to, Rgb colour) override;
+    void FilledBox(Point corner1, Point corner2, Rgb fill, Rgb outline) override;
+    void FilledCircle(Point centre, double radiusX, Rgb fill, Rgb outline) override;
+    void Text(std::string_view utf8) override;
+    void SetLineWidth(int pixels) override { lineWidth_ = pixels < 1 ? 1 : pixels; }
+    int LineWidth() const override { return lineWidth_; }
+    void SetFillColour(Rgb colour) override { fillColour_ = colour; }
+    Rgb FillColour() const override { return fillColour_; }
+
+  private:
+    QPainter& Painter();
+    void EndPainting();
+    QPointF ToLogical(Point p) const;
+
+    QSize logicalSize_;
+    qreal dpr_;
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+    UserScale scale_;
+    Rgb background_;
+    Rgb textColour_;
+    Rgb fillColour_;
+    QFont font_;
+    Point current_;
+    int lineWidth_ = 1;
+};
+
+// Saves an image as a 24-bit BMP at its pixel size (alpha dropped).
+BmpResult SaveImageAsBmp(const QImage& image, const std::string& path);
+
+}  // namespace kavo::figure
