@@ -1,9 +1,27 @@
 #include "kavo/engine/Calculation.h"
 
+#include "kavo/engine/EngineMessages.h"
+#include "kavo/engine/MotionPanel.h"
+#include "kavo/engine/Texts.h"
+
 namespace kavo::engine {
 
-Calculation Calculate(Problem&, const std::array<PlaneInput, 3>&) {
-    return {};
+Calculation Calculate(Problem& problem, const std::array<PlaneInput, 3>& inputs) {
+    Calculation calc;
+    std::optional<Message> angleMessage;
+    if (!CheckData(problem, inputs, calc.planes, angleMessage)) {
+        if (angleMessage) {
+            calc.messages.push_back(*angleMessage);
+        }
+        calc.messages.push_back(
+            {std::string(messages::kDataErrorsText), std::string(messages::kDataErrorsTitle)});
+        return calc;
+    }
+    Solve(problem);
+    calc.ok = true;
+    calc.resultsText = WriteEquations(problem);
+    calc.accelCaption = AccelCaption(problem.Accel);
+    return calc;
 }
 
 }  // namespace kavo::engine

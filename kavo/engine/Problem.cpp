@@ -1,26 +1,141 @@
 #include "kavo/engine/Problem.h"
 
+#include <charconv>
+#include <cmath>
+
+#include "kavo/engine/EngineMessages.h"
+#include "kavo/engine/NumberText.h"
+#include "kavo/numbers/Numbers.h"
+
 namespace kavo::engine {
 
-std::string SignedNumberText(double) {
-    return {};
+namespace {
+
+using numbers::ParseTypedNumber;
+
+struct Solution {
+    std::array<double, 4> force{};
+    double accel = 0;
+
+    bool Finite() const {
+        for (const double f : force) {
+            if (!std::isfinite(f)) {
+                return false;
+            }
+        }
+        return std::isfinite(accel);
+    }
+};
+
+Solution ComputeSolution(const Problem& p) {
+    Solution s;
+    s.force[0] = p.Mass[0] * kGravity * numbers::SinDeg(p.Angle[0]);
+    s.force[3] = p.OpPla[2] ? p.Mass[2] * kGravity * numbers::SinDeg(p.Angle[2]) : 0;
+    s.accel = (s.force[3] - s.force[0]) / p.TotalMass;
+    s.force[1] = s.force[0] + p.Mass[0] * s.accel;
+    s.force[2] = s.force[3] - p.Mass[2] * s.accel;
+    return s;
 }
-std::optional<Message> CheckAngle(double) {
-    return std::nullopt;
+
+}  // namespace
+
+std::string ShortestNumberText(double value) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return std::string(buffer, result.ptr);
 }
-bool ReadPlane(Problem&, int, const PlaneInput&, PlaneDisplay& display,
+
+std::string SignedNumberText(double value) {
+    std::string text = ShortestNumberText(value);
+    return text.front() == '-' ? text : " " + text;
+}
+
+std::optional<Message> CheckAngle(double angleDeg) {
+    if (angleDeg >= kSmallestAngleDeg && angleDeg <= kLargestAngleDeg) {
+        return std::nullopt;
+    }
+    Message m;
+    m.text = std::string(messages::kAngleRangeStart) + SignedNumberText(kSmallestAngleDeg) +
+             std::string(messages::kAngleRangeMiddle) + SignedNumberText(kLargestAngleDeg) +
+             std::string(messages::kAngleRangeEnd);
+    m.title = std::string(messages::kAngleNotAllowedTitle) + SignedNumberText(angleDeg) +
+              std::string(messages::kDegreeSign);
+    return m;
+}
+
+bool ReadPlane(Problem& problem, int plane, const PlaneInput& input, PlaneDisplay& display,
                std::optional<Message>& message) {
     display = {};
     message.reset();
-    return false;
+    if (plane < 0 || plane >= kPlaneCount) {
+        return false;
+    }
+    const auto i = static_cast<std::size_t>(plane);
+    double mass = 0;
+    const bool massAccepted = ParseTypedNumber(input.massText, mass);
+    problem.Mass[i] = mass;
+    if (!massAccepted) {
+        return false;
+    }
+    const double weight = mass * kGravity;
+    if (!std::isfinite(weight)) {
+        return false;
+    }
+    problem.Weight[i] = weight;
+    if (plane != kHorizontalPlane) {
+        double angle = 0;
+        if (!ParseTypedNumber(input.angleText, angle)) {
+            return false;
+        }
+        message = CheckAngle(angle);
+        if (message) {
+            return false;
+        }
+        problem.Angle[i] = angle;
+    }
+    problem.WeightAlong[i] = weight * numbers::SinDeg(problem.Angle[i]);
+    problem.WeightAcross[i] = weight * numbers::CosDeg(problem.Angle[i]);
+
+    display.forcesShown = true;
+    display.weight = numbers::FormatPattern(weight, "##0. #");
+    if (plane != kHorizontalPlane) {
+        display.along = numbers::FormatPattern(problem.WeightAlong[i], "##0. #");
+        display.across = numbers::FormatPattern(problem.WeightAcross[i], "##0. #");
+    }
+    return true;
 }
-bool CheckData(Problem&, const std::array<PlaneInput, 3>&,
+
+bool CheckData(Problem& problem, const std::array<PlaneInput, 3>& inputs,
                std::array<std::optional<PlaneDisplay>, 3>& displays,
                std::optional<Message>& message) {
     displays = {};
     message.reset();
-    return false;
+    problem.TotalMass = 0;
+    for (std::size_t i = 0; i < displays.size(); ++i) {
+        if (!problem.OpPla[i]) {
+            continue;
+        }
+        PlaneDisplay display;
+        const bool accepted = ReadPlane(problem, static_cast<int>(i), inputs[i], display, message);
+        displays[i] = display;
+        if (!accepted) {
+            return false;
+        }
+        problem.TotalMass += problem.Mass[i];
+    }
+    if (problem.TotalMass == 0 || !std::isfinite(problem.TotalMass)) {
+        return false;
+    }
+    // Refuse data whose solution overflows (huge masses, or negative masses that nearly
+    // cancel), so Solve never stores an infinity.
+    return ComputeSolution(problem).Finite();
 }
-void Solve(Problem&) {}
+
+void Solve(Problem& problem) {
+    const Solution s = ComputeSolution(problem);
+    problem.Force = s.force;
+    problem.Accel = s.accel;
+}
 
 }  // namespace kavo::engine
