@@ -1,0 +1,105 @@
+// picvert [source-or-base [output]]: converts a BMP file into a JPEG file.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "ConversionError.h"
+#include "Converter.h"
+#include "Messages.h"
+
+namespace {
+
+using picvert::ConversionError;
+using picvert::ErrorKind;
+namespace messages = picvert::messages;
+
+std::string moduleName(const char* argv0) {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string full = n > 0 ? std::string(path, static_cast<std::size_t>(n))
+                             : std::string(argv0 != nullptr ? argv0 : "picvert");
+    const std::size_t slash = full.rfind('/');
+    return slash == std::string::npos ? full : full.substr(slash + 1);
+}
+
+// The address as an offset into the executable, so it stays the same from run to run.
+std::string addressText(std::uintptr_t address) {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(address), &info) != 0 && info.dli_fbase != nullptr) {
+        address -= reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(address & 0xFFFFFFFFu));
+    return text;
+}
+
+std::string failureLine(const std::string& module, ErrorKind kind, const std::string& text,
+                        std::uintptr_t address) {
+    const bool hasDot = !text.empty() && text.back() == '.';
+    return messages::fill(messages::kFailure, {picvert::kindName(kind), module,
+                                               addressText(address), text, hasDot ? "" : "."}) +
+           "\n";
+}
+
+int reportFailure(const std::string& line) {
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+    return 1;
+}
+
+// A source file cut short by someone else while it is mapped raises SIGBUS; it is reported
+// like any other short file. The line is ready beforehand: a handler may only write.
+std::string busErrorLine;
+extern "C" void onBusError(int) {
+    if (::write(STDOUT_FILENO, busErrorLine.data(), busErrorLine.size()) < 0) {
+        // nothing more can be done here
+    }
+    ::_exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string module = moduleName(argc > 0 ? argv[0] : nullptr);
+    busErrorLine =
+        failureLine(module, ErrorKind::StreamRead, std::string(messages::kStreamReadError),
+                    reinterpret_cast<std::uintptr_t>(&onBusError));
+    std::signal(SIGBUS, onBusError);
+
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    picvert::FileNames names;
+    if (arguments.empty()) {
+        std::fwrite(messages::kTitle.data(), 1, messages::kTitle.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fwrite(messages::kPrompt.data(), 1, messages::kPrompt.size(), stdout);
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            return 0;
+        names = picvert::namesFromTypedBase(line);
+    } else {
+        names = picvert::namesFromArguments(arguments);
+    }
+
+    try {
+        picvert::convert(names);
+    } catch (const ConversionError& e) {
+        return reportFailure(failureLine(module, e.kind(), e.text(), e.codeAddress()));
+    } catch (const std::bad_alloc&) {
+        return reportFailure(failureLine(module, ErrorKind::OutOfMemory,
+                                         std::string(messages::kOutOfMemory),
+                                         reinterpret_cast<std::uintptr_t>(&picvert::convert)));
+    }
+    return 0;
+}
