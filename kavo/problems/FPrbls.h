@@ -1,0 +1,82 @@
+// The problem list window: lists the "*.txt" files of "Prbls" and takes a file name. In save
+// mode OK appends the current problem to the file, says so and opens the file in the text
+// editor; in open mode OK only opens it. Modeless; it deletes itself when it closes.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "kavo/shell/languages/Languages.h"
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace kavo::platform {
+class Desktop;
+class MessageBoxes;
+}  // namespace kavo::platform
+
+namespace kavo::problems {
+
+enum class ProblemListMode { Open = 0, Save = 1 };
+
+// The two texts of the current problem record (UTF-8, each ending with CR LF).
+struct ProblemTexts {
+    std::string statement;
+    std::string results;
+};
+// Asked for the record when a problem is saved, so the window always saves the problem
+// the main window composed last.
+using ProblemTextsProvider = std::function<ProblemTexts()>;
+
+class FPrbls final : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Builds the window for the language and mode (the caption is fixed here, as the window
+    // loads), centres it, creates "Prbls" when nothing of that name exists and lists its
+    // files. Desktop and MessageBoxes must outlive the window.
+    FPrbls(languages::Language language, ProblemListMode mode, ProblemTextsProvider record,
+           platform::Desktop& desktop, platform::MessageBoxes& messages, QWidget* parent = nullptr);
+
+    ProblemListMode mode() const { return mode_; }
+    // Changes what OK does; the caption and the list stay as they were.
+    void setMode(ProblemListMode mode);
+    // The menu entries' way back into an open window: the new mode, shown and in front.
+    void showInMode(ProblemListMode mode);
+
+    // The OK action: the name box's text, as typed, names the file.
+    void accept();
+
+  signals:
+    // The window is closing (OK done, Esc, or the close box); it is deleted right after.
+    void closed();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void fillList();
+    void saveProblem();
+    void openProblem();
+    bool startEditor(const QString& path);
+    void reportFailure(std::string_view text, const QString& path, const QString& reason = {});
+
+    languages::Language language_;
+    ProblemListMode mode_;
+    ProblemTextsProvider record_;
+    platform::Desktop& desktop_;
+    platform::MessageBoxes& messages_;
+
+    QListWidget* lstPrbls_ = nullptr;
+    QLineEdit* idF_ = nullptr;
+    QPushButton* btEsc_ = nullptr;
+    QPushButton* okF_ = nullptr;
+};
+
+}  // namespace kavo::problems

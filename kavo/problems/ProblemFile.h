@@ -1,0 +1,45 @@
+// Problem files: plain text files in the folder "Prbls", several problems one after the
+// other. They are Windows-1252 with CR LF line ends on every system, so a file saved on one
+// machine reads the same on another.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kavo::problems {
+
+// The problems folder, relative to the current directory.
+inline constexpr std::string_view kProblemsFolder = "Prbls";
+// The files the problem list shows.
+inline constexpr std::string_view kProblemFilePattern = "*.txt";
+// Added to a name that has no "." anywhere in its path.
+inline constexpr std::string_view kDefaultExtension = ".txt";
+
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// "Prbls" + separator + the name as typed.
+std::string ProblemPath(std::string_view name, char separator = kPathSeparator);
+// The path a problem is saved to: ".txt" is added when the path holds no "." at all.
+std::string SavePath(std::string_view name, char separator = kPathSeparator);
+
+// The line that separates two problems of one file: 75 dashes.
+inline constexpr std::string_view kSeparatorDashes =
+    "---------------------------------------------------------------------------";
+
+struct ProblemWriteResult {
+    bool ok = false;
+    std::string error;  // why it failed, in the system's words ("Not a directory")
+};
+
+// Appends one problem to the file at path, creating it when missing. The texts are UTF-8
+// and carry their own CR LF line ends. A file that already holds something first receives
+// the separator; what is in the file is never truncated or rewritten.
+ProblemWriteResult WriteProblemFile(std::string_view statement, std::string_view results,
+                                    const std::filesystem::path& path);
+
+}  // namespace kavo::problems

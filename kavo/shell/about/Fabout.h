@@ -1,0 +1,62 @@
+// The About window: the program's title, description, version and year, with an optional
+// picture. Modeless; it deletes itself when it closes, and an open one is reused.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "kavo/shell/languages/Languages.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace kavo::about {
+
+inline constexpr char kProgramTitle[] = "Kavo";
+// What the main window's "Sobre..." entry passes.
+inline constexpr char kAboutVersion[] = "1.0";
+inline constexpr char kAboutYear[] = "2017";
+// "Ims" + the native separator + "SKVO.ICO", relative to the current directory.
+QString AboutPicturePath();
+
+class Fabout final : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Builds the window with its layout as created and centres it on the screen.
+    explicit Fabout(QWidget* parent = nullptr);
+
+    // Fills the texts, loads the picture (any picture Qt can read, whatever its name says),
+    // centres the year panel when there is none, and shows the window in front.
+    void showAbout(languages::Language language, const QString& description,
+                   const QString& picturePath, const QString& version, const QString& year);
+
+    QString picturePath() const { return picturePath_; }
+
+  signals:
+    // The window is closing (OK or the close box); it is deleted right after.
+    void closed();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QString picturePath_;
+    QLabel* titol_ = nullptr;
+    QLabel* etVers_ = nullptr;
+    QLabel* descr_ = nullptr;
+    QLabel* im_ = nullptr;
+    QFrame* pNom_ = nullptr;
+    QLabel* etAny_ = nullptr;
+    QPushButton* btOk_ = nullptr;
+};
+
+// The "Sobre..." operation: reuses the window held in `window` while it is open (not placed
+// again), else builds a new centred one with `parent` and keeps it there.
+Fabout* ShowAbout(QPointer<Fabout>& window, QWidget* parent, languages::Language language,
+                  const QString& description, const QString& picturePath, const QString& version,
+                  const QString& year);
+
+}  // namespace kavo::about
