@@ -8,7 +8,7 @@
 namespace kavo::platform {
 
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
 
     // Starts program detached with its arguments (no shell); workDir empty means the

@@ -9,7 +9,7 @@ class QWidget;
 namespace kavo::platform {
 
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     // Shows the box and returns when the user has closed it.
     virtual void inform(QWidget* parent, const QString& text, const QString& title) = 0;

@@ -6,7 +6,7 @@
 namespace kavo::platform {
 
 class QtMessageBoxes final : public MessageBoxes {
-public:
+  public:
     void inform(QWidget* parent, const QString& text, const QString& title) override;
 };
 

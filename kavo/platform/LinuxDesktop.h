@@ -1,0 +1,30 @@
+// The desktop on Linux: programs are started detached without a shell, folders and
+// documents are handed to xdg-open, text files go to KAVO_EDITOR or xdg-open.
+#pragma once
+
+#include <chrono>
+
+#include "kavo/platform/Desktop.h"
+
+namespace kavo::platform {
+
+class LinuxDesktop final : public Desktop {
+  public:
+    // With openerWait zero, xdg-open is started and left alone: true means it started. A
+    // positive openerWait waits that long for xdg-open's verdict, so that a missing path is
+    // reported as false; an opener still busy after the wait counts as success.
+    explicit LinuxDesktop(std::chrono::milliseconds openerWait = std::chrono::milliseconds{0});
+
+    bool startProgram(const QString& program, const QStringList& arguments,
+                      const QString& workDir = {}) override;
+    bool openFolder(const QString& path) override;
+    bool openDocument(const QString& path) override;
+    bool editText(const QString& path) override;
+
+  private:
+    bool runOpener(const QString& path);
+
+    std::chrono::milliseconds openerWait_;
+};
+
+}  // namespace kavo::platform
