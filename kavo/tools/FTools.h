@@ -1,0 +1,88 @@
+// The tools editor: a modeless window in which the user adds, changes and removes the tools
+// of the tools menu. It edits a copy of the table; "Ok" writes "Tools.rel" and hands the
+// copy to the program, "Esc" (or closing the window) drops it, so the menu and the table
+// never disagree.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "kavo/platform/MessageBoxes.h"
+#include "kavo/shell/languages/Languages.h"
+#include "kavo/tools/ToolsFile.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace kavo::tools {
+
+// Asks the user for a file to start; nullopt when cancelled.
+using FileChooser = std::function<std::optional<QString>(QWidget* parent)>;
+// The open-file dialog: no filter, no title of its own.
+std::optional<QString> ChooseFileWithDialog(QWidget* parent);
+
+class FTools final : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Loading happens here: the language is chosen from commandLineWord and "Lng.txt" in the
+    // current directory and stored back into `language`; the tools are read from toolsFile.
+    FTools(ToolsTable& table, languages::Language& language, std::string commandLineWord,
+           platform::MessageBoxes& boxes, QWidget* parent = nullptr,
+           FileChooser chooseFile = ChooseFileWithDialog,
+           std::filesystem::path toolsFile = std::filesystem::path(kToolsFileName));
+
+    // True when neither the command line nor "Lng.txt" named a language.
+    bool noLanguageGiven() const { return noLanguageGiven_; }
+
+  signals:
+    // "Ok" wrote the tools file and the program's table now holds the edited tools: the
+    // main window rebuilds its tools menu.
+    void toolsSaved();
+
+  private:
+    void applyToolsLanguage();
+    void refreshList();
+    void clearEditor();
+    void showEntry(int row);
+    void storeTool();
+    void removeTool();
+    void browse();
+    void accept();
+    void inform(const std::array<std::string_view, 3>& text, const QString& detail = {});
+
+    ToolsTable& table_;
+    ToolsTable working_;
+    languages::Language& language_;  // the program-wide setting
+    bool noLanguageGiven_ = false;
+    platform::MessageBoxes& boxes_;
+    FileChooser chooseFile_;
+    std::filesystem::path toolsFile_;
+    QString startDirectory_;
+    std::size_t selected_ = 0;  // 0: the next store makes a new tool
+    bool loaded_ = false;
+
+    QLabel* etTools_;
+    QListWidget* lst_;
+    QPushButton* btNou_;
+    QPushButton* btBrr_;
+    QGroupBox* ped_;
+    std::array<QLabel*, 4> et_{};
+    std::array<QLineEdit*, 4> ed_{};
+    QPushButton* btCerc_;
+    QPushButton* okEd_;
+    QPushButton* btOk_;
+    QPushButton* btEsc_;
+};
+
+}  // namespace kavo::tools

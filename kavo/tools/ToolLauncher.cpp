@@ -1,0 +1,123 @@
+#include "kavo/tools/ToolLauncher.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+
+#include "kavo/textfile/TextFile.h"
+#include "kavo/tools/ToolCommand.h"
+#include "kavo/tools/ToolsMessages.h"
+
+namespace kavo::tools {
+
+namespace {
+
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Puts the remembered directory back however the start ends.
+class CurrentDirectoryKeeper {
+  public:
+    CurrentDirectoryKeeper() : saved_(QDir::currentPath()) {}
+    ~CurrentDirectoryKeeper() { QDir::setCurrent(saved_); }
+    CurrentDirectoryKeeper(const CurrentDirectoryKeeper&) = delete;
+    CurrentDirectoryKeeper& operator=(const CurrentDirectoryKeeper&) = delete;
+
+  private:
+    QString saved_;
+};
+
+bool Fail(platform::MessageBoxes& boxes, QWidget* parent, std::string_view text,
+          const QString& detail) {
+    boxes.inform(parent, Q(text) + "\n" + detail, Q(messages::kProgramTitle));
+    return false;
+}
+
+#ifndef _WIN32
+struct ProgramStart {
+    QString program;
+    QStringList arguments;
+};
+
+// The tool's file when it is a program: a file with its execute bit (taken against the
+// current directory, which is the work directory by now), else a first word found on PATH.
+ProgramStart FindProgram(const QFileInfo& file, const QString& fileText,
+                         const QStringList& parameters) {
+    if (file.isFile() && file.isExecutable()) {
+        return {file.absoluteFilePath(), parameters};
+    }
+    if (file.exists() || fileText.contains('/')) {
+        return {};
+    }
+    const QStringList words = QProcess::splitCommand(fileText);
+    if (words.isEmpty()) {
+        return {};
+    }
+    const QString found = QStandardPaths::findExecutable(words.first());
+    if (found.isEmpty()) {
+        return {};
+    }
+    return {found, words.mid(1) + parameters};
+}
+#endif
+
+}  // namespace
+
+bool RunTool(const ToolsTable& table, std::size_t i, platform::Desktop& desktop,
+             platform::MessageBoxes& boxes, QWidget* parent) {
+    if (i < 1 || i > table.count()) {
+        return false;
+    }
+    const Tool& tool = table.entry(i);
+    const CurrentDirectoryKeeper keeper;
+    const std::string command = CommandText(tool);
+    const QString workDir = Q(tool.workDir);
+    if (!workDir.isEmpty() && !QDir::setCurrent(workDir)) {
+        return Fail(boxes, parent, messages::kWorkDirMissing, workDir);
+    }
+    const QString here = QDir::currentPath();
+
+#ifdef _WIN32
+    // Programs start by their command line; documents through a one-line batch file.
+    if (IsExecutable(command)) {
+        const QStringList words = QProcess::splitCommand(Q(command));
+        if (words.isEmpty() || !desktop.startProgram(words.first(), words.mid(1), here)) {
+            return Fail(boxes, parent, messages::kToolStartFailed, Q(command));
+        }
+        return true;
+    }
+    const auto written =
+        textfile::ReplaceFile("temp.bat", textfile::Utf8ToCp1252(command) + "\r\n");
+    if (!written.ok) {
+        return Fail(boxes, parent, messages::kBatchWriteFailed, Q(written.error));
+    }
+    if (!desktop.startProgram(QDir(here).absoluteFilePath("temp.bat"), {}, here)) {
+        return Fail(boxes, parent, messages::kToolStartFailed, Q(command));
+    }
+    return true;
+#else
+    const QString fileText = Q(tool.file);
+    const QFileInfo file(QDir(here), fileText);
+    const ProgramStart start =
+        FindProgram(file, fileText, QProcess::splitCommand(Q(tool.parameters)));
+    if (!start.program.isEmpty()) {
+        if (!desktop.startProgram(start.program, start.arguments, here)) {
+            return Fail(boxes, parent, messages::kToolStartFailed, Q(command));
+        }
+        return true;
+    }
+    // A ".exe" or ".bat" named here is a program of another system: nothing can run it.
+    if (IsExecutable(command) || fileText.isEmpty()) {
+        return Fail(boxes, parent, messages::kToolStartFailed, Q(command));
+    }
+    if (!file.exists() || !desktop.openDocument(file.absoluteFilePath())) {
+        return Fail(boxes, parent, messages::kDocumentOpenFailed, Q(command));
+    }
+    return true;
+#endif
+}
+
+}  // namespace kavo::tools

@@ -1,0 +1,101 @@
+#include "kavo/tools/ToolsFile.h"
+
+#include <algorithm>
+
+namespace kavo::tools {
+
+namespace {
+
+// A line break inside a field would shift every later record of the file.
+std::string OneLine(std::string_view field) {
+    std::string out(field);
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return out;
+}
+
+}  // namespace
+
+bool ToolsTable::append(const Tool& tool) {
+    if (full()) {
+        return false;
+    }
+    entries_[++count_] = tool;
+    return true;
+}
+
+void ToolsTable::remove(std::size_t i) {
+    if (i < 1 || i > count_) {
+        return;
+    }
+    std::move(entries_.begin() + static_cast<std::ptrdiff_t>(i + 1),
+              entries_.begin() + static_cast<std::ptrdiff_t>(count_ + 1),
+              entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    --count_;
+}
+
+bool ToolsTable::sameTools(const ToolsTable& other) const {
+    return count_ == other.count_ &&
+           std::equal(entries_.begin() + 1,
+                      entries_.begin() + static_cast<std::ptrdiff_t>(count_ + 1),
+                      other.entries_.begin() + 1);
+}
+
+bool LoadTools(ToolsTable& table, const std::filesystem::path& file) {
+    table.count_ = 0;
+    // Leftovers of an earlier load must not leak into a record cut short in this file.
+    table.entries_[0] = Tool{};
+    const auto lines = textfile::ReadLines(file);
+    if (!lines) {
+        return false;
+    }
+    Tool& scratch = table.entries_[0];
+    std::size_t next = 0;
+    while (next < lines->size()) {
+        scratch.title = (*lines)[next++];
+        if (scratch.title.empty()) {
+            break;
+        }
+        for (std::string* field : {&scratch.file, &scratch.workDir, &scratch.parameters}) {
+            if (next < lines->size()) {
+                *field = (*lines)[next++];
+            }
+        }
+        if (!table.append(scratch)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ToolsFileBytes(const ToolsTable& table) {
+    std::string bytes;
+    for (std::size_t i = 1; i <= table.count(); ++i) {
+        const Tool& tool = table.entry(i);
+        for (const std::string* field :
+             {&tool.title, &tool.file, &tool.workDir, &tool.parameters}) {
+            bytes += textfile::Utf8ToCp1252(OneLine(*field));
+            bytes += "\r\n";
+        }
+    }
+    bytes += "\r\n";
+    return bytes;
+}
+
+textfile::WriteResult SaveTools(const ToolsTable& table, const std::filesystem::path& file) {
+    return textfile::ReplaceFile(file, ToolsFileBytes(table));
+}
+
+FolderSplit SplitFolder(std::string_view path, std::string_view separators) {
+    const std::size_t last = path.find_last_of(separators);
+    if (last == std::string_view::npos) {
+        return {{}, std::string(path), false};
+    }
+    std::string folder(path.substr(0, last));
+    if (folder.empty()) {
+        folder = std::string(1, path[last]);  // a file in the root folder
+    }
+    return {std::move(folder), std::string(path.substr(last + 1)), true};
+}
+
+}  // namespace kavo::tools

@@ -1,0 +1,88 @@
+// The user's external tools: the table behind the tools menu and its file "Tools.rel"
+// (Windows-1252, CR LF; four lines a tool: title, file, work directory, parameters; then
+// one empty line).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "kavo/textfile/TextFile.h"
+
+namespace kavo::tools {
+
+inline constexpr std::string_view kToolsFileName = "Tools.rel";
+
+// The menu has twelve tool entries.
+inline constexpr std::size_t kMenuEntries = 12;
+// The table holds more than the menu, so a hand-edited file with a thirteenth tool still
+// loads whole and the menu can say it cannot show them all.
+inline constexpr std::size_t kToolsCapacity = 24;
+
+struct Tool {
+    std::string title;
+    std::string file;
+    std::string workDir;
+    std::string parameters;
+    bool operator==(const Tool&) const = default;
+};
+
+// Entries 1..count hold the tools in menu order; entry 0 is the scratch record the reader
+// fills line by line.
+class ToolsTable {
+  public:
+    std::size_t count() const { return count_; }
+    bool full() const { return count_ == kToolsCapacity; }
+
+    // 1-based, 1..count() (entry 0 is the scratch record).
+    Tool& entry(std::size_t i) { return entries_.at(i); }
+    const Tool& entry(std::size_t i) const { return entries_.at(i); }
+
+    // Appends a tool; false when the table is full.
+    bool append(const Tool& tool);
+    // Removes entry i (1..count()); later tools move one place up.
+    void remove(std::size_t i);
+    void clear() { count_ = 0; }
+
+    // Same tools in the same order (the scratch record does not count).
+    bool sameTools(const ToolsTable& other) const;
+
+  private:
+    friend bool LoadTools(ToolsTable& table, const std::filesystem::path& file);
+    std::array<Tool, kToolsCapacity + 1> entries_{};
+    std::size_t count_ = 0;
+};
+
+// Fills the table from the file. An empty title line ends the reading; a record cut short
+// by the end of the file keeps the fields of the record read before it. False when the
+// file cannot be read or holds more tools than the table; the tools read so far stay.
+bool LoadTools(ToolsTable& table, const std::filesystem::path& file = kToolsFileName);
+
+// The file's bytes for the table.
+std::string ToolsFileBytes(const ToolsTable& table);
+
+// Replaces the file as a whole; on failure the old file stays as it was.
+textfile::WriteResult SaveTools(const ToolsTable& table,
+                                const std::filesystem::path& file = kToolsFileName);
+
+struct FolderSplit {
+    std::string folder;  // without its final separator; "/" for the root folder
+    std::string name;
+    bool hasFolder = false;
+};
+
+// Splits a path at its last separator (any character of `separators`).
+FolderSplit SplitFolder(std::string_view path, std::string_view separators);
+
+// The separators a typed or chosen path may use: "\" on Windows, "\" and "/" elsewhere.
+#ifdef _WIN32
+inline constexpr std::string_view kPathSeparators = "\\";
+inline constexpr char kNativeSeparator = '\\';
+#else
+inline constexpr std::string_view kPathSeparators = "\\/";
+inline constexpr char kNativeSeparator = '/';
+#endif
+
+}  // namespace kavo::tools

@@ -1,0 +1,25 @@
+// The main window's tool entries ITool(1..12), filled from "Tools.rel".
+#pragma once
+
+#include <array>
+#include <filesystem>
+
+#include "kavo/platform/MessageBoxes.h"
+#include "kavo/tools/ToolsFile.h"
+
+class QAction;
+class QWidget;
+
+namespace kavo::tools {
+
+// entries[i - 1] is ITool(i).
+using ToolEntries = std::array<QAction*, kMenuEntries>;
+
+// Loads the table and sets the entries: tool i's title on ITool(i), shown; the rest hidden.
+// When the file cannot be read the entries stay as they are. A table with more tools than
+// entries shows "No Form" (title "Kavo") after setting the twelve. True when every tool
+// has its entry.
+bool BuildToolsMenu(ToolsTable& table, const ToolEntries& entries, platform::MessageBoxes& boxes,
+                    QWidget* parent, const std::filesystem::path& file = kToolsFileName);
+
+}  // namespace kavo::tools
