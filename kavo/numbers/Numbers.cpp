@@ -18,8 +18,9 @@ struct DecimalDigits {
     int pointPos = 0;
 };
 
-// The shortest decimal that reads back as the same double: the number as the user typed
-// or sees it, so 2.25, 2.675 and 1.005 round as written, not as their binary neighbours.
+// The value in 14 significant digits. The digits beyond carry the error of the program's
+// shortened pi and of the arithmetic, which must not tip a half: 10·g·sin 30° comes out as
+// 49.04999999999995 and is still the 49.05 that rounds to 49.1; 2.25 rounds to 2.3.
 DecimalDigits ToDecimal(double value) {
     DecimalDigits d;
     d.negative = std::signbit(value);
@@ -28,7 +29,7 @@ DecimalDigits ToDecimal(double value) {
     }
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                         std::chars_format::scientific);
+                                         std::chars_format::scientific, 13);
     (void)ec;  // 64 characters hold every double in scientific form
     const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t e = text.find('e');

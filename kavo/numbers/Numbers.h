@@ -17,11 +17,12 @@ inline constexpr double kPi = 3.14159265358979;
 // integer digits are written where the first of them stands. After the point, "0" is a
 // required decimal and "#" an optional one (dropped when it would be a trailing zero).
 // Any other character is copied where it stands. The value is rounded to as many decimals
-// as the pattern has digit places, halves away from zero, on its shortest decimal form
-// (2.25 -> 2.3, 1.005 -> 1.01). A point that ends the text is removed ("##0.#": 12 -> "12",
-// but "##0. #": 12 -> "12. "). A negative value that rounds to zero loses its "-".
-// Always "." as the decimal point, whatever the process locale; infinities and NaN are
-// written "inf", "-inf" and "nan".
+// as the pattern has digit places, halves away from zero, on its decimal form of 14
+// significant digits, so floating-point noise does not tip a half (2.25 -> 2.3,
+// 1.005 -> 1.01, 49.04999999999995 -> 49.1). A point that ends the text is removed ("##0.#": 12 ->
+// "12", but "##0. #": 12 -> "12. "). A negative value that rounds to zero loses its "-". Always "."
+// as the decimal point, whatever the process locale; infinities and NaN are written "inf", "-inf"
+// and "nan".
 std::string FormatPattern(double value, std::string_view pattern);
 
 // A whole number in the 32-bit range in plain digits (5, -3, 0); otherwise laid out by
