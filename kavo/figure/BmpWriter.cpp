@@ -1,0 +1,169 @@
+#include "kavo/figure/BmpWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+namespace kavo::figure {
+
+namespace {
+
+constexpr std::uint32_t kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::int32_t kPixelsPerMetre = 3780;  // 96 dots per inch
+
+constexpr const char* kBadSize = "The image has no pixels or is too large for a BMP file";
+constexpr const char* kShortData = "The pixel data is shorter than the image";
+constexpr const char* kCannotCreate = "Cannot create ";
+constexpr const char* kCannotWrite = "Cannot write ";
+constexpr const char* kCannotReplace = "Cannot put the image in place as ";
+
+void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>((v >> shift) & 0xFF));
+    }
+}
+
+std::string Reason(int error) {
+    return std::generic_category().message(error);
+}
+
+BmpResult Failure(std::string text) {
+    return {false, std::move(text)};
+}
+
+// Closes the file on every path, and removes the half-written temporary unless released.
+class TempFile {
+  public:
+    explicit TempFile(std::filesystem::path path) : path_(std::move(path)) {
+        file_ = std::fopen(path_.string().c_str(), "wb");
+    }
+    ~TempFile() {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+        if (!released_) {
+            std::error_code ignored;
+            std::filesystem::remove(path_, ignored);
+        }
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    std::FILE* get() const { return file_; }
+    // fclose reports the errors of buffered writes, so its result counts too.
+    bool Close() {
+        std::FILE* f = file_;
+        file_ = nullptr;
+        return std::fclose(f) == 0;
+    }
+    void Release() { released_ = true; }
+
+  private:
+    std::filesystem::path path_;
+    std::FILE* file_ = nullptr;
+    bool released_ = false;
+};
+
+}  // namespace
+
+BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowSource& rows) {
+    if (width <= 0 || height <= 0 || !rows) {
+        return Failure(kBadSize);
+    }
+    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * 3 + 3) / 4 * 4;
+    const std::uint64_t imageSize = stride * static_cast<std::uint64_t>(height);
+    const std::uint64_t fileSize = kFileHeaderSize + kInfoHeaderSize + imageSize;
+    if (fileSize > std::numeric_limits<std::int32_t>::max()) {
+        return Failure(kBadSize);
+    }
+
+    std::vector<std::uint8_t> header;
+    header.reserve(kFileHeaderSize + kInfoHeaderSize);
+    header.push_back('B');
+    header.push_back('M');
+    Put32(header, static_cast<std::uint32_t>(fileSize));
+    Put32(header, 0);  // reserved
+    Put32(header, kFileHeaderSize + kInfoHeaderSize);
+    Put32(header, kInfoHeaderSize);
+    Put32(header, static_cast<std::uint32_t>(width));
+    Put32(header, static_cast<std::uint32_t>(height));  // positive: bottom row first
+    Put16(header, 1);                                   // planes
+    Put16(header, 24);                                  // bits per pixel
+    Put32(header, 0);                                   // no compression
+    Put32(header, static_cast<std::uint32_t>(imageSize));
+    Put32(header, static_cast<std::uint32_t>(kPixelsPerMetre));
+    Put32(header, static_cast<std::uint32_t>(kPixelsPerMetre));
+    Put32(header, 0);  // colours used
+    Put32(header, 0);  // important colours
+
+    const std::filesystem::path target(path);
+    std::filesystem::path temp = target;
+    temp += ".part";
+
+    errno = 0;
+    TempFile file(temp);
+    if (file.get() == nullptr) {
+        return Failure(kCannotCreate + temp.string() + ": " + Reason(errno));
+    }
+    auto writeFailed = [&] {
+        const int error = errno != 0 ? errno : EIO;
+        return Failure(kCannotWrite + temp.string() + ": " + Reason(error));
+    };
+    if (std::fwrite(header.data(), 1, header.size(), file.get()) != header.size()) {
+        return writeFailed();
+    }
+
+    const auto w = static_cast<std::size_t>(width);
+    std::vector<std::uint8_t> rgb(w * 3);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(stride), 0);
+    for (int y = height - 1; y >= 0; --y) {
+        rows(y, rgb.data());
+        for (std::size_t x = 0; x < w; ++x) {
+            row[3 * x] = rgb[3 * x + 2];
+            row[3 * x + 1] = rgb[3 * x + 1];
+            row[3 * x + 2] = rgb[3 * x];
+        }
+        if (std::fwrite(row.data(), 1, row.size(), file.get()) != row.size()) {
+            return writeFailed();
+        }
+    }
+    errno = 0;
+    if (std::fflush(file.get()) != 0 || !file.Close()) {
+        return writeFailed();
+    }
+
+    std::error_code error;
+    std::filesystem::rename(temp, target, error);
+    if (error) {
+        return Failure(kCannotReplace + target.string() + ": " + error.message());
+    }
+    file.Release();
+    return {true, {}};
+}
+
+BmpResult WriteBmp(const std::string& path, int width, int height,
+                   std::span<const std::uint8_t> rgbTopDown) {
+    if (width <= 0 || height <= 0) {
+        return Failure(kBadSize);
+    }
+    if (rgbTopDown.size() / 3 / static_cast<std::size_t>(width) <
+        static_cast<std::size_t>(height)) {
+        return Failure(kShortData);
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    return WriteBmp(path, width, height, [&](int row, std::uint8_t* rgb) {
+        std::memcpy(rgb, rgbTopDown.data() + static_cast<std::size_t>(row) * rowBytes, rowBytes);
+    });
+}
+
+}  // namespace kavo::figure

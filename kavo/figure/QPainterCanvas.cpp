@@ -1,0 +1,257 @@
+#include "kavo/figure/QPainterCanvas.h"
+
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPainter>
+#include <QPen>
+#include <QRectF>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "kavo/figure/Figure.h"
+#include "kavo/figure/MotionGraphs.h"
+
+namespace kavo::figure {
+
+namespace {
+
+// The raster engine misbehaves far outside its device; everything is clipped to this many
+// logical pixels around the box first.
+constexpr double kGuardPx = 1.0e5;
+
+constexpr const char* kEmptyImage = "The image is empty";
+
+QColor ToQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+bool Finite(QPointF p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+QRectF GuardRect() {
+    return QRectF(-kGuardPx, -kGuardPx, 2 * kGuardPx, 2 * kGuardPx);
+}
+
+// Liang-Barsky clipping of a segment to the guard rectangle; false when nothing is left.
+bool ClipToGuard(QPointF& a, QPointF& b) {
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    double t0 = 0;
+    double t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() + kGuardPx, kGuardPx - a.x(), a.y() + kGuardPx, kGuardPx - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) {
+                return false;
+            }
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) {
+            t0 = std::max(t0, r);
+        } else {
+            t1 = std::min(t1, r);
+        }
+        if (t0 > t1) {
+            return false;
+        }
+    }
+    const QPointF start = a;
+    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    return true;
+}
+
+QImage MakeImage(QSize logicalSize, qreal dpr, Rgb background) {
+    const QSize device(std::max(1, static_cast<int>(std::lround(logicalSize.width() * dpr))),
+                       std::max(1, static_cast<int>(std::lround(logicalSize.height() * dpr))));
+    QImage image(device, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(ToQColor(background));
+    return image;
+}
+
+bool UsableScale(const UserScale& s) {
+    return std::isfinite(s.left) && std::isfinite(s.top) && std::isfinite(s.width) &&
+           std::isfinite(s.height) && s.width != 0 && s.height != 0;
+}
+
+}  // namespace
+
+CanvasStyle FigureBoxStyle(const QFont& font) {
+    return {QSize(kFigureWidthPx, kFigureHeightPx),
+            kFigureScale,
+            kFigureBackground,
+            kFigureTextColour,
+            kMassColour,
+            font};
+}
+
+CanvasStyle GraphBoxStyle(int graph, const QFont& font) {
+    const bool displacement = graph == 1;
+    return {QSize(kGraphWidthPx, kGraphHeightPx),
+            kDesignedGraphScale,
+            displacement ? kDisplacementGraphBackground : kVelocityGraphBackground,
+            kGraphTextColour,
+            displacement ? kDisplacementGraphFill : Rgb{0, 0, 0},
+            font};
+}
+
+QPainterCanvas::QPainterCanvas(const CanvasStyle& style, qreal devicePixelRatio)
+    : logicalSize_(style.logicalSize.isValid() && !style.logicalSize.isEmpty() ? style.logicalSize
+                                                                               : QSize(1, 1)),
+      dpr_(devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0),
+      scale_(UsableScale(style.scale) ? style.scale : UserScale{}),
+      background_(style.background),
+      textColour_(style.textColour),
+      fillColour_(style.fillColour),
+      font_(style.font) {
+    image_ = MakeImage(logicalSize_, dpr_, background_);
+}
+
+QPainterCanvas::~QPainterCanvas() {
+    EndPainting();
+}
+
+// Lines and boxes are drawn aliased: the planes are filled by close parallel strokes, and
+// antialiased strokes would leave a moire of background between them.
+QPainter& QPainterCanvas::Painter() {
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(&image_);
+        painter_->setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    return *painter_;
+}
+
+void QPainterCanvas::EndPainting() {
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+const QImage& QPainterCanvas::Image() {
+    EndPainting();
+    return image_;
+}
+
+QImage QPainterCanvas::LogicalImage() {
+    EndPainting();
+    QImage logical =
+        image_.size() == logicalSize_
+            ? image_.copy()
+            : image_.scaled(logicalSize_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    logical.setDevicePixelRatio(1.0);
+    return logical;
+}
+
+void QPainterCanvas::SetDevicePixelRatio(qreal devicePixelRatio) {
+    if (!(devicePixelRatio > 0) || !std::isfinite(devicePixelRatio) || devicePixelRatio == dpr_) {
+        return;
+    }
+    EndPainting();
+    QImage next = MakeImage(logicalSize_, devicePixelRatio, background_);
+    QImage old = image_.scaled(next.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    old.setDevicePixelRatio(devicePixelRatio);
+    image_ = old;
+    dpr_ = devicePixelRatio;
+}
+
+void QPainterCanvas::SetScale(const UserScale& scale) {
+    if (UsableScale(scale)) {
+        scale_ = scale;
+    }
+}
+
+QPointF QPainterCanvas::ToLogical(Point p) const {
+    return QPointF((p.x - scale_.left) * logicalSize_.width() / scale_.width,
+                   (p.y - scale_.top) * logicalSize_.height() / scale_.height);
+}
+
+void QPainterCanvas::Clear() {
+    EndPainting();
+    image_.fill(ToQColor(background_));
+    current_ = {0, 0};
+}
+
+void QPainterCanvas::LineTo(Point to, Rgb colour) {
+    QPointF a = ToLogical(current_);
+    QPointF b = ToLogical(to);
+    current_ = to;
+    if (!Finite(a) || !Finite(b) || !ClipToGuard(a, b)) {
+        return;
+    }
+    QPainter& painter = Painter();
+    // Square ends close the seams between the hatch strokes; wider lines look better round.
+    const Qt::PenCapStyle cap = lineWidth_ <= 1 ? Qt::SquareCap : Qt::RoundCap;
+    painter.setPen(QPen(ToQColor(colour), lineWidth_, Qt::SolidLine, cap, Qt::RoundJoin));
+    if (a == b) {
+        painter.drawPoint(a);
+    } else {
+        painter.drawLine(a, b);
+    }
+}
+
+void QPainterCanvas::FilledBox(Point corner1, Point corner2, Rgb fill, Rgb outline) {
+    QPointF a = ToLogical(corner1);
+    QPointF b = ToLogical(corner2);
+    current_ = corner2;
+    if (!Finite(a) || !Finite(b)) {
+        return;
+    }
+    // Clamping the corners of an upright box is the same as clipping it.
+    for (QPointF* p : {&a, &b}) {
+        p->setX(std::clamp(p->x(), -kGuardPx, kGuardPx));
+        p->setY(std::clamp(p->y(), -kGuardPx, kGuardPx));
+    }
+    const QRectF box = QRectF(a, b).normalized();
+    QPainter& painter = Painter();
+    painter.setPen(
+        QPen(ToQColor(outline), lineWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(ToQColor(fill));
+    painter.drawRect(box);
+}
+
+void QPainterCanvas::FilledCircle(Point centre, double radiusX, Rgb fill, Rgb outline) {
+    const QPointF c = ToLogical(centre);
+    const double r = std::fabs(radiusX * logicalSize_.width() / scale_.width);
+    current_ = centre;
+    if (!Finite(c) || !std::isfinite(r) || r > kGuardPx || !GuardRect().contains(c)) {
+        return;
+    }
+    QPainter& painter = Painter();
+    painter.setPen(QPen(ToQColor(outline), lineWidth_));
+    painter.setBrush(ToQColor(fill));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.drawEllipse(c, r, r);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void QPainterCanvas::Text(std::string_view utf8) {
+    const QPointF at = ToLogical(current_);
+    if (!Finite(at) || !GuardRect().contains(at) || utf8.empty()) {
+        return;
+    }
+    QPainter& painter = Painter();
+    painter.setFont(font_);
+    painter.setPen(ToQColor(textColour_));
+    const QFontMetricsF metrics(font_, &image_);
+    painter.drawText(QPointF(at.x(), at.y() + metrics.ascent()),
+                     QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+BmpResult SaveImageAsBmp(const QImage& image, const std::string& path) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    if (rgb.isNull()) {
+        return {false, kEmptyImage};
+    }
+    const auto rowBytes = static_cast<std::size_t>(rgb.width()) * 3;
+    return WriteBmp(path, rgb.width(), rgb.height(), [&](int row, std::uint8_t* out) {
+        std::memcpy(out, rgb.constScanLine(row), rowBytes);
+    });
+}
+
+}  // namespace kavo::figure

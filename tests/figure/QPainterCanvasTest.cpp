@@ -1,0 +1,164 @@
+// The figure as it lands in the kept image: colours at known points, at ratio 1 and on a
+// high-DPI screen, and the saved BMP read back.
+#include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "kavo/figure/Figure.h"
+#include "kavo/figure/MotionGraphs.h"
+#include "kavo/figure/QPainterCanvas.h"
+
+using namespace kavo::figure;
+
+namespace {
+
+QColor Colour(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+QFont BoxFont() {
+    QFont font("Liberation Sans");
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+// The logical pixel of a point in drawing units.
+QPoint FigurePixel(double x, double y) {
+    return QPoint(static_cast<int>(x * kFigureWidthPx / kFigureScale.width),
+                  static_cast<int>((y - kFigureScale.top) * kFigureHeightPx / kFigureScale.height));
+}
+
+QColor At(const QImage& image, QPoint logical) {
+    const qreal dpr = image.devicePixelRatio();
+    return image.pixelColor(static_cast<int>(logical.x() * dpr),
+                            static_cast<int>(logical.y() * dpr));
+}
+
+}  // namespace
+
+class QPainterCanvasTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void figureColoursAtKnownPoints_data() {
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("ordinary screen") << 1.0;
+        QTest::newRow("high-DPI screen, ratio 2") << 2.0;
+        QTest::newRow("fractional ratio 1.5") << 1.5;
+    }
+
+    void figureColoursAtKnownPoints() {
+        QFETCH(double, dpr);
+        QPainterCanvas canvas(FigureBoxStyle(BoxFont()), dpr);
+        RedrawFigure(canvas, DesignedFigureLayout(), FigureInput{});
+        const QImage& image = canvas.Image();
+        QCOMPARE(image.size(), QSize(qRound(302 * dpr), qRound(191 * dpr)));
+        QCOMPARE(image.devicePixelRatio(), dpr);
+
+        if (qEnvironmentVariableIsSet("KAVO_FIGURE_DUMP")) {
+            image.save(
+                QString("%1/figure-%2.png").arg(qEnvironmentVariable("KAVO_FIGURE_DUMP")).arg(dpr));
+        }
+
+        struct Probe {
+            const char* what;
+            double x, y;
+            Rgb colour;
+        };
+        const Probe probes[] = {
+            {"background above the table", 150, 110, kFigureBackground},
+            {"table", 90, 30, kTableColour},
+            {"left plane", 50, 10, kLeftPlaneColour},
+            {"right plane", 180, 10, kRightPlaneColour},
+            {"drawn ground", 150, -10, kGroundColour},
+            {"mass 1", 30.74 + 3, 42.85 - 5, kMassColour},
+            {"mass 2", 108, 73, kMassColour},
+            {"left pulley", 59.55 - 2, 66.39 + 2.5, kPulleyFill},
+        };
+        for (const Probe& p : probes) {
+            const QColor actual = At(image, FigurePixel(p.x, p.y));
+            QVERIFY2(actual == Colour(p.colour),
+                     qPrintable(QString("%1: %2").arg(p.what, actual.name())));
+        }
+        const QImage logical = canvas.LogicalImage();
+        QCOMPARE(logical.size(), QSize(302, 191));
+        QCOMPARE(logical.pixelColor(FigurePixel(90, 30)), Colour(kTableColour));
+    }
+
+    void labelsAreDrawnInTheTextColour() {
+        QPainterCanvas canvas(FigureBoxStyle(BoxFont()));
+        PrintAt(canvas, 100, 100, "m1");
+        const QImage& image = canvas.Image();
+        // The text hangs below and right of its corner, and darkens some pixels there.
+        const QPoint corner = FigurePixel(100, 100);
+        int dark = 0;
+        for (int y = corner.y(); y < corner.y() + 12; ++y) {
+            for (int x = corner.x(); x < corner.x() + 14; ++x) {
+                dark += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+            }
+        }
+        QVERIFY(dark > 5);
+        for (int x = 0; x < image.width(); ++x) {
+            QCOMPARE(image.pixelColor(x, corner.y() - 2), Colour(kFigureBackground));
+        }
+    }
+
+    void graphBoxesUseTheirBackgrounds() {
+        for (int graph : {0, 1}) {
+            QPainterCanvas canvas(GraphBoxStyle(graph, BoxFont()), 2.0);
+            GraphScale scale = kDesignedGraphScale;
+            if (graph == 0) {
+                VelocityGraph(canvas, scale, 1, 1, 5);
+            } else {
+                DisplacementGraph(canvas, scale, 1, 1, 5);
+            }
+            const QImage& image = canvas.Image();
+            QCOMPARE(image.size(), QSize(222, 158));
+            QCOMPARE(image.pixelColor(2, 2),
+                     Colour(graph == 0 ? kVelocityGraphBackground : kDisplacementGraphBackground));
+        }
+    }
+
+    void nonFiniteAndFarAwayDrawingIsHarmless() {
+        QPainterCanvas canvas(FigureBoxStyle(BoxFont()));
+        const double inf = std::numeric_limits<double>::infinity();
+        canvas.Line({0, 0}, {inf, 5}, kStringColour);
+        canvas.Line({-1e300, -1e300}, {1e300, 1e300}, kStringColour);
+        canvas.FilledBox({-1e300, 1e300}, {1e300, -1e300}, kTableColour, kTableColour);
+        canvas.FilledCircle({1e300, 0}, 1e300, kMassColour, kMassColour);
+        canvas.TextAt({std::nan(""), 0}, "x");
+        canvas.SetScale({0, 0, 0, 0});
+        QCOMPARE(canvas.Scale(), kFigureScale);
+        QCOMPARE(canvas.Image().pixelColor(5, 5), Colour(kTableColour));
+    }
+
+    void savedBmpReadsBackWithTheFigureColours() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QPainterCanvas canvas(FigureBoxStyle(BoxFont()), 2.0);
+        RedrawFigure(canvas, DesignedFigureLayout(), FigureInput{});
+        const QString path = dir.filePath("figure.bmp");
+        const BmpResult result = SaveImageAsBmp(canvas.LogicalImage(), path.toStdString());
+        QVERIFY2(result.ok, result.error.c_str());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.left(2), QByteArray("BM"));
+        // 302 pixels of 3 bytes, padded to 908 bytes a row.
+        QCOMPARE(bytes.size(), 54 + 908 * 191);
+
+        QImage back;
+        QVERIFY(back.loadFromData(bytes, "BMP"));
+        QCOMPARE(back.size(), QSize(302, 191));
+        QCOMPARE(back.pixelColor(FigurePixel(150, 110)), Colour(kFigureBackground));
+        QCOMPARE(back.pixelColor(FigurePixel(90, 30)), Colour(kTableColour));
+        QCOMPARE(back.pixelColor(FigurePixel(50, 10)), Colour(kLeftPlaneColour));
+        QCOMPARE(back.pixelColor(FigurePixel(180, 10)), Colour(kRightPlaneColour));
+    }
+};
+
+QTEST_MAIN(QPainterCanvasTest)
+#include "QPainterCanvasTest.moc"
