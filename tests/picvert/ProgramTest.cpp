@@ -1,0 +1,423 @@
+// The real picvert executable, run as a child process in a fresh temporary folder: argument
+// modes, the dialogue, the failure line, and byte identity with the reference encoder.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "TestImages.h"
+
+namespace picvert {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BmpKind;
+
+struct ChildRun {
+    int exitCode = -1;  // -1 when ended by a signal
+    std::string out;
+};
+
+ChildRun runIn(const fs::path& dir, const std::string& program,
+               const std::vector<std::string>& args, const std::optional<std::string>& input) {
+    int in[2];
+    int out[2];
+    if (pipe(in) != 0 || pipe(out) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[0]);
+        close(in[1]);
+        close(out[0]);
+        close(out[1]);
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    if (input && write(in[1], input->data(), input->size()) < 0)
+        ADD_FAILURE() << "write";
+    close(in[1]);
+    ChildRun run;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        run.out.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class Folder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/picvert-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    ChildRun picvert(const std::vector<std::string>& args, std::optional<std::string> input = "") {
+        return runIn(dir_, PICVERT_EXE, args, input);
+    }
+    void put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        fs::create_directories((dir_ / name).parent_path());
+        test::writeFile(dir_ / name, bytes);
+    }
+    void putFigure(const std::string& name) {
+        put(name, test::bmpFile(test::photoLike(30, 20), BmpKind::Rgb24));
+    }
+    std::vector<std::uint8_t> get(const std::string& name) { return test::readFile(dir_ / name); }
+    bool isJpeg(const std::string& name) {
+        const auto b = get(name);
+        return b.size() > 4 && b[0] == 0xFF && b[1] == 0xD8 && b[b.size() - 2] == 0xFF &&
+               b.back() == 0xD9;
+    }
+    // Every file and folder below the folder, as relative names.
+    std::set<std::string> contents() {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+            names.insert(fs::relative(e.path(), dir_).string());
+        }
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+const std::string kTitleAndPrompt =
+    "Convertir  BMP a JPEG\nFitxer BMP (sense extensio) a convertir: ";
+
+// Kind and text of a failure line, checked for its exact form.
+std::pair<std::string, std::string> failure(const ChildRun& run) {
+    static const std::regex form("Exception (\\w+) in module picvert at [0-9A-F]{8}\\.\n(.*)\n");
+    std::smatch m;
+    EXPECT_EQ(run.exitCode, 1);
+    if (!std::regex_match(run.out, m, form)) {
+        ADD_FAILURE() << "not a failure line: " << run.out;
+        return {};
+    }
+    return {m[1], m[2]};
+}
+
+struct ModeCase {
+    const char* name;
+    std::vector<std::string> sources;
+    std::vector<std::string> args;
+    std::string output;
+};
+
+const ModeCase kModes[] = {
+    {"base_name", {"fig.bmp"}, {"fig"}, "fig.jpg"},
+    {"name_with_extension", {"fig.bmp"}, {"fig.bmp"}, "fig.jpg"},
+    {"cut_at_first_dot", {"fig.old.bmp"}, {"fig.old.bmp"}, "fig.jpg"},
+    {"upper_case_extension", {"FIG.BMP"}, {"FIG.BMP"}, "FIG.jpg"},
+    {"dot_in_folder_stays_in_folder", {"d.x/fig.bmp"}, {"d.x/fig.bmp"}, "d.x/fig.jpg"},
+    {"dot_in_folder_base_name", {"d.x/fig.bmp"}, {"d.x/fig"}, "d.x/fig.jpg"},
+    {"parent_folder", {"up.v1/fig.bmp"}, {"up.v1/../up.v1/fig.bmp"}, "up.v1/fig.jpg"},
+    {"blanks_in_folder_and_name",
+     {"my figs/fig one.bmp"},
+     {"my figs/fig one"},
+     "my figs/fig one.jpg"},
+    {"quotes_in_name", {"say \"hi\".bmp"}, {"say \"hi\""}, "say \"hi\".jpg"},
+    {"two_arguments_any_output_name", {"fig.bmp"}, {"fig.bmp", "out.png"}, "out.png"},
+    {"blank_splits_into_output", {"fig.bmp"}, {"fig.bmp", "fig one.jpg"}, "fig one.jpg"},
+    {"third_argument_ignored", {"fig.bmp"}, {"fig.bmp", "out.jpg", "x.jpg"}, "out.jpg"},
+};
+
+class ArgumentModes : public Folder, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ArgumentModes, WriteTheNamedOutputOnly) {
+    for (const auto& s : GetParam().sources)
+        putFigure(s);
+    auto expected = contents();
+    expected.insert(GetParam().output);
+    const ChildRun run = picvert(GetParam().args);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(isJpeg(GetParam().output));
+    EXPECT_EQ(contents(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ArgumentModes, ::testing::ValuesIn(kModes),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Folder, EmptyAnswerEndsAtOnceTouchingNothing) {
+    putFigure(".bmp");
+    const auto before = contents();
+    for (const auto& input : {std::optional<std::string>("\n"), std::optional<std::string>()}) {
+        const ChildRun run = picvert({}, input);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, kTitleAndPrompt);
+        EXPECT_EQ(contents(), before);
+    }
+}
+
+TEST_F(Folder, AnsweredBaseNameIsConverted) {
+    putFigure("fig one.bmp");
+    const ChildRun run = picvert({}, "fig one\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, kTitleAndPrompt);
+    EXPECT_TRUE(isJpeg("fig one.jpg"));
+}
+
+TEST_F(Folder, AnswerWithWindowsLineEndIsConverted) {
+    putFigure("fig.bmp");
+    EXPECT_EQ(picvert({}, "fig\r\n").exitCode, 0);
+    EXPECT_TRUE(isJpeg("fig.jpg"));
+}
+
+TEST_F(Folder, AnswerWithExtensionGetsAnotherOne) {
+    putFigure("fig.bmp");
+    const ChildRun run = picvert({}, "fig.bmp\n");
+    ASSERT_EQ(run.out.substr(0, kTitleAndPrompt.size()), kTitleAndPrompt);
+    ChildRun rest = run;
+    rest.out = run.out.substr(kTitleAndPrompt.size());
+    EXPECT_EQ(failure(rest), (std::pair<std::string, std::string>{
+                                 "FileOpenError", "Cannot open file fig.bmp.bmp."}));
+}
+
+TEST_F(Folder, JpegSourceIsCopiedByteForByte) {
+    putFigure("fig.bmp");
+    ASSERT_EQ(picvert({"fig.bmp", "a.jpg"}).exitCode, 0);
+    const auto original = get("a.jpg");
+    put("A.JPEG", original);
+    ASSERT_EQ(picvert({"a.jpg", "b.jpg"}).exitCode, 0);
+    ASSERT_EQ(picvert({"A.JPEG", "c.bmp"}).exitCode, 0);
+    EXPECT_EQ(get("b.jpg"), original);
+    EXPECT_EQ(get("c.bmp"), original);
+}
+
+TEST_F(Folder, ExistingOutputIsReplacedWhole) {
+    putFigure("fig.bmp");
+    ASSERT_EQ(picvert({"fig.bmp", "fresh.jpg"}).exitCode, 0);
+    put("fig.jpg", std::vector<std::uint8_t>(1 << 20, 0x42));
+    ASSERT_EQ(picvert({"fig"}).exitCode, 0);
+    EXPECT_EQ(get("fig.jpg"), get("fresh.jpg"));
+    EXPECT_EQ(fs::status(dir_ / "fig.jpg").permissions() & fs::perms::owner_read,
+              fs::perms::owner_read);
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(Folder&)> setup;
+    std::vector<std::string> args;
+    std::string kind;
+    std::string text;
+};
+
+std::vector<std::uint8_t> bytesOf(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+std::vector<std::uint8_t> wideRle() {
+    test::RawBmp raw;
+    raw.width = 70000;
+    raw.height = 1;
+    raw.compression = 1;
+    raw.coloursUsed = 1;
+    raw.palette = {0, 0, 0, 0};
+    raw.pixels = {0, 1};
+    raw.imageSize = 2;
+    return raw.bytes();
+}
+
+std::vector<std::uint8_t> hugeTinyFile() {
+    test::RawBmp raw;
+    raw.width = 3'000'000;
+    raw.height = 2'000'000;
+    raw.bits = 24;
+    raw.pixels = {1, 2, 3, 4, 5, 6};
+    return raw.bytes();
+}
+
+class Failures : public Folder, public ::testing::WithParamInterface<FailureCase> {
+  public:
+    void putBytes(const std::string& name, const std::vector<std::uint8_t>& b) { put(name, b); }
+    void putFig(const std::string& name) { putFigure(name); }
+    void makeFolder(const std::string& name) { fs::create_directories(dir_ / name); }
+};
+
+const FailureCase kFailures[] = {
+    {"unknown_extension",
+     [](Folder&) {},
+     {"a.txt"},
+     "UnknownExtension",
+     "Unknown picture file extension (.txt)."},
+    {"no_extension",
+     [](Folder&) {},
+     {"noext", "o.jpg"},
+     "UnknownExtension",
+     "Unknown picture file extension (.)."},
+    {"dot_only_in_folder",
+     [](Folder&) {},
+     {"d.bmp/fig", "o.jpg"},
+     "UnknownExtension",
+     "Unknown picture file extension (.)."},
+    {"missing_source", [](Folder&) {}, {"fig"}, "FileOpenError", "Cannot open file fig.bmp."},
+    {"source_is_a_folder",
+     [](Folder& f) { static_cast<Failures&>(f).makeFolder("d.bmp"); },
+     {"d.bmp", "o.jpg"},
+     "FileOpenError",
+     "Cannot open file d.bmp."},
+    {"not_a_bitmap",
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("bad.bmp", bytesOf("hello, world")); },
+     {"bad.bmp"},
+     "InvalidBitmap",
+     "Bitmap image is not valid."},
+    {"bitmap_cut_short",
+     [](Folder& f) {
+         auto b = test::bmpFile(test::photoLike(30, 20), BmpKind::Rgb24);
+         b.resize(b.size() / 2);
+         static_cast<Failures&>(f).putBytes("cut.bmp", b);
+     },
+     {"cut.bmp"},
+     "StreamReadError",
+     "Stream read error."},
+    {"huge_picture_tiny_file",
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("huge.bmp", hugeTinyFile()); },
+     {"huge.bmp"},
+     "StreamReadError",
+     "Stream read error."},
+    {"empty_file",
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("empty.bmp", {}); },
+     {"empty.bmp"},
+     "StreamReadError",
+     "Stream read error."},
+    {"icon",
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("a.ico", bytesOf("icon")); },
+     {"a.ico"},
+     "InvalidAssignment",
+     "Cannot assign a Windows icon to a JPEG image."},
+    {"metafile",
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("a.EMF", bytesOf("emf")); },
+     {"a.EMF"},
+     "InvalidAssignment",
+     "Cannot assign a metafile to a JPEG image."},
+    {"output_folder_missing",
+     [](Folder& f) { static_cast<Failures&>(f).putFig("fig.bmp"); },
+     {"fig.bmp", "nowhere/out.jpg"},
+     "FileCreateError",
+     "Cannot create file nowhere/out.jpg."},
+    {"output_is_a_folder",
+     [](Folder& f) {
+         static_cast<Failures&>(f).putFig("fig.bmp");
+         static_cast<Failures&>(f).makeFolder("out.jpg");
+     },
+     {"fig.bmp", "out.jpg"},
+     "FileCreateError",
+     "Cannot create file out.jpg."},
+    {"not_a_jpeg",
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("bad.jpg", bytesOf("hello")); },
+     {"bad.jpg", "b.jpg"},
+     "JpegError",
+     "JPEG error #" + std::to_string(JERR_NO_SOI) + "."},
+    {"empty_jpeg",
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("e.jpeg", {}); },
+     {"e.jpeg", "b.jpg"},
+     "JpegError",
+     "JPEG error #" + std::to_string(JERR_INPUT_EMPTY) + "."},
+    {"too_wide_for_jpeg",
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("wide.bmp", wideRle()); },
+     {"wide.bmp"},
+     "JpegError",
+     "JPEG error #" + std::to_string(JERR_IMAGE_TOO_BIG) + "."},
+};
+
+TEST_P(Failures, PrintTheFailureLineAndLeaveNoFile) {
+    GetParam().setup(*this);
+    const auto before = contents();
+    const ChildRun run = picvert(GetParam().args);
+    EXPECT_EQ(failure(run),
+              (std::pair<std::string, std::string>{GetParam().kind, GetParam().text}));
+    EXPECT_EQ(contents(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Failures, ::testing::ValuesIn(kFailures),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct IdentityCase {
+    BmpKind kind;
+    std::uint32_t width;
+    std::uint32_t height;
+};
+
+class SameAsReferenceEncoder : public Folder, public ::testing::WithParamInterface<IdentityCase> {};
+
+// The reference is the library's own cjpeg at -quality 90 on a PPM of the same pixels; its
+// defaults are the settings the converter uses, so it needs no further flags.
+TEST_P(SameAsReferenceEncoder, GivesTheSameBytes) {
+    if (std::string(CJPEG_EXE).empty())
+        GTEST_SKIP() << "cjpeg not installed";
+    const auto [kind, w, h] = GetParam();
+    const unsigned bits = test::kindBits(kind);
+    const test::Picture p =
+        bits > 8 ? test::photoLike(w, h) : test::fewColours(w, h, bits == 1 ? 2 : 1u << bits);
+    put("in.bmp", test::bmpFile(p, kind));
+    put("in.ppm", test::ppmFile(p));
+    ASSERT_EQ(picvert({"in.bmp", "out.jpg"}).exitCode, 0);
+    ASSERT_EQ(
+        runIn(dir_, CJPEG_EXE, {"-quality", "90", "-outfile", "ref.jpg", "in.ppm"}, "").exitCode,
+        0);
+    const auto ours = get("out.jpg");
+    ASSERT_FALSE(ours.empty());
+    EXPECT_TRUE(ours == get("ref.jpg")) << "differs from cjpeg";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SameAsReferenceEncoder,
+    ::testing::Values(
+        IdentityCase{BmpKind::Rgb24, 302, 191}, IdentityCase{BmpKind::Rgb24, 1, 1},
+        IdentityCase{BmpKind::Rgb24, 45, 1}, IdentityCase{BmpKind::Rgb24TopDown, 33, 17},
+        IdentityCase{BmpKind::Rgb32, 302, 191}, IdentityCase{BmpKind::Masks32Swapped, 33, 17},
+        IdentityCase{BmpKind::Indexed8, 302, 191}, IdentityCase{BmpKind::Indexed4, 37, 19},
+        IdentityCase{BmpKind::Indexed1, 37, 19}, IdentityCase{BmpKind::Rle8, 302, 191},
+        IdentityCase{BmpKind::Rle4, 37, 19}, IdentityCase{BmpKind::Core8, 21, 9}),
+    [](const auto& row) {
+        return test::kindName(row.param.kind) + "_" + std::to_string(row.param.width) + "x" +
+               std::to_string(row.param.height);
+    });
+
+TEST_F(Folder, GreyPaletteStillGivesThreeComponents) {
+    test::RawBmp raw;
+    raw.width = 16;
+    raw.height = 16;
+    for (int i = 0; i < 256; ++i)
+        raw.palette.insert(raw.palette.end(),
+                           {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 0});
+    for (int i = 0; i < 256; ++i)
+        raw.pixels.push_back(static_cast<std::uint8_t>(i));
+    put("grey.bmp", raw.bytes());
+    ASSERT_EQ(picvert({"grey"}).exitCode, 0);
+    const auto jpeg = get("grey.jpg");
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    EXPECT_EQ(cinfo.num_components, 3);
+    EXPECT_EQ(cinfo.jpeg_color_space, JCS_YCbCr);
+    EXPECT_FALSE(cinfo.progressive_mode);
+    jpeg_destroy_decompress(&cinfo);
+}
+
+}  // namespace
+}  // namespace picvert
