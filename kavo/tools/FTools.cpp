@@ -119,7 +119,14 @@ FTools::FTools(ToolsTable& table, languages::Language& language, std::string com
     connect(ed_[3], &QLineEdit::returnPressed, okEd_,
             [this] { okEd_->setFocus(Qt::TabFocusReason); });
 
-    connect(lst_, &QListWidget::currentRowChanged, this, &FTools::showEntry);
+    // Selection, not the current row: a list that takes the focus gets a current row
+    // without the user choosing a tool.
+    connect(lst_, &QListWidget::itemSelectionChanged, this, [this] {
+        const auto chosen = lst_->selectedItems();
+        if (!chosen.isEmpty()) {
+            showEntry(lst_->row(chosen.first()));
+        }
+    });
     connect(lst_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { showEntry(lst_->row(item)); });
     connect(btNou_, &QPushButton::clicked, this, &FTools::clearEditor);

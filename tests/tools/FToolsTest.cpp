@@ -1,0 +1,403 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+#include "Recording.h"
+#include "kavo/tools/FTools.h"
+
+using kavo::languages::Language;
+using kavo::tools::FTools;
+using kavo::tools::Tool;
+using kavo::tools::ToolsTable;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class FToolsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void captionsFollowTheLanguage_data();
+    void captionsFollowTheLanguage();
+    void controlsSitAtTheirPlaces_data();
+    void controlsSitAtTheirPlaces();
+    void addingAToolWithEnterAndOkWritesTheFileAndRebuildsTheMenu();
+    void storingSplitsTheFolderOffTheFile_data();
+    void storingSplitsTheFolderOffTheFile();
+    void changingASelectedTool();
+    void removingTools();
+    void browsing_data();
+    void browsing();
+    void escWritesNothingAndDropsTheChanges();
+    void refusedStores_data();
+    void refusedStores();
+    void failedSaveKeepsTheEditorOpen();
+
+  private:
+    void writeTools(const QByteArray& bytes) {
+        QFile file("Tools.rel");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray readTools() {
+        QFile file("Tools.rel");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    FTools* open(const std::string& word = "esp", kavo::tools::FileChooser chooser = {}) {
+        editor_ = new FTools(table_, language_, word, boxes_, nullptr, std::move(chooser));
+        editor_->show();
+        QApplication::setActiveWindow(editor_);
+        if (!QTest::qWaitForWindowActive(editor_)) {
+            qWarning("the editor did not become active");
+        }
+        return editor_;
+    }
+    template <typename T>
+    T* control(const char* name) {
+        T* found = editor_->findChild<T*>(name);
+        if (found == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return found;
+    }
+    QLineEdit* ed(int i) { return control<QLineEdit>(qPrintable(QString("Ed(%1)").arg(i))); }
+    void click(const char* button) {
+        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    }
+    void clickTitle(int row) {
+        auto* list = control<QListWidget>("Lst");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    }
+    QStringList titles() {
+        QStringList out;
+        auto* list = control<QListWidget>("Lst");
+        for (int i = 0; i < list->count(); ++i) {
+            out << list->item(i)->text();
+        }
+        return out;
+    }
+    QStringList fields() { return {ed(0)->text(), ed(1)->text(), ed(2)->text(), ed(3)->text()}; }
+    void type(QLineEdit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+
+    QString before_;
+    std::unique_ptr<QTemporaryDir> temp_;
+    ToolsTable table_;
+    Language language_ = Language::Spanish;
+    kavo::testing::RecordingMessageBoxes boxes_;
+    QPointer<FTools> editor_;
+};
+
+void FToolsTest::init() {
+    before_ = QDir::currentPath();
+    temp_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(temp_->isValid());
+    QVERIFY(QDir::setCurrent(temp_->path()));
+    table_ = ToolsTable{};
+    language_ = Language::Spanish;
+    boxes_.shown.clear();
+}
+
+void FToolsTest::cleanup() {
+    delete editor_;
+    QDir::setCurrent(before_);
+    temp_.reset();
+}
+
+void FToolsTest::captionsFollowTheLanguage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("languageFile");  // "-": no file
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("workDirLabel");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("noLanguageGiven");
+
+    QTest::newRow("argument Esp: Spanish")
+        << QStringList{"Esp"} << QByteArray("-") << "Edición utilidades"
+        << "Directorio de trabajo" << 2 << false;
+    QTest::newRow("no argument, Lng.txt CAT: Catalan")
+        << QStringList{} << QByteArray("CAT\r\n") << "Edició eines"
+        << "Directori de treball" << 1 << false;
+    QTest::newRow("no argument, no Lng.txt: Spanish kept, no language given")
+        << QStringList{} << QByteArray("-") << "Edición utilidades"
+        << "Directorio de trabajo" << 2 << true;
+    QTest::newRow("argument engl: English")
+        << QStringList{"engl"} << QByteArray("esp\r\n") << "Tools edition"
+        << "Work directory" << 0 << false;
+    QTest::newRow("Lng.txt cat with a blank: English")
+        << QStringList{} << QByteArray("cat \r\n") << "Tools edition"
+        << "Work directory" << 0 << false;
+    QTest::newRow("two arguments cat esp: English")
+        << QStringList{"cat", "esp"} << QByteArray("-") << "Tools edition"
+        << "Work directory" << 0 << false;
+}
+
+void FToolsTest::captionsFollowTheLanguage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, languageFile);
+    if (languageFile != "-") {
+        QFile file("Lng.txt");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(languageFile);
+    }
+    std::vector<std::string> words;
+    for (const QString& argument : arguments) {
+        words.push_back(argument.toStdString());
+    }
+    open(kavo::languages::CommandLineWord(words));
+
+    QTEST(editor_->windowTitle(), "title");
+    QTEST(control<QLabel>("Et(2)")->text(), "workDirLabel");
+    QTEST(static_cast<int>(language_), "language");
+    QTEST(editor_->noLanguageGiven(), "noLanguageGiven");
+    const auto captions = kavo::languages::ToolsCaptionsFor(language_);
+    QCOMPARE(control<QLabel>("EtTools")->text(), QString::fromUtf8(captions.toolsHeading.data()));
+    QCOMPARE(control<QGroupBox>("Ped")->title(), QString::fromUtf8(captions.toolFrame.data()));
+}
+
+void FToolsTest::controlsSitAtTheirPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");  // twips / 15
+    QTest::newRow("list") << "Lst" << QRect(9, 20, 143, 158);
+    QTest::newRow("new button") << "BtNou" << QRect(155, 23, 23, 18);
+    QTest::newRow("frame") << "Ped" << QRect(187, 17, 202, 185);
+    QTest::newRow("file field, in the frame") << "Ed(1)" << QRect(12, 71, 177, 21);
+    QTest::newRow("browse button") << "BtCerc" << QRect(158, 56, 30, 13);
+    QTest::newRow("store button") << "OkEd" << QRect(8, 165, 26, 17);
+    QTest::newRow("Ok") << "BtOk" << QRect(80, 185, 53, 20);
+    QTest::newRow("Esc") << "BtEsc" << QRect(20, 185, 53, 20);
+}
+
+void FToolsTest::controlsSitAtTheirPlaces() {
+    QFETCH(QString, name);
+    open();
+    QCOMPARE(editor_->size(), QSize(399, 210));
+    QCOMPARE(editor_->palette().color(QPalette::Window), QColor("#BED1F6"));
+    QCOMPARE(control<QPushButton>("BtBrr")->palette().color(QPalette::Button), QColor("#00FFFF"));
+    QTEST(control<QWidget>(qPrintable(name))->geometry(), "place");
+}
+
+void FToolsTest::addingAToolWithEnterAndOkWritesTheFileAndRebuildsTheMenu() {
+    writeTools("A\r\na\r\n\r\n\r\n\r\n");
+    open();
+    QSignalSpy saved(editor_, &FTools::toolsSaved);
+    clickTitle(0);
+    click("BtNou");
+    QCOMPARE(fields(), QStringList({"", "", "", ""}));
+
+    QTest::keyClicks(ed(0), "Calculadora");
+    QTest::keyClick(ed(0), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), ed(1));
+    QTest::keyClicks(ed(1), "/usr/bin/calc");
+    QTest::keyClick(ed(1), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), ed(2));
+    QTest::keyClicks(ed(2), "ignored");
+    QTest::keyClick(ed(2), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), ed(3));
+    QTest::keyClicks(ed(3), "-x");
+    QTest::keyClick(ed(3), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), control<QPushButton>("OkEd"));
+    QTest::keyClick(control<QPushButton>("OkEd"), Qt::Key_Space);
+
+    QCOMPARE(titles(), QStringList({"A", "Calculadora"}));
+    QCOMPARE(fields(), QStringList({"", "", "", ""}));
+    QCOMPARE(QApplication::focusWidget(), ed(0));
+    QCOMPARE(table_.count(), 0u);  // nothing reaches the program before "Ok"
+
+    click("BtOk");
+    QCOMPARE(readTools(),
+             QByteArray("A\r\na\r\n\r\n\r\nCalculadora\r\ncalc\r\n/usr/bin\r\n-x\r\n\r\n"));
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(table_.count(), 2u);
+    QCOMPARE(table_.entry(2), (Tool{"Calculadora", "calc", "/usr/bin", "-x"}));
+    QTRY_VERIFY(editor_.isNull());
+    QVERIFY(boxes_.shown.isEmpty());
+}
+
+void FToolsTest::storingSplitsTheFolderOffTheFile_data() {
+    QTest::addColumn<QString>("typedFile");
+    QTest::addColumn<QString>("typedWorkDir");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("workDir");
+    QTest::newRow("Windows path: its folder wins over the field") << "C:\\Progs\\edit.exe"
+                                                                  << "D:\\Other"
+                                                                  << "edit.exe"
+                                                                  << "C:\\Progs";
+    QTest::newRow("bare name keeps the work directory field") << "edit.exe"
+                                                              << "D:\\Other"
+                                                              << "edit.exe"
+                                                              << "D:\\Other";
+    QTest::newRow("Linux path") << "/usr/bin/gedit"
+                                << ""
+                                << "gedit"
+                                << "/usr/bin";
+    QTest::newRow("file in the root folder keeps the root") << "/gedit"
+                                                            << "/tmp"
+                                                            << "gedit"
+                                                            << "/";
+}
+
+void FToolsTest::storingSplitsTheFolderOffTheFile() {
+    open();
+    type(ed(0), "T");
+    QFETCH(QString, typedFile);
+    QFETCH(QString, typedWorkDir);
+    type(ed(1), typedFile);
+    type(ed(2), typedWorkDir);
+    click("OkEd");
+    clickTitle(0);
+    QCOMPARE(ed(0)->text(), QString("T"));
+    QTEST(ed(1)->text(), "file");
+    QTEST(ed(2)->text(), "workDir");
+}
+
+void FToolsTest::changingASelectedTool() {
+    writeTools("A\r\na\r\n\r\n\r\nB\r\nb\r\n/wd\r\n-p\r\n\r\n");
+    open();
+    clickTitle(1);
+    QCOMPARE(fields(), QStringList({"B", "b", "/wd", "-p"}));
+    type(ed(0), "B2");
+    type(ed(3), "-q");
+    click("OkEd");
+    QCOMPARE(titles(), QStringList({"A", "B2"}));
+    click("BtOk");
+    QCOMPARE(readTools(), QByteArray("A\r\na\r\n\r\n\r\nB2\r\nb\r\n/wd\r\n-q\r\n\r\n"));
+}
+
+void FToolsTest::removingTools() {
+    writeTools("A\r\na\r\n\r\n\r\nB\r\nb\r\n\r\n\r\n\r\n");
+    open();
+    click("BtBrr");
+    QCOMPARE(titles(), QStringList({"A", "B"}));  // nothing selected: nothing removed
+    clickTitle(0);
+    click("BtBrr");
+    QCOMPARE(titles(), QStringList({"B"}));
+    QCOMPARE(fields(), QStringList({"", "", "", ""}));
+    click("BtBrr");
+    QCOMPARE(titles(), QStringList({"B"}));  // the removal cleared the selection
+    clickTitle(0);
+    click("BtBrr");
+    QCOMPARE(titles(), QStringList());
+    QVERIFY(boxes_.shown.isEmpty());  // removal does not ask
+    click("BtOk");
+    QCOMPARE(readTools(), QByteArray("\r\n"));
+}
+
+void FToolsTest::browsing_data() {
+    QTest::addColumn<std::optional<QString>>("chosen");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("workDir");
+    QTest::newRow("path with a folder")
+        << std::optional<QString>("/home/u/Progs/edit.sh") << "edit.sh"
+        << "/home/u/Progs";
+    QTest::newRow("Windows path") << std::optional<QString>("C:\\Progs\\edit.exe") << "edit.exe"
+                                  << "C:\\Progs";
+    QTest::newRow("name without folder empties the work directory")
+        << std::optional<QString>("edit.sh") << "edit.sh"
+        << "";
+    QTest::newRow("cancelled: nothing changes") << std::optional<QString>() << "old.sh"
+                                                << "/old";
+    QTest::newRow("empty path: nothing changes") << std::optional<QString>("") << "old.sh"
+                                                 << "/old";
+}
+
+void FToolsTest::browsing() {
+    QFETCH(std::optional<QString>, chosen);
+    const QString start = QDir::currentPath();
+    open("esp", [chosen](QWidget*) {
+        QDir::setCurrent(QDir::rootPath());  // as a dialog may do
+        return chosen;
+    });
+    type(ed(1), "old.sh");
+    type(ed(2), "/old");
+    click("BtCerc");
+    QTEST(ed(1)->text(), "file");
+    QTEST(ed(2)->text(), "workDir");
+    QCOMPARE(QDir::currentPath(), start);
+}
+
+void FToolsTest::escWritesNothingAndDropsTheChanges() {
+    const QByteArray before("A\r\na\r\n\r\n\r\n\r\n");
+    writeTools(before);
+    QVERIFY(kavo::tools::LoadTools(table_));
+    open();
+    QSignalSpy saved(editor_, &FTools::toolsSaved);
+    clickTitle(0);
+    click("BtBrr");
+    type(ed(0), "B");
+    click("OkEd");
+    click("BtEsc");
+    QTRY_VERIFY(editor_.isNull());
+    QCOMPARE(readTools(), before);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(table_.count(), 1u);
+    QCOMPARE(table_.entry(1).title, std::string("A"));
+}
+
+void FToolsTest::refusedStores_data() {
+    QTest::addColumn<int>("toolsInFile");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("full table refuses a new tool")
+        << static_cast<int>(kavo::tools::kToolsCapacity) << "One more"
+        << "La lista de utilidades está llena: no se pueden añadir más utilidades.";
+    QTest::newRow("a tool without a title is refused") << 1 << ""
+                                                       << "Una utilidad necesita un título.";
+}
+
+void FToolsTest::refusedStores() {
+    QFETCH(int, toolsInFile);
+    QFETCH(QString, title);
+    QByteArray bytes;
+    for (int i = 1; i <= toolsInFile; ++i) {
+        bytes += "T" + QByteArray::number(i) + "\r\nf\r\n\r\n\r\n";
+    }
+    writeTools(bytes + "\r\n");
+    open();
+    click("BtNou");
+    type(ed(0), title);
+    type(ed(1), "new.sh");
+    click("OkEd");
+    QCOMPARE(titles().size(), toolsInFile);
+    QCOMPARE(ed(1)->text(), QString("new.sh"));  // what was typed stays for another try
+    QCOMPARE(boxes_.shown.size(), 1);
+    QTEST(boxes_.shown[0].text, "message");
+    QCOMPARE(boxes_.shown[0].title, QString("Edición utilidades"));
+}
+
+void FToolsTest::failedSaveKeepsTheEditorOpen() {
+    open();
+    QSignalSpy saved(editor_, &FTools::toolsSaved);
+    type(ed(0), "A");
+    type(ed(1), "a");
+    click("OkEd");
+    QVERIFY(QDir().mkdir("Tools.rel"));  // a folder where the file must go
+    click("BtOk");
+    QCOMPARE(boxes_.shown.size(), 1);
+    QVERIFY(boxes_.shown[0].text.startsWith("No se ha podido guardar la lista de utilidades:\n"));
+    QVERIFY(!editor_.isNull());
+    QVERIFY(editor_->isVisible());
+    QCOMPARE(titles(), QStringList({"A"}));
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(table_.count(), 0u);
+}
+
+QTEST_MAIN(FToolsTest)
+#include "FToolsTest.moc"
