@@ -1,0 +1,205 @@
+// The About window, shown through ShowAbout in a temporary current folder.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "kavo/shell/about/Fabout.h"
+
+using kavo::about::AboutPicturePath;
+using kavo::about::Fabout;
+using kavo::about::ShowAbout;
+using kavo::languages::Language;
+
+Q_DECLARE_METATYPE(Language)
+
+namespace {
+
+const QString kDescription = QString::fromUtf8("Dinámica de masas conectadas en planos diferentes");
+const QSize kWindowSize(346, 241);
+constexpr int kPanelWidth = 161;
+constexpr int kPanelLeftBesidePicture = 168;  // 2520 twips
+
+enum class Picture { None, PngNamedIco, RealIco, NotAPicture };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Picture)
+
+class AboutTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void titleAndTextsFollowTheLanguage_data();
+    void titleAndTextsFollowTheLanguage();
+    void pictureOrCentredPanel_data();
+    void pictureOrCentredPanel();
+    void anOpenWindowIsReusedAndNotPlacedAgain();
+    void okClosesAndTheNextShowBuildsAFreshCentredWindow();
+    void layout();
+
+  private:
+    Fabout* show(Language language = Language::Spanish) {
+        return ShowAbout(window_, nullptr, language, kDescription, AboutPicturePath(), "1.0",
+                         "2017");
+    }
+    QLabel* label(const char* name) const { return window_->findChild<QLabel*>(name); }
+    QWidget* panel() const { return window_->findChild<QWidget*>("PNom"); }
+    QPoint centred() const {
+        const QRect screen = window_->screen()->geometry();
+        return {(screen.width() - kWindowSize.width()) / 2,
+                (screen.height() - kWindowSize.height()) / 2};
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString previousDir_;
+    QPointer<Fabout> window_;
+};
+
+void AboutTest::init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    previousDir_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder_->path()));
+}
+
+void AboutTest::cleanup() {
+    delete window_.data();
+    QDir::setCurrent(previousDir_);
+    folder_.reset();
+}
+
+void AboutTest::titleAndTextsFollowTheLanguage_data() {
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("English") << Language::English << "About Kavo V1.0";
+    QTest::newRow("Catalan") << Language::Catalan << "Quant a Kavo V1.0";
+    QTest::newRow("Spanish") << Language::Spanish << "Sobre Kavo V1.0";
+}
+
+void AboutTest::titleAndTextsFollowTheLanguage() {
+    QFETCH(Language, language);
+    QFETCH(QString, title);
+    show(language);
+    QCOMPARE(window_->windowTitle(), title);
+    QVERIFY(window_->isVisible());
+    QCOMPARE(label("Titol")->text(), QString("Kavo"));
+    QCOMPARE(label("EtVers")->text(), QString(" V1.0"));
+    QCOMPARE(label("Descr")->text(), kDescription);
+    QCOMPARE(label("EtAny")->text(), QString("2017"));
+}
+
+void AboutTest::pictureOrCentredPanel_data() {
+    QTest::addColumn<Picture>("picture");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no Ims folder: panel in the middle") << Picture::None << false;
+    QTest::newRow("PNG content named SKVO.ICO") << Picture::PngNamedIco << true;
+    QTest::newRow("a real icon file") << Picture::RealIco << true;
+    QTest::newRow("a file that is no picture: panel in the middle")
+        << Picture::NotAPicture << false;
+}
+
+void AboutTest::pictureOrCentredPanel() {
+    QFETCH(Picture, picture);
+    QFETCH(bool, shown);
+    if (picture != Picture::None) {
+        QVERIFY(QDir().mkdir("Ims"));
+    }
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::darkBlue);
+    switch (picture) {
+        case Picture::None:
+            break;
+        case Picture::PngNamedIco:
+            QVERIFY(image.save("Ims/SKVO.ICO", "PNG"));
+            break;
+        case Picture::RealIco:
+            if (!QImageWriter::supportedImageFormats().contains("ico")) {
+                QSKIP("Qt has no icon writer here");
+            }
+            QVERIFY(image.save("Ims/SKVO.ICO", "ICO"));
+            break;
+        case Picture::NotAPicture: {
+            QFile file("Ims/SKVO.ICO");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("these bytes are not a picture");
+            break;
+        }
+    }
+
+    show();
+
+    const QPixmap pixmap = label("Im")->pixmap();
+    QCOMPARE(!pixmap.isNull(), shown);
+    if (shown) {
+        QCOMPARE(pixmap.size(), QSize(32, 32));
+        QVERIFY(label("Im")->hasScaledContents());
+        QCOMPARE(panel()->x(), kPanelLeftBesidePicture);
+    } else {
+        QCOMPARE(panel()->x(), (kWindowSize.width() - kPanelWidth) / 2);
+    }
+}
+
+void AboutTest::anOpenWindowIsReusedAndNotPlacedAgain() {
+    Fabout* first = show(Language::Spanish);
+    first->move(10, 20);
+
+    Fabout* second = show(Language::English);
+
+    QCOMPARE(second, first);
+    QCOMPARE(second->pos(), QPoint(10, 20));
+    QCOMPARE(second->windowTitle(), QString("About Kavo V1.0"));
+}
+
+void AboutTest::okClosesAndTheNextShowBuildsAFreshCentredWindow() {
+    show()->move(10, 20);
+    QSignalSpy closed(window_.data(), &Fabout::closed);
+
+    QTest::mouseClick(window_->findChild<QPushButton*>("BtOk"), Qt::LeftButton);
+
+    QCOMPARE(closed.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window_.isNull());
+
+    show();
+    QVERIFY(!window_.isNull());
+    QCOMPARE(window_->pos(), centred());
+}
+
+void AboutTest::layout() {
+    // Laid out as created, before ShowAbout fills it.
+    window_ = new Fabout;
+    QCOMPARE(window_->objectName(), QString("Fabout"));
+    QCOMPARE(window_->windowTitle(), QString("About...."));
+    QCOMPARE(label("EtVers")->text(), QString("V 1.0"));
+    QCOMPARE(window_->size(), kWindowSize);
+    QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    QCOMPARE(window_->palette().color(QPalette::Window), QColor("#FDFDEE"));
+    QCOMPARE(window_->pos(), centred());
+
+    QCOMPARE(label("Titol")->geometry(), QRect(8, 8, 297, 33));
+    QCOMPARE(label("Titol")->palette().color(QPalette::WindowText), QColor("#0000C0"));
+    QCOMPARE(label("EtVers")->geometry(), QRect(304, 16, 31, 13));
+    QCOMPARE(label("EtVers")->palette().color(QPalette::WindowText), QColor("#800000"));
+    QCOMPARE(label("Descr")->geometry(), QRect(7, 52, 329, 41));
+    QVERIFY(label("Descr")->wordWrap());
+    QCOMPARE(label("Im")->geometry(), QRect(9, 98, 121, 113));
+    QCOMPARE(panel()->geometry(), QRect(168, 112, 161, 73));
+    QCOMPARE(label("EtAny")->parentWidget(), panel());
+    QCOMPARE(label("EtAny")->geometry(), QRect(96, 16, 41, 13));
+    QCOMPARE(label("EtAny")->palette().color(QPalette::WindowText), QColor("#004000"));
+    QCOMPARE(window_->findChild<QPushButton*>("BtOk")->geometry(), QRect(136, 208, 73, 25));
+}
+
+QTEST_MAIN(AboutTest)
+#include "AboutTest.moc"

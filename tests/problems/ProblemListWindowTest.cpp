@@ -1,0 +1,398 @@
+// The problem list window, driven through its real controls in a temporary current folder.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "Recording.h"
+#include "kavo/problems/FPrbls.h"
+
+using kavo::languages::Language;
+using kavo::problems::FPrbls;
+using kavo::problems::ProblemListMode;
+using kavo::problems::ProblemTexts;
+
+Q_DECLARE_METATYPE(Language)
+Q_DECLARE_METATYPE(ProblemListMode)
+
+namespace {
+
+// Two problems as the main window composes them (UTF-8, CR LF)...
+const ProblemTexts kFirst{
+    "Una masa de 10 kg  está sobre un plano de que forma un ángulo de 30° con la "
+    "horizontal.\r\nCalcular su aceleración.\r\n",
+    "a = -4.91m/s², T1 = 0.0 N, T2 = 0.0 N.\r\n"};
+const ProblemTexts kSecond{
+    "Las siguientes masas están conectadas por cuerdas de masas despreciables en planos "
+    "consecutivos:\r\nm1 = 10.0 kg, ángulo del plano = 30°\r\nm3 = 30.0 kg, ángulo del plano = "
+    "60° (sentido horario)\r\nCalcular la aceleración y tensión(es) (el rozamiento es "
+    "despreciable).\r\n",
+    "\r\nT1 - 10 · g · sin(30) = 10 · a\r\n\r\n"};
+
+// ...and the bytes each must become in the file, Windows-1252.
+const QByteArray kFirstBytes(
+    "Una masa de 10 kg  est\xe1 sobre un plano de que forma un \xe1ngulo de 30\xb0 con la "
+    "horizontal.\r\nCalcular su aceleraci\xf3n.\r\n"
+    "\r\n"
+    "\r\n"
+    "R: a = -4.91m/s\xb2, T1 = 0.0 N, T2 = 0.0 N.\r\n"
+    "\r\n");
+const QByteArray kSeparatorBytes(
+    "\r\n---------------------------------------------------------------------------\r\n\r\n");
+const QByteArray kSecondBytes(
+    "Las siguientes masas est\xe1n conectadas por cuerdas de masas despreciables en planos "
+    "consecutivos:\r\nm1 = 10.0 kg, \xe1ngulo del plano = 30\xb0\r\nm3 = 30.0 kg, \xe1ngulo del "
+    "plano = 60\xb0 (sentido horario)\r\nCalcular la aceleraci\xf3n y tensi\xf3n(es) (el "
+    "rozamiento es despreciable).\r\n"
+    "\r\n"
+    "\r\n"
+    "R: \r\nT1 - 10 \xb7 g \xb7 sin(30) = 10 \xb7 a\r\n\r\n"
+    "\r\n");
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+class ProblemListWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void savingTwiceToOneNameAppendsSeparatorAndSecondProblem();
+    void savedFileNameFollowsTheTypedName_data();
+    void savedFileNameFollowsTheTypedName();
+    void savingToAnExistingEmptyFileWritesNoSeparator();
+    void listShowsTxtFilesAndAClickCopiesTheName();
+    void missingProblemsFolderIsCreated();
+    void openModeStartsTheEditorAndWritesNothing();
+    void captionFollowsLanguageAndMode_data();
+    void captionFollowsLanguageAndMode();
+    void openWhileOpenInSaveModeKeepsCaptionButOpens();
+    void failedWriteShowsMessageAndKeepsWindowOpen_data();
+    void failedWriteShowsMessageAndKeepsWindowOpen();
+    void editorThatCannotStartShowsMessageAndKeepsWindowOpen();
+    void escClosesAndDoesNothingElse_data();
+    void escClosesAndDoesNothingElse();
+    void layoutAndColours();
+
+  private:
+    FPrbls* openWindow(ProblemListMode mode, Language language = Language::Spanish);
+    QLineEdit* nameBox() const { return window_->findChild<QLineEdit*>("IdF"); }
+    QListWidget* list() const { return window_->findChild<QListWidget*>("LstPrbls"); }
+    QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
+    void clickItem(const QString& text, bool twice);
+    // Lets the window that closed be deleted.
+    bool windowGone();
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString previousDir_;
+    kavo::testing::RecordingDesktop desktop_;
+    kavo::testing::RecordingMessageBoxes messages_;
+    ProblemTexts record_;
+    QPointer<FPrbls> window_;
+};
+
+void ProblemListWindowTest::init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    previousDir_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    desktop_ = {};
+    messages_ = {};
+    record_ = kFirst;
+}
+
+void ProblemListWindowTest::cleanup() {
+    delete window_.data();
+    QDir::setCurrent(previousDir_);
+    folder_.reset();
+}
+
+FPrbls* ProblemListWindowTest::openWindow(ProblemListMode mode, Language language) {
+    delete window_.data();
+    window_ = new FPrbls(
+        language, mode, [this] { return record_; }, desktop_, messages_);
+    window_->show();
+    return window_.data();
+}
+
+void ProblemListWindowTest::clickItem(const QString& text, bool twice) {
+    const auto found = list()->findItems(text, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    const QPoint centre = list()->visualItemRect(found.front()).center();
+    // A real double click: press and release, then the double-click press and its release.
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, centre);
+    if (twice) {
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, centre);
+    }
+}
+
+bool ProblemListWindowTest::windowGone() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window_.isNull();
+}
+
+void ProblemListWindowTest::savingTwiceToOneNameAppendsSeparatorAndSecondProblem() {
+    openWindow(ProblemListMode::Save);
+    QTest::keyClicks(nameBox(), "lesson");
+    QTest::mouseClick(button("OkF"), Qt::LeftButton);
+
+    QVERIFY(windowGone());
+    QCOMPARE(ReadFile("Prbls/lesson.txt"), kFirstBytes);
+    QCOMPARE(messages_.shown.size(), 1);
+    QCOMPARE(messages_.shown[0].text, QString("Prbls/lesson.txt"));
+    QCOMPARE(messages_.shown[0].title, QString("Guardado"));
+    QCOMPARE(desktop_.calls.size(), 1);
+    QCOMPARE(desktop_.calls[0].kind, QString("edit"));
+    QCOMPARE(desktop_.calls[0].target, QString("Prbls/lesson.txt"));
+
+    record_ = kSecond;
+    openWindow(ProblemListMode::Save);
+    QTest::keyClicks(nameBox(), "lesson");
+    QTest::keyClick(nameBox(), Qt::Key_Return);
+
+    QVERIFY(windowGone());
+    QCOMPARE(ReadFile("Prbls/lesson.txt"), kFirstBytes + kSeparatorBytes + kSecondBytes);
+    QCOMPARE(desktop_.calls.size(), 2);
+}
+
+void ProblemListWindowTest::savedFileNameFollowsTheTypedName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a plain name gets .txt") << "lesson"
+                                            << "Prbls/lesson.txt";
+    QTest::newRow("another extension stays") << "lesson.doc"
+                                             << "Prbls/lesson.doc";
+    QTest::newRow("an empty name saves to .txt") << ""
+                                                 << "Prbls/.txt";
+    QTest::newRow("blanks stay in the name") << "my lesson"
+                                             << "Prbls/my lesson.txt";
+}
+
+void ProblemListWindowTest::savedFileNameFollowsTheTypedName() {
+    QFETCH(QString, typed);
+    QFETCH(QString, path);
+    openWindow(ProblemListMode::Save);
+    QTest::keyClicks(nameBox(), typed);
+    QTest::keyClick(nameBox(), Qt::Key_Enter);
+
+    QCOMPARE(ReadFile(path), kFirstBytes);
+    QCOMPARE(QDir("Prbls").entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QCOMPARE(messages_.shown.size(), 1);
+    QCOMPARE(messages_.shown[0].text, path);
+    QCOMPARE(desktop_.calls.size(), 1);
+    QCOMPARE(desktop_.calls[0].target, path);
+}
+
+void ProblemListWindowTest::savingToAnExistingEmptyFileWritesNoSeparator() {
+    QVERIFY(QDir().mkdir("Prbls"));
+    WriteFile("Prbls/empty.txt", {});
+    openWindow(ProblemListMode::Save);
+
+    clickItem("empty.txt", true);
+
+    QVERIFY(windowGone());
+    QCOMPARE(ReadFile("Prbls/empty.txt"), kFirstBytes);
+    QCOMPARE(desktop_.calls.size(), 1);
+    QCOMPARE(desktop_.calls[0].target, QString("Prbls/empty.txt"));
+}
+
+void ProblemListWindowTest::listShowsTxtFilesAndAClickCopiesTheName() {
+    QVERIFY(QDir().mkpath("Prbls/folder.txt"));
+    WriteFile("Prbls/b.txt", "x");
+    WriteFile("Prbls/A.TXT", "x");
+    WriteFile("Prbls/notes.doc", "x");
+    WriteFile("Prbls/.txt", "x");
+    openWindow(ProblemListMode::Save);
+
+    QStringList shown;
+    for (int row = 0; row < list()->count(); ++row) {
+        shown << list()->item(row)->text();
+    }
+    QCOMPARE(shown, QStringList({".txt", "A.TXT", "b.txt"}));
+
+    clickItem("b.txt", false);
+    QCOMPARE(nameBox()->text(), QString("b.txt"));
+    QVERIFY(window_->isVisible());
+    QCOMPARE(ReadFile("Prbls/b.txt"), QByteArray("x"));
+    QVERIFY(desktop_.calls.isEmpty());
+}
+
+void ProblemListWindowTest::missingProblemsFolderIsCreated() {
+    QVERIFY(!QFileInfo::exists("Prbls"));
+    openWindow(ProblemListMode::Open);
+    QVERIFY(QFileInfo("Prbls").isDir());
+    QCOMPARE(list()->count(), 0);
+}
+
+void ProblemListWindowTest::openModeStartsTheEditorAndWritesNothing() {
+    openWindow(ProblemListMode::Open);
+    QTest::keyClicks(nameBox(), "missing");
+    QTest::mouseClick(button("OkF"), Qt::LeftButton);
+
+    QVERIFY(windowGone());
+    QCOMPARE(desktop_.calls.size(), 1);
+    QCOMPARE(desktop_.calls[0].kind, QString("edit"));
+    QCOMPARE(desktop_.calls[0].target, QString("Prbls/missing"));
+    QVERIFY(messages_.shown.isEmpty());
+    QVERIFY(QDir("Prbls").entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void ProblemListWindowTest::captionFollowsLanguageAndMode_data() {
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<ProblemListMode>("mode");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("English, open") << Language::English << ProblemListMode::Open << "Open file";
+    QTest::newRow("English, save") << Language::English << ProblemListMode::Save << "Save problem";
+    QTest::newRow("Catalan, open") << Language::Catalan << ProblemListMode::Open << "Obrir...";
+    QTest::newRow("Catalan, save")
+        << Language::Catalan << ProblemListMode::Save << "Guardar problema";
+    QTest::newRow("Spanish, open") << Language::Spanish << ProblemListMode::Open << "Abrir...";
+    QTest::newRow("Spanish, save")
+        << Language::Spanish << ProblemListMode::Save << "Guardar problema";
+}
+
+void ProblemListWindowTest::captionFollowsLanguageAndMode() {
+    QFETCH(Language, language);
+    QFETCH(ProblemListMode, mode);
+    QFETCH(QString, caption);
+    openWindow(mode, language);
+    QCOMPARE(window_->windowTitle(), caption);
+}
+
+void ProblemListWindowTest::openWhileOpenInSaveModeKeepsCaptionButOpens() {
+    QVERIFY(QDir().mkdir("Prbls"));
+    WriteFile("Prbls/lesson.txt", "old");
+    openWindow(ProblemListMode::Save, Language::Catalan);
+
+    window_->showInMode(ProblemListMode::Open);
+
+    QCOMPARE(window_->windowTitle(), QString("Guardar problema"));
+    QCOMPARE(list()->count(), 1);
+    clickItem("lesson.txt", true);
+    QVERIFY(windowGone());
+    QCOMPARE(ReadFile("Prbls/lesson.txt"), QByteArray("old"));
+    QVERIFY(messages_.shown.isEmpty());
+    QCOMPARE(desktop_.calls.size(), 1);
+    QCOMPARE(desktop_.calls[0].target, QString("Prbls/lesson.txt"));
+}
+
+void ProblemListWindowTest::failedWriteShowsMessageAndKeepsWindowOpen_data() {
+    QTest::addColumn<bool>("problemsFolderIsAFile");
+    QTest::addColumn<Language>("language");
+    QTest::newRow("a file named Prbls, Spanish") << true << Language::Spanish;
+    QTest::newRow("a folder where the file should be, English") << false << Language::English;
+}
+
+void ProblemListWindowTest::failedWriteShowsMessageAndKeepsWindowOpen() {
+    QFETCH(bool, problemsFolderIsAFile);
+    QFETCH(Language, language);
+    if (problemsFolderIsAFile) {
+        WriteFile("Prbls", "not a folder");
+    } else {
+        QVERIFY(QDir().mkpath("Prbls/lesson.txt"));
+    }
+    openWindow(ProblemListMode::Save, language);
+    QCOMPARE(list()->count(), 0);  // neither a file named Prbls nor a folder is listed
+
+    QTest::keyClicks(nameBox(), "lesson");
+    QTest::keyClick(nameBox(), Qt::Key_Return);
+
+    QVERIFY(!windowGone());
+    QVERIFY(window_->isVisible());
+    QCOMPARE(messages_.shown.size(), 1);
+    const QString expected =
+        Utf8(kavo::languages::ProblemWriteFailedText(language)) + "\nPrbls/lesson.txt";
+    QVERIFY2(messages_.shown[0].text.startsWith(expected), qPrintable(messages_.shown[0].text));
+    QCOMPARE(messages_.shown[0].title, window_->windowTitle());
+    QVERIFY(desktop_.calls.isEmpty());
+    if (problemsFolderIsAFile) {
+        QCOMPARE(ReadFile("Prbls"), QByteArray("not a folder"));
+    } else {
+        QVERIFY(QFileInfo("Prbls/lesson.txt").isDir());
+    }
+}
+
+void ProblemListWindowTest::editorThatCannotStartShowsMessageAndKeepsWindowOpen() {
+    desktop_.succeed = false;
+    openWindow(ProblemListMode::Save, Language::Catalan);
+    QTest::keyClicks(nameBox(), "lesson");
+    QTest::keyClick(nameBox(), Qt::Key_Return);
+
+    QVERIFY(!windowGone());
+    QCOMPARE(ReadFile("Prbls/lesson.txt"), kFirstBytes);
+    QCOMPARE(messages_.shown.size(), 2);
+    QCOMPARE(messages_.shown[0].title, QString("Guardat"));
+    QCOMPARE(
+        messages_.shown[1].text,
+        Utf8(kavo::languages::EditorStartFailedText(Language::Catalan)) + "\nPrbls/lesson.txt");
+    QCOMPARE(messages_.shown[1].title, QString("Guardar problema"));
+}
+
+void ProblemListWindowTest::escClosesAndDoesNothingElse_data() {
+    QTest::addColumn<bool>("withTheKey");
+    QTest::newRow("the Esc button") << false;
+    QTest::newRow("the Escape key in the name box") << true;
+}
+
+void ProblemListWindowTest::escClosesAndDoesNothingElse() {
+    QFETCH(bool, withTheKey);
+    openWindow(ProblemListMode::Save);
+    QSignalSpy closed(window_.data(), &FPrbls::closed);
+    QTest::keyClicks(nameBox(), "lesson");
+    if (withTheKey) {
+        QTest::keyClick(nameBox(), Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(button("BtEsc"), Qt::LeftButton);
+    }
+
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(windowGone());
+    QVERIFY(desktop_.calls.isEmpty());
+    QVERIFY(messages_.shown.isEmpty());
+    QVERIFY(QDir("Prbls").entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void ProblemListWindowTest::layoutAndColours() {
+    openWindow(ProblemListMode::Save);
+    QCOMPARE(window_->objectName(), QString("FPrbls"));
+    QCOMPARE(window_->size(), QSize(169, 168));
+    QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    QCOMPARE(window_->palette().color(QPalette::Window), QColor("#C0C0C0"));
+    QCOMPARE(list()->geometry(), QRect(8, 8, 153, 106));
+    QCOMPARE(list()->palette().color(QPalette::Base), QColor("#FFFFE0"));
+    QCOMPARE(nameBox()->geometry(), QRect(8, 120, 153, 20));
+    QCOMPARE(button("BtEsc")->geometry(), QRect(48, 144, 33, 20));
+    QCOMPARE(button("BtEsc")->text(), QString("Esc"));
+    QCOMPARE(button("OkF")->geometry(), QRect(88, 144, 33, 20));
+    QCOMPARE(button("OkF")->text(), QString("OK"));
+
+    const QRect screen = window_->screen()->geometry();
+    QCOMPARE(window_->pos(), QPoint((screen.width() - 169) / 2, (screen.height() - 168) / 2));
+}
+
+QTEST_MAIN(ProblemListWindowTest)
+#include "ProblemListWindowTest.moc"
