@@ -1,0 +1,37 @@
+#include "kavo/browser/FolderHistory.h"
+
+#include <algorithm>
+
+namespace kavo::browser {
+
+FolderHistory::FolderHistory(int capacity) : capacity_(std::max(capacity, 1)) {
+    reset({});
+}
+
+void FolderHistory::reset(const QString& first) {
+    entries_ = QStringList{first};
+    position_ = 0;
+}
+
+void FolderHistory::record(const QString& folder) {
+    entries_.resize(position_ + 1);
+    entries_.append(folder);
+    if (entries_.size() > capacity_) {
+        entries_.removeFirst();
+    }
+    position_ = entries_.size() - 1;
+}
+
+void FolderHistory::stepBack() {
+    if (canGoBack()) {
+        --position_;
+    }
+}
+
+void FolderHistory::stepForward() {
+    if (canGoForward()) {
+        ++position_;
+    }
+}
+
+}  // namespace kavo::browser
