@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -21,6 +22,10 @@ struct NameCase {
     const char* savePath;
     const char* openPath;
 };
+
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class ProblemPaths : public ::testing::TestWithParam<NameCase> {};
 
