@@ -16,7 +16,7 @@ struct ShownMessage {
 };
 
 class RecordingMessageBoxes final : public platform::MessageBoxes {
-public:
+  public:
     void inform(QWidget*, const QString& text, const QString& title) override {
         shown.push_back({text, title});
     }
@@ -32,7 +32,7 @@ struct DesktopCall {
 };
 
 class RecordingDesktop final : public platform::Desktop {
-public:
+  public:
     bool startProgram(const QString& program, const QStringList& arguments,
                       const QString& workDir) override {
         return record("start", program, arguments, workDir);
@@ -44,7 +44,7 @@ public:
     QVector<DesktopCall> calls;
     bool succeed = true;  // what every call answers
 
-private:
+  private:
     bool record(const QString& kind, const QString& target, const QStringList& arguments = {},
                 const QString& workDir = {});
 };
