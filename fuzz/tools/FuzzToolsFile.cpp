@@ -15,21 +15,26 @@
 
 namespace {
 
+// Never destroyed, so the clean-up at exit can still read it.
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
+    static const std::filesystem::path* const folder = [] {
         // Saving syncs the file to disk; a memory file system keeps that cheap.
         const std::filesystem::path shm = "/dev/shm";
-        auto path =
-            (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
-            ("kavo-fuzz-tools-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(Folder(), ignored);
-        });
+        const auto base =
+            std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+        auto* path =
+            new std::filesystem::path(base / ("kavo-fuzz-tools-" + std::to_string(::getpid())));
+        std::filesystem::create_directories(*path);
         return path;
     }();
-    return folder;
+    static const bool cleaned = [] {
+        return std::atexit([] {
+                   std::error_code ignored;
+                   std::filesystem::remove_all(*folder, ignored);
+               }) == 0;
+    }();
+    static_cast<void>(cleaned);
+    return *folder;
 }
 
 }  // namespace
