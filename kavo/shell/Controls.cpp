@@ -1,0 +1,93 @@
+#include "kavo/shell/Controls.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace kavo::shell {
+
+PictureBox::PictureBox(const figure::CanvasStyle& style, QWidget* parent)
+    : QWidget(parent),
+      canvas_(std::make_unique<figure::QPainterCanvas>(
+          style, parent ? parent->devicePixelRatioF() : 1.0)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::setOverlay(const QRectF& rect, const QColor& colour) {
+    overlay_ = rect;
+    overlayColour_ = colour;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != canvas_->DevicePixelRatio()) {
+        canvas_->SetDevicePixelRatio(ratio);
+        emit ratioChanged();
+    }
+    QPainter painter(this);
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawRect(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
+    painter.translate(1, 1);
+    painter.setClipRect(QRect(QPoint(0, 0), canvas_->LogicalSize()));
+    painter.drawImage(QPointF(0, 0), canvas_->Image());
+    if (overlay_) {
+        painter.fillRect(*overlay_, overlayColour_);
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed();
+    QWidget::mousePressEvent(event);
+}
+
+FrameBox::FrameBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
+    setAutoFillBackground(true);
+}
+
+void FrameBox::setCaptionStyle(const QFont& font, const QColor& colour) {
+    captionFont_ = font;
+    captionColour_ = colour;
+    update();
+}
+
+void FrameBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFontMetrics metrics(captionFont_);
+    const int lineY = metrics.height() / 2;
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(QRectF(0.5, lineY + 0.5, width() - 2.0, height() - lineY - 2.0));
+    painter.setPen(QColor(0xFF, 0xFF, 0xFF));
+    painter.drawRect(QRectF(1.5, lineY + 1.5, width() - 2.0, height() - lineY - 2.0));
+    if (title().isEmpty()) {
+        return;
+    }
+    const QRect textRect(6, 0, metrics.horizontalAdvance(title()), metrics.height());
+    painter.fillRect(textRect, palette().color(QPalette::Window));
+    painter.setFont(captionFont_);
+    painter.setPen(isEnabled() ? captionColour_ : QColor(0x80, 0x80, 0x80));
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, title());
+}
+
+ShapeWidget::ShapeWidget(const QColor& fill, bool outlined, QWidget* parent)
+    : QWidget(parent), fill_(fill), outlined_(outlined) {
+    // Shapes are passive: the pointer and the clicks go to what lies beneath.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShapeWidget::setFill(const QColor& fill) {
+    fill_ = fill;
+    update();
+}
+
+void ShapeWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), fill_);
+    if (outlined_) {
+        painter.setPen(QColor(0, 0, 0));
+        painter.drawRect(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
+    }
+}
+
+}  // namespace kavo::shell

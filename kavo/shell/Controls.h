@@ -1,0 +1,77 @@
+// The few controls of the main window that Qt has no widget for: a picture box with a kept
+// image, and the passive shapes and lines that take no events.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QGroupBox>
+#include <QRectF>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "kavo/figure/QPainterCanvas.h"
+
+namespace kavo::shell {
+
+// A picture box: a one-pixel border around a client area that shows the canvas's kept image.
+// The image is kept at the screen's device pixel ratio and follows the box to other screens.
+class PictureBox : public QWidget {
+    Q_OBJECT
+
+  public:
+    PictureBox(const figure::CanvasStyle& style, QWidget* parent);
+
+    figure::QPainterCanvas& canvas() { return *canvas_; }
+    const QImage& keptImage() const { return canvas_->Image(); }
+    QImage logicalImage() const { return canvas_->LogicalImage(); }
+
+    // A filled rectangle laid over the picture on screen only (client pixels).
+    void setOverlay(const QRectF& rect, const QColor& colour);
+
+  signals:
+    void mousePressed();
+    // The screen's pixel ratio changed: the owner redraws for full sharpness.
+    void ratioChanged();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    std::unique_ptr<figure::QPainterCanvas> canvas_;
+    std::optional<QRectF> overlay_;
+    QColor overlayColour_;
+};
+
+// A frame with a caption: the line runs round the client area from the middle of the caption,
+// and the caption has its own font and colour, so the controls inside keep theirs.
+class FrameBox : public QGroupBox {
+  public:
+    FrameBox(const QString& caption, QWidget* parent);
+    void setCaptionStyle(const QFont& font, const QColor& colour);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QFont captionFont_;
+    QColor captionColour_;
+};
+
+// A filled rectangle behind other controls, optionally outlined by a thin black line.
+class ShapeWidget : public QWidget {
+  public:
+    ShapeWidget(const QColor& fill, bool outlined, QWidget* parent);
+    void setFill(const QColor& fill);
+    QColor fill() const { return fill_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QColor fill_;
+    bool outlined_;
+};
+
+}  // namespace kavo::shell

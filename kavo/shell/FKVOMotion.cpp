@@ -1,0 +1,144 @@
+// "Calc" and the motion panel: velocity and displacement after a time, the time bar and the
+// two graphs.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "kavo/engine/Calculation.h"
+#include "kavo/engine/MotionPanel.h"
+#include "kavo/platform/MessageBoxes.h"
+#include "kavo/shell/Controls.h"
+#include "kavo/shell/FKVO.h"
+#include "kavo/shell/MainWindowLook.h"
+
+namespace kavo::shell {
+
+namespace {
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Automation hook: when KAVO_RESULTS_FILE names a file, every "Calc" writes the results
+// text there (UTF-8, CR LF; empty when the data were refused), so scripted runs can read
+// what the window shows.
+constexpr const char* kResultsFileVariable = "KAVO_RESULTS_FILE";
+
+}  // namespace
+
+void FKVO::Calculate() {
+    const engine::Calculation calc = engine::Calculate(problem_, PlaneInputs());
+    for (int i = 0; i < 3; ++i) {
+        if (const auto& display = calc.planes[static_cast<std::size_t>(i)]) {
+            ShowPlaneDisplay(i, *display);
+        }
+    }
+    for (const engine::Message& message : calc.messages) {
+        ShowMessage(message);
+    }
+    if (calc.ok) {
+        SetResultsText(FromUtf8(calc.resultsText));
+        RedrawFigure();
+        ShowMotionPanel(true);
+        OpGrd->setEnabled(true);
+        BtGrd->show();
+        BtGrd->raise();
+    }
+    WriteResultsHook();
+}
+
+void FKVO::WriteResultsHook() const {
+    const QString path = qEnvironmentVariable(kResultsFileVariable);
+    if (path.isEmpty()) {
+        return;
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(calculatedResults_.toUtf8());
+    }
+}
+
+void FKVO::ShowMotionPanel(bool on) {
+    const QColor colour = resultColour(on);
+    SetColour(PMov, QPalette::Window, colour, true);
+    FMov->setFill(colour);
+    SetColour(OpAdd, QPalette::Window, colour, true);
+    PMov->setEnabled(on);
+    for (QWidget* caption : {static_cast<QWidget*>(EtV0), static_cast<QWidget*>(EtT),
+                             static_cast<QWidget*>(EtV), static_cast<QWidget*>(EtDX)}) {
+        caption->setEnabled(on);
+    }
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{IdV0, IdT, IdV, IdDX, EtA, BarrT, Grf[0], Grf[1], EtGr[0],
+                                         EtGr[1], EtGr[2], EtGr[3]}) {
+        part->setVisible(on);
+    }
+    if (on) {
+        EtA->setText(FromUtf8(engine::AccelCaption(problem_.Accel)));
+        FitLabelWidth(EtA, EtA->property("designWidth").toInt());
+        for (int graph = 0; graph < 2; ++graph) {
+            graphScale_[static_cast<std::size_t>(graph)].width = 100;
+            DrawGraphGrid(graph);
+        }
+        return;
+    }
+    IdV0->setText(QStringLiteral("0"));
+    IdT->setText(QString());
+    IdV->setText(QString());
+    IdDX->setText(QString());
+    BarrT->setValue(0);  // a move runs the bar's reaction
+}
+
+void FKVO::DrawGraphGrid(int graph) {
+    const auto u = static_cast<std::size_t>(graph == 0 ? 0 : 1);
+    figure::DrawGraphGrid(Grf[u]->canvas(), graphScale_[u]);
+    Grf[u]->update();
+}
+
+void FKVO::ClearMotionResults() {
+    IdV->setText(QString());
+    IdDX->setText(QString());
+    for (PictureBox* graph : Grf) {
+        graph->canvas().Clear();
+        graph->update();
+    }
+}
+
+void FKVO::TimeBarMoved(int position) {
+    IdT->setText(FromUtf8(engine::TimeTextForBar(position)));
+    UpdateMotion();
+}
+
+void FKVO::UpdateMotion() {
+    const engine::MotionReadout readout =
+        engine::ReadMotion(IdV0->text().toStdString(), IdT->text().toStdString(), problem_.Accel);
+    if (!readout.accepted) {
+        return;
+    }
+    OpAdd->setVisible(readout.addMotionVisible);
+    IdV->setText(FromUtf8(readout.velocityText));
+    IdDX->setText(FromUtf8(readout.displacementText));
+    // Moving the bar rewrites IdT with the snapped time and comes back here for it; that
+    // inner pass then owns the results and the graphs. A snapped time maps onto the bar
+    // position it came from, so the second pass never moves the bar again; the depth guard
+    // only makes sure of it.
+    if (readout.barPosition && *readout.barPosition != BarrT->value() && motionDepth_ < 2) {
+        ++motionDepth_;
+        BarrT->setValue(*readout.barPosition);
+        --motionDepth_;
+        return;
+    }
+    const auto& canvases = Grf;
+    figure::VelocityGraph(canvases[0]->canvas(), graphScale_[0], readout.initialVelocity,
+                          problem_.Accel, readout.time);
+    figure::DisplacementGraph(canvases[1]->canvas(), graphScale_[1], readout.initialVelocity,
+                              problem_.Accel, readout.time);
+    Grf[0]->update();
+    Grf[1]->update();
+}
+
+}  // namespace kavo::shell

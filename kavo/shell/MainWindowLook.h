@@ -1,0 +1,75 @@
+// The main window's design values shared by its layout and its reactions: sizes in twips,
+// the colours that reactions paint, the design fonts and the captions that stand as written.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+#include "kavo/shell/about/WindowPlacement.h"
+
+namespace kavo::shell {
+
+inline constexpr int kWindowWidthTwips = 10950;
+inline constexpr int kWindowHeightTwips = 10065;
+
+inline constexpr const char* kWindowCaption =
+    "Kavo: Dinámica de masas conectadas  sobre diferentes planos";
+inline constexpr const char* kInstructions =
+    "Entrar o generar las masas de los sólidos. Elegir los planos involucrados y sus ángulos. "
+    "Pulsar el botón  \"Calc\" para  la resolución del sistema.  ";
+inline constexpr const char* kProgramDescription =
+    "Dinámica de masas conectadas en planos diferentes";
+
+inline const QColor kWindowBackground{0xE3, 0xCE, 0xA1};
+// The plane frames' background: a switched-off plane's boxes take it for text and background.
+inline const QColor kSwitchedOffColour{0xC0, 0xC5, 0xE2};
+inline const QColor kResultColourOn{0x7A, 0x8B, 0xC9};
+
+// The design's font names; Liberation Sans stands in for them (see InstallFontSubstitutes).
+inline constexpr const char* kSansSerif = "MS Sans Serif";
+inline constexpr const char* kTahoma = "Tahoma";
+inline constexpr const char* kSmallFonts = "Small Fonts";
+// The design's symbol font showed "a" and "b" as Greek letters; the captions now hold α and β
+// themselves, so any font with Greek letters serves.
+inline constexpr const char* kGreek = "Liberation Sans";
+
+inline QFont DesignFont(const char* family, double points, bool bold = false,
+                        bool underline = false) {
+    QFont font(QString::fromUtf8(family));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+// Registers Liberation Sans for the design's fonts; call once before the window is built.
+inline void InstallFontSubstitutes() {
+    for (const char* family : {kSansSerif, kTahoma, kSmallFonts}) {
+        QFont::insertSubstitution(QString::fromUtf8(family), QStringLiteral("Liberation Sans"));
+    }
+}
+
+// Sets a colour of the widget's palette in the active and inactive groups, and in the
+// disabled group too when withDisabled (boxes keep their colours inside a disabled frame).
+inline void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour,
+                      bool withDisabled) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, role, colour);
+    palette.setColor(QPalette::Inactive, role, colour);
+    if (withDisabled) {
+        palette.setColor(QPalette::Disabled, role, colour);
+    }
+    widget->setPalette(palette);
+}
+
+// The substitute font is wider than the design's: a one-line label that cannot hold its
+// caption grows to the right instead of cutting it. Labels never shrink below the design.
+inline void FitLabelWidth(QLabel* label, int designWidth) {
+    const int needed = label->sizeHint().width();
+    label->resize(needed > designWidth ? needed : designWidth, label->height());
+}
+
+}  // namespace kavo::shell
