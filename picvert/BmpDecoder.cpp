@@ -329,7 +329,8 @@ void Bitmap::rowBgr(std::uint32_t y, std::uint8_t* out) const {
         case Layout::Indexed1: {
             const std::uint8_t* row = storedRow(y);
             for (std::size_t x = 0; x < w; ++x) {
-                putIndex(out, static_cast<std::uint32_t>(x), (row[x / 8] >> (7 - x % 8)) & 1u);
+                putIndex(out, static_cast<std::uint32_t>(x),
+                         (static_cast<unsigned>(row[x / 8]) >> (7 - x % 8)) & 1u);
             }
             return;
         }

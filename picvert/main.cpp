@@ -4,8 +4,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
@@ -81,8 +81,13 @@ int main(int argc, char** argv) {
         std::fputc('\n', stdout);
         std::fwrite(messages::kPrompt.data(), 1, messages::kPrompt.size(), stdout);
         std::fflush(stdout);
-        std::string line;
-        std::getline(std::cin, line);
+        char* typed = nullptr;
+        std::size_t capacity = 0;
+        const ssize_t length = ::getline(&typed, &capacity, stdin);
+        std::string line = length > 0 ? std::string(typed, static_cast<std::size_t>(length)) : "";
+        std::free(typed);
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty())
