@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <optional>
 
 #include "kavo/textfile/TextFile.h"
 #include "kavo/tools/ToolCommand.h"
@@ -30,11 +31,10 @@ class CurrentDirectoryKeeper {
     QString saved_;
 };
 
-bool Fail(platform::MessageBoxes& boxes, QWidget* parent, std::string_view text,
-          const QString& detail) {
-    boxes.inform(parent, Q(text) + "\n" + detail, Q(messages::kProgramTitle));
-    return false;
-}
+struct Failure {
+    std::string_view text;
+    QString detail;
+};
 
 #ifndef _WIN32
 struct ProgramStart {
@@ -64,19 +64,12 @@ ProgramStart FindProgram(const QFileInfo& file, const QString& fileText,
 }
 #endif
 
-}  // namespace
-
-bool RunTool(const ToolsTable& table, std::size_t i, platform::Desktop& desktop,
-             platform::MessageBoxes& boxes, QWidget* parent) {
-    if (i < 1 || i > table.count()) {
-        return false;
-    }
-    const Tool& tool = table.entry(i);
-    const CurrentDirectoryKeeper keeper;
+// Starts the tool with its work directory current; the caller restores the directory.
+std::optional<Failure> StartTool(const Tool& tool, platform::Desktop& desktop) {
     const std::string command = CommandText(tool);
     const QString workDir = Q(tool.workDir);
     if (!workDir.isEmpty() && !QDir::setCurrent(workDir)) {
-        return Fail(boxes, parent, messages::kWorkDirMissing, workDir);
+        return Failure{messages::kWorkDirMissing, workDir};
     }
     const QString here = QDir::currentPath();
 
@@ -85,19 +78,19 @@ bool RunTool(const ToolsTable& table, std::size_t i, platform::Desktop& desktop,
     if (IsExecutable(command)) {
         const QStringList words = QProcess::splitCommand(Q(command));
         if (words.isEmpty() || !desktop.startProgram(words.first(), words.mid(1), here)) {
-            return Fail(boxes, parent, messages::kToolStartFailed, Q(command));
+            return Failure{messages::kToolStartFailed, Q(command)};
         }
-        return true;
+        return std::nullopt;
     }
     const auto written =
         textfile::ReplaceFile("temp.bat", textfile::Utf8ToCp1252(command) + "\r\n");
     if (!written.ok) {
-        return Fail(boxes, parent, messages::kBatchWriteFailed, Q(written.error));
+        return Failure{messages::kBatchWriteFailed, Q(written.error)};
     }
     if (!desktop.startProgram(QDir(here).absoluteFilePath("temp.bat"), {}, here)) {
-        return Fail(boxes, parent, messages::kToolStartFailed, Q(command));
+        return Failure{messages::kToolStartFailed, Q(command)};
     }
-    return true;
+    return std::nullopt;
 #else
     const QString fileText = Q(tool.file);
     const QFileInfo file(QDir(here), fileText);
@@ -105,19 +98,39 @@ bool RunTool(const ToolsTable& table, std::size_t i, platform::Desktop& desktop,
         FindProgram(file, fileText, QProcess::splitCommand(Q(tool.parameters)));
     if (!start.program.isEmpty()) {
         if (!desktop.startProgram(start.program, start.arguments, here)) {
-            return Fail(boxes, parent, messages::kToolStartFailed, Q(command));
+            return Failure{messages::kToolStartFailed, Q(command)};
         }
-        return true;
+        return std::nullopt;
     }
     // A ".exe" or ".bat" named here is a program of another system: nothing can run it.
     if (IsExecutable(command) || fileText.isEmpty()) {
-        return Fail(boxes, parent, messages::kToolStartFailed, Q(command));
+        return Failure{messages::kToolStartFailed, Q(command)};
     }
     if (!file.exists() || !desktop.openDocument(file.absoluteFilePath())) {
-        return Fail(boxes, parent, messages::kDocumentOpenFailed, Q(command));
+        return Failure{messages::kDocumentOpenFailed, Q(command)};
+    }
+    return std::nullopt;
+#endif
+}
+
+}  // namespace
+
+bool RunTool(const ToolsTable& table, std::size_t i, platform::Desktop& desktop,
+             platform::MessageBoxes& boxes, QWidget* parent) {
+    if (i < 1 || i > table.count()) {
+        return false;
+    }
+    std::optional<Failure> failure;
+    {
+        const CurrentDirectoryKeeper keeper;
+        failure = StartTool(table.entry(i), desktop);
+    }
+    // Shown once the start folder is current again: the box runs the event loop.
+    if (failure) {
+        boxes.inform(parent, Q(failure->text) + "\n" + failure->detail, Q(messages::kProgramTitle));
+        return false;
     }
     return true;
-#endif
 }
 
 }  // namespace kavo::tools

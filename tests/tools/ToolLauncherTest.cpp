@@ -14,9 +14,20 @@
 
 using namespace kavo::tools;
 using kavo::testing::RecordingDesktop;
-using kavo::testing::RecordingMessageBoxes;
 
 namespace {
+
+// Remembers the current directory at each message too: a box runs the event loop, so it
+// must not be shown while a work directory is current.
+class DirectoryNotingBoxes final : public kavo::platform::MessageBoxes {
+  public:
+    void inform(QWidget*, const QString& text, const QString& title) override {
+        shown.push_back({text, title});
+        currentDirs.push_back(QDir::currentPath());
+    }
+    QVector<kavo::testing::ShownMessage> shown;
+    QStringList currentDirs;
+};
 
 // A temporary start folder with a work directory "work" inside it; the process's current
 // directory is the start folder during the test and is put back afterwards.
@@ -52,7 +63,7 @@ class StartFolder : public ::testing::Test {
     QTemporaryDir temp_;
     QString start_;
     QString work_;
-    RecordingMessageBoxes boxes_;
+    DirectoryNotingBoxes boxes_;
 };
 
 std::string S(const QString& text) {
@@ -105,6 +116,7 @@ TEST_P(Launch, StartsAndRestoresTheCurrentDirectory) {
         ASSERT_EQ(boxes_.shown.size(), 1);
         EXPECT_EQ(S(boxes_.shown[0].text).rfind(message, 0), 0u) << S(boxes_.shown[0].text);
         EXPECT_EQ(S(boxes_.shown[0].title), "Kavo");
+        EXPECT_EQ(S(boxes_.currentDirs[0]), S(start_));
     }
     if (std::string(row.kind).empty()) {
         EXPECT_TRUE(desktop.calls.empty());
