@@ -260,4 +260,17 @@ void FTools::inform(const std::array<std::string_view, 3>& text, const QString& 
     boxes_.inform(this, message, windowTitle());
 }
 
+FTools* ShowToolsEditor(QPointer<FTools>& editor, ToolsTable& table, languages::Language& language,
+                        const std::string& commandLineWord, platform::MessageBoxes& boxes,
+                        QWidget* mainWindow, std::function<void()> onSaved) {
+    if (editor.isNull()) {
+        editor = new FTools(table, language, commandLineWord, boxes, mainWindow);
+        QObject::connect(editor, &FTools::toolsSaved, mainWindow, std::move(onSaved));
+    }
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+    return editor;
+}
+
 }  // namespace kavo::tools

@@ -4,6 +4,7 @@
 // never disagree.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -84,5 +85,11 @@ class FTools final : public QWidget {
     QPushButton* btOk_;
     QPushButton* btEsc_;
 };
+
+// The main window's OpEdTools: brings the open editor to the front, or opens a new one as a
+// window of mainWindow whose "Ok" calls onSaved (the main window rebuilds its tools menu).
+FTools* ShowToolsEditor(QPointer<FTools>& editor, ToolsTable& table, languages::Language& language,
+                        const std::string& commandLineWord, platform::MessageBoxes& boxes,
+                        QWidget* mainWindow, std::function<void()> onSaved);
 
 }  // namespace kavo::tools

@@ -45,6 +45,7 @@ class FToolsTest : public QObject {
     void refusedStores_data();
     void refusedStores();
     void failedSaveKeepsTheEditorOpen();
+    void menuEntryReusesAnOpenEditor();
 
   private:
     void writeTools(const QByteArray& bytes) {
@@ -397,6 +398,22 @@ void FToolsTest::failedSaveKeepsTheEditorOpen() {
     QCOMPARE(titles(), QStringList({"A"}));
     QCOMPARE(saved.count(), 0);
     QCOMPARE(table_.count(), 0u);
+}
+
+void FToolsTest::menuEntryReusesAnOpenEditor() {
+    QWidget mainWindow;
+    QPointer<FTools> shown;
+    int rebuilt = 0;
+    FTools* first = kavo::tools::ShowToolsEditor(shown, table_, language_, "esp", boxes_,
+                                                 &mainWindow, [&rebuilt] { ++rebuilt; });
+    QVERIFY(first->isVisible());
+    QCOMPARE(kavo::tools::ShowToolsEditor(shown, table_, language_, "esp", boxes_, &mainWindow,
+                                          [&rebuilt] { ++rebuilt; }),
+             first);
+    QTest::mouseClick(first->findChild<QPushButton*>("BtOk"), Qt::LeftButton);
+    QCOMPARE(rebuilt, 1);
+    QTRY_VERIFY(shown.isNull());
+    QVERIFY(QFile::exists("Tools.rel"));
 }
 
 QTEST_MAIN(FToolsTest)
