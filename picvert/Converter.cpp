@@ -112,18 +112,22 @@ class SourceFile {
 void writeOutput(const std::string& output, std::span<const std::uint8_t> data) {
     // An existing output that may not be written stays as it is, as if it were opened for
     // writing; the rename alone would replace it.
-    if (::access(output.c_str(), F_OK) == 0 && ::access(output.c_str(), W_OK) != 0) {
+    if (::access(output.c_str(), W_OK) != 0 && errno != ENOENT)
         cannotCreate(output);
-    }
     const std::size_t slash = output.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string() : output.substr(0, slash + 1)) +
-                       ".picvert-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const std::string folder =
+        slash == std::string::npos ? std::string() : output.substr(0, slash + 1);
+    // O_EXCL with a fresh name, and the usual mode so the umask applies as to any new file.
+    std::string temp;
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = folder + ".picvert-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0)
         cannotCreate(output);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t put = ::write(fd, data.data() + done, data.size() - done);

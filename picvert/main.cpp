@@ -56,22 +56,36 @@ int reportFailure(const std::string& line) {
 }
 
 // A source file cut short by someone else while it is mapped raises SIGBUS; it is reported
-// like any other short file. The line is ready beforehand: a handler may only write.
-std::string busErrorLine;
+// like any other short file. A handler may only make async-signal-safe calls, so the parts of
+// the line are ready beforehand and the module name comes from readlink.
+std::string busErrorHead;
+std::string busErrorTail;
 extern "C" void onBusError(int) {
-    if (::write(STDOUT_FILENO, busErrorLine.data(), busErrorLine.size()) < 0) {
-        // nothing more can be done here
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+    const char* name = path;
+    for (ssize_t i = 0; i < n; ++i) {
+        if (path[i] == '/')
+            name = path + i + 1;
     }
+    const auto nameLength = n > 0 ? static_cast<std::size_t>(path + n - name) : 0;
+    bool ok = ::write(STDOUT_FILENO, busErrorHead.data(), busErrorHead.size()) >= 0;
+    ok = ok && ::write(STDOUT_FILENO, name, nameLength) >= 0;
+    ok = ok && ::write(STDOUT_FILENO, busErrorTail.data(), busErrorTail.size()) >= 0;
     ::_exit(1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string module = moduleName(argc > 0 ? argv[0] : nullptr);
-    busErrorLine =
-        failureLine(module, ErrorKind::StreamRead, std::string(messages::kStreamReadError),
-                    reinterpret_cast<std::uintptr_t>(&onBusError));
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    {
+        const std::string line =
+            failureLine("\x01", ErrorKind::StreamRead, std::string(messages::kStreamReadError),
+                        reinterpret_cast<std::uintptr_t>(&onBusError));
+        busErrorHead = line.substr(0, line.find('\x01'));
+        busErrorTail = line.substr(line.find('\x01') + 1);
+    }
     std::signal(SIGBUS, onBusError);
 
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -100,9 +114,9 @@ int main(int argc, char** argv) {
     try {
         picvert::convert(names);
     } catch (const ConversionError& e) {
-        return reportFailure(failureLine(module, e.kind(), e.text(), e.codeAddress()));
+        return reportFailure(failureLine(moduleName(argv0), e.kind(), e.text(), e.codeAddress()));
     } catch (const std::bad_alloc&) {
-        return reportFailure(failureLine(module, ErrorKind::OutOfMemory,
+        return reportFailure(failureLine(moduleName(argv0), ErrorKind::OutOfMemory,
                                          std::string(messages::kOutOfMemory),
                                          reinterpret_cast<std::uintptr_t>(&picvert::convert)));
     }
