@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times picvert against libjpeg-turbo's cjpeg -quality 90 on the same pixels (a 24-bit BMP for
-# picvert, a PPM for cjpeg), in one run, and prints the ratios.
+# picvert, a PPM for cjpeg), in one run, and prints the ratios (best of N and median of N wall
+# times) and picvert's peak memory above source plus JPEG size.
 # Usage: bench/picvert/run.sh [build folder, default build/bench] [WxH ...]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -19,10 +20,10 @@ trap 'rm -rf "$work"' EXIT
 
 runs_for() {  # fewer repetitions for the large pictures
   local pixels=$(( $1 ))
-  if ((pixels > 10000000)); then echo 5; elif ((pixels > 1000000)); then echo 9; else echo 31; fi
+  if ((pixels > 10000000)); then echo 7; elif ((pixels > 1000000)); then echo 15; else echo 51; fi
 }
 
-printf '%-20s %10s %10s %8s %10s %10s %14s\n' picture "picvert s" "cjpeg s" "time" "pv MiB" "cjpeg MiB" "pv-(src+jpg)"
+printf '%-18s %10s %10s %11s %13s %8s %9s %13s\n' picture "picvert s" "cjpeg s" "ratio best" "ratio median" "pv MiB" "cjpeg MiB" "pv-(src+jpg)"
 for size in "${sizes[@]}"; do
   runs=$(runs_for "${size/x/*}")
   for kind in photo flat; do
@@ -31,11 +32,12 @@ for size in "${sizes[@]}"; do
     "$build/bin/picvert" "$base.bmp" "$base.pv.jpg"
     "$cjpeg" -quality 90 -outfile "$base.cj.jpg" "$base.ppm"
     cmp -s "$base.pv.jpg" "$base.cj.jpg" || echo "warning: outputs differ for $kind $size"
-    read -r pv_med _ pv_kib < <("$build/bin/picvert_measure" "$runs" "$build/bin/picvert" "$base.bmp" "$base.pv.jpg")
-    read -r cj_med _ cj_kib < <("$build/bin/picvert_measure" "$runs" "$cjpeg" -quality 90 -outfile "$base.cj.jpg" "$base.ppm")
+    read -r pv_med pv_best pv_kib < <("$build/bin/picvert_measure" "$runs" "$build/bin/picvert" "$base.bmp" "$base.pv.jpg")
+    read -r cj_med cj_best cj_kib < <("$build/bin/picvert_measure" "$runs" "$cjpeg" -quality 90 -outfile "$base.cj.jpg" "$base.ppm")
     src=$(stat -c %s "$base.bmp")
     jpg=$(stat -c %s "$base.pv.jpg")
-    awk -v n="${kind}_$size" -v a="$pv_med" -v b="$cj_med" -v pa="$pv_kib" -v pb="$cj_kib" -v s="$src" -v j="$jpg" \
-      'BEGIN { printf "%-20s %10.4f %10.4f %7.2fx %10.1f %10.1f %11.1f MiB\n", n, a, b, a / b, pa / 1024, pb / 1024, (pa * 1024 - s - j) / 1048576 }'
+    awk -v n="${kind}_$size" -v a="$pv_best" -v b="$cj_best" -v am="$pv_med" -v bm="$cj_med" \
+      -v pa="$pv_kib" -v pb="$cj_kib" -v s="$src" -v j="$jpg" \
+      'BEGIN { printf "%-18s %10.4f %10.4f %10.2fx %12.2fx %8.1f %9.1f %9.1f MiB\n", n, a, b, a / b, am / bm, pa / 1024, pb / 1024, (pa * 1024 - s - j) / 1048576 }'
   done
 done
