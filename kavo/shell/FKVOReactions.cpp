@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -30,6 +31,13 @@ bool IsEnter(const QEvent* event) {
     }
     const int key = static_cast<const QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// A move over a child control reaches its parents too; only the parent's own surface counts.
+bool OverOwnSurface(QObject* watched, QEvent* event) {
+    const auto* widget = static_cast<QWidget*>(watched);
+    const auto* move = static_cast<QMouseEvent*>(event);
+    return widget->childAt(move->position().toPoint()) == nullptr;
 }
 
 QString FromUtf8(const std::string& text) {
@@ -110,7 +118,7 @@ bool FKVO::eventFilter(QObject* watched, QEvent* event) {
         EtFoto->show();
     } else if (watched == BtGrd) {
         EtGrd->show();
-    } else if (type == QEvent::MouseMove) {
+    } else if (type == QEvent::MouseMove && OverOwnSurface(watched, event)) {
         if (watched == PPlans || watched == PPln[0] || watched == PPln[1] || watched == PPln[2]) {
             EtRnd->hide();
         } else if (watched == client) {
