@@ -12,6 +12,8 @@ packages=(
   fonts-liberation xdg-utils libqt6svg6
   # tests: real X window, reference encoder, screenshots
   xvfb xdotool x11-utils libjpeg-turbo-progs imagemagick
+  # tests: the Debian package and the desktop metadata
+  dpkg-dev appstream desktop-file-utils
 )
 
 missing=()

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the Debian package from this build tree, unpacks it into a temporary root, checks
+# its file list and metadata, and converts a BMP with the installed picvert.
+# Usage: package_test.sh <build dir> <source dir>
+set -euo pipefail
+build=$1
+source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; exit 1; }
+deb=$(ls "$work"/out/kavo_*.deb)
+dpkg-deb -x "$deb" "$work/root"
+
+expected=(
+  usr/bin/kavo usr/bin/picvert usr/bin/folopen
+  usr/share/applications/org.kavo.Kavo.desktop
+  usr/share/metainfo/org.kavo.Kavo.metainfo.xml
+  usr/share/icons/hicolor/scalable/apps/org.kavo.Kavo.svg
+  usr/share/man/man1/kavo.1 usr/share/man/man1/picvert.1 usr/share/man/man1/folopen.1
+)
+for size in 16 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/org.kavo.Kavo.png")
+done
+status=0
+for f in "${expected[@]}"; do
+  [[ -s "$work/root/$f" ]] || { echo "missing from the package: $f"; status=1; }
+done
+for f in kavo picvert folopen; do
+  [[ -x "$work/root/usr/bin/$f" ]] || { echo "not executable: usr/bin/$f"; status=1; }
+done
+# Nothing of the build (test programs, tools) slips into the package.
+extra=$(cd "$work/root" && find . -type f | sed 's|^\./||' | sort | comm -23 - <(printf '%s\n' "${expected[@]}" | sort))
+[[ -z "$extra" ]] || { echo "unexpected files in the package:"; echo "$extra"; status=1; }
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in libqt6widgets6 libjpeg62-turbo xdg-utils fonts-liberation; do
+  [[ "$depends" == *"$dep"* ]] || { echo "Depends lacks $dep: $depends"; status=1; }
+done
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$work/root/usr/share/applications/org.kavo.Kavo.desktop" || status=1
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.kavo.Kavo.metainfo.xml" || status=1
+fi
+
+# A 2x2 24-bit BMP: blue, green / red, white (rows bottom-up, padded to 4 bytes).
+bmp="$work/fig.bmp"
+{
+  printf 'BM'; printf '\x46\x00\x00\x00'; printf '\x00\x00\x00\x00'; printf '\x36\x00\x00\x00'
+  printf '\x28\x00\x00\x00'; printf '\x02\x00\x00\x00'; printf '\x02\x00\x00\x00'
+  printf '\x01\x00'; printf '\x18\x00'; printf '\x00\x00\x00\x00'; printf '\x10\x00\x00\x00'
+  printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+  printf '\x00\x00\xff\xff\xff\xff\x00\x00'
+  printf '\xff\x00\x00\x00\xff\x00\x00\x00'
+} >"$bmp"
+(cd "$work" && "$work/root/usr/bin/picvert" fig) || { echo "installed picvert failed"; status=1; }
+if [[ -f "$work/fig.jpg" ]]; then
+  magic=$(head -c 3 "$work/fig.jpg" | od -An -tx1 | tr -d ' \n')
+  [[ "$magic" == "ffd8ff" ]] || { echo "fig.jpg is not a JPEG ($magic)"; status=1; }
+else
+  echo "installed picvert wrote no fig.jpg"; status=1
+fi
+exit $status
