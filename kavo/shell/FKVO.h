@@ -133,6 +133,8 @@ class FKVO : public QMainWindow {
     const engine::Problem& problem() const { return problem_; }
     languages::Language language() const { return language_; }
     void setLanguage(languages::Language language) { language_ = language; }
+    // The setting itself: the tools editor stores the language it chooses here.
+    languages::Language& languageSetting() { return language_; }
     QString programDescription() const { return programDescription_; }
     // The background of the motion frame while the panel is on (true) or off (false).
     QColor resultColour(bool on) const { return resultColour_[on ? 1 : 0]; }

@@ -1,0 +1,137 @@
+#include "kavo/shell/Program.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "kavo/problems/FPrbls.h"
+#include "kavo/shell/FKVO.h"
+#include "kavo/shell/about/Fabout.h"
+#include "kavo/tools/FTools.h"
+#include "kavo/tools/ToolLauncher.h"
+#include "kavo/tools/ToolsMenu.h"
+
+namespace kavo::shell {
+
+namespace {
+
+std::string Utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+// What the saved problem takes from the main window besides the problem itself.
+engine::ProblemWindowTexts WindowTexts(const FKVO& window) {
+    engine::ProblemWindowTexts texts;
+    texts.addMotion = window.OpAdd->isChecked();
+    texts.timeBarPosition = window.BarrT->value();
+    texts.timeText = Utf8(window.IdT->text());
+    texts.initialVelocityText = Utf8(window.IdV0->text());
+    texts.resultsText = Utf8(window.resultsText());
+    texts.velocityText = Utf8(window.IdV->text());
+    texts.displacementText = Utf8(window.IdDX->text());
+    return texts;
+}
+
+}  // namespace
+
+Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, ProgramOptions options)
+    : boxes_(boxes), desktop_(desktop), options_(std::move(options)), browser_(desktop, boxes) {
+    StartUpHooks hooks;
+    hooks.buildToolsMenu = [this](FKVO& window) {
+        tools::BuildToolsMenu(toolsTable_, window.ITool, boxes_, &window);
+    };
+    window_ = std::make_unique<FKVO>(boxes_, desktop_, std::move(hooks));
+
+    imageexport::SavePathAsker askSavePath = options_.askSavePath;
+    if (!askSavePath) {
+        askSavePath = [this](QWidget* parent) {
+            return imageexport::AskSavePath(browser_, parent);
+        };
+    }
+    imageExport_ = std::make_unique<imageexport::ImageExport>(
+        window_.get(), [this] { return window_->figureLogicalImage(); }, std::move(askSavePath),
+        desktop_, boxes_, options_.exportSettings);
+
+    FKVO* w = window_.get();
+    connect(w, &FKVO::saveProblemRequested, this, &Program::SaveProblem);
+    connect(w, &FKVO::openProblemsRequested, this,
+            [this] { ShowProblemList(problems::ProblemListMode::Open); });
+    connect(w, &FKVO::toolsEditorRequested, this, &Program::ShowToolsEditor);
+    connect(w, &FKVO::toolRequested, this, [this](int tool) {
+        tools::RunTool(toolsTable_, static_cast<std::size_t>(tool), desktop_, boxes_,
+                       window_.get());
+    });
+    connect(w, &FKVO::aboutRequested, this, &Program::ShowAbout);
+    connect(w, &FKVO::exportImageRequested, this, [this] { imageExport_->SaveFigureImage(); });
+}
+
+// The other windows are the main window's children: they go with it, before the table and
+// the record they refer to.
+Program::~Program() {
+    window_.reset();
+}
+
+void Program::show() {
+    window_->show();
+}
+
+problems::FPrbls* Program::problemList() const {
+    return problemList_.data();
+}
+
+about::Fabout* Program::aboutWindow() const {
+    return about_.data();
+}
+
+tools::FTools* Program::toolsEditor() const {
+    return toolsEditor_.data();
+}
+
+void Program::BuildToolsMenu() {
+    tools::BuildToolsMenu(toolsTable_, window_->ITool, boxes_, window_.get());
+}
+
+void Program::SaveProblem() {
+    engine::ComposeProblemText(window_->problem(), WindowTexts(*window_), record_);
+    ShowProblemList(problems::ProblemListMode::Save);
+}
+
+void Program::ShowProblemList(problems::ProblemListMode mode) {
+    if (problemList_) {
+        problemList_->showInMode(mode);
+        return;
+    }
+    // The window asks for the record when OK saves, so it always takes the one composed last.
+    auto record = [this] { return problems::ProblemTexts{record_.statement, record_.results}; };
+    problemList_ = new problems::FPrbls(window_->language(), mode, std::move(record), desktop_,
+                                        boxes_, window_.get());
+    connect(problemList_, &problems::FPrbls::closed, this, &Program::FocusFirstMass);
+    problemList_->show();
+    problemList_->raise();
+    problemList_->activateWindow();
+}
+
+void Program::ShowAbout() {
+    const bool opening = about_.isNull();
+    about::ShowAbout(about_, window_.get(), window_->language(), window_->programDescription(),
+                     about::AboutPicturePath(), QString::fromUtf8(about::kAboutVersion),
+                     QString::fromUtf8(about::kAboutYear));
+    if (opening) {
+        connect(about_, &about::Fabout::closed, this, &Program::FocusFirstMass);
+    }
+}
+
+void Program::ShowToolsEditor() {
+    // The editor stores the language it chooses in the main window's setting, which the
+    // problem list and About windows read.
+    tools::ShowToolsEditor(toolsEditor_, toolsTable_, window_->languageSetting(),
+                           options_.commandLineWord, boxes_, window_.get(),
+                           [this] { BuildToolsMenu(); });
+}
+
+void Program::FocusFirstMass() {
+    window_->activateWindow();
+    window_->IdM[0]->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace kavo::shell

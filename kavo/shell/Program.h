@@ -1,0 +1,82 @@
+// The kavo program: the main window and the pieces that live beside it for the whole run (the
+// tools table, the current problem record, the file browser, the image export and the
+// program's other windows), joined to the main window's menu entries and buttons.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <string>
+
+#include "kavo/browser/FileBrowser.h"
+#include "kavo/engine/Texts.h"
+#include "kavo/export/ImageExport.h"
+#include "kavo/tools/ToolsFile.h"
+
+namespace kavo::about {
+class Fabout;
+}
+namespace kavo::problems {
+class FPrbls;
+enum class ProblemListMode;
+}  // namespace kavo::problems
+namespace kavo::tools {
+class FTools;
+}
+
+namespace kavo::shell {
+
+class FKVO;
+
+struct ProgramOptions {
+    // The words the program was started with, after its own name, as CommandLineWord joins
+    // them: the tools editor chooses the language from it.
+    std::string commandLineWord;
+    imageexport::ExportSettings exportSettings;
+    // Where the figure image goes; empty: ask in "Dirs & Files".
+    imageexport::SavePathAsker askSavePath;
+};
+
+class Program final : public QObject {
+    Q_OBJECT
+
+  public:
+    // Builds the main window (its start-up builds the tools menu from "Tools.rel" in the
+    // current directory) and joins it to the rest. Desktop and MessageBoxes outlive it.
+    Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, ProgramOptions options = {});
+    ~Program() override;
+
+    FKVO& window() { return *window_; }
+    void show();
+
+    const engine::ProblemRecord& problemRecord() const { return record_; }
+    const tools::ToolsTable& toolsTable() const { return toolsTable_; }
+    const std::string& commandLineWord() const { return options_.commandLineWord; }
+
+    // The program's other windows while they are open, else null.
+    problems::FPrbls* problemList() const;
+    about::Fabout* aboutWindow() const;
+    tools::FTools* toolsEditor() const;
+
+  private:
+    void BuildToolsMenu();
+    void ShowProblemList(problems::ProblemListMode mode);
+    void SaveProblem();
+    void ShowAbout();
+    void ShowToolsEditor();
+    void FocusFirstMass();
+
+    platform::MessageBoxes& boxes_;
+    platform::Desktop& desktop_;
+    ProgramOptions options_;
+    tools::ToolsTable toolsTable_;
+    engine::ProblemRecord record_;
+    browser::FileBrowser browser_;
+    std::unique_ptr<FKVO> window_;
+    std::unique_ptr<imageexport::ImageExport> imageExport_;
+    QPointer<problems::FPrbls> problemList_;
+    QPointer<about::Fabout> about_;
+    QPointer<tools::FTools> toolsEditor_;
+};
+
+}  // namespace kavo::shell
