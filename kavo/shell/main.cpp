@@ -8,6 +8,8 @@
 #include "kavo/platform/ConsoleMessageBoxes.h"
 #include "kavo/platform/NativeDesktop.h"
 #include "kavo/platform/QtMessageBoxes.h"
+#include "kavo/shell/FKVO.h"
+#include "kavo/shell/FirstPaintExit.h"
 #include "kavo/shell/MainWindowLook.h"
 #include "kavo/shell/Program.h"
 #include "kavo/shell/languages/Languages.h"
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     kavo::platform::NativeDesktop desktop;
 
     kavo::shell::Program program(*boxes, desktop, std::move(options));
+    kavo::shell::FirstPaintExit::InstallIfAsked(program.window());
     program.show();
     return QApplication::exec();
 }
