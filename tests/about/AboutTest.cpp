@@ -11,6 +11,7 @@
 #include <QTest>
 #include <memory>
 
+#include "TestFolders.h"
 #include "kavo/shell/about/Fabout.h"
 
 using kavo::about::AboutPicturePath;
@@ -61,21 +62,17 @@ class AboutTest : public QObject {
                 (screen.height() - kWindowSize.height()) / 2};
     }
 
-    std::unique_ptr<QTemporaryDir> folder_;
-    QString previousDir_;
+    std::unique_ptr<kavo::testing::TemporaryCurrentFolder> folder_;
     QPointer<Fabout> window_;
 };
 
 void AboutTest::init() {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    previousDir_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder_->path()));
+    folder_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
+    QVERIFY(folder_->entered());
 }
 
 void AboutTest::cleanup() {
     delete window_.data();
-    QDir::setCurrent(previousDir_);
     folder_.reset();
 }
 

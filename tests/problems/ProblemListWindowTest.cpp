@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Recording.h"
+#include "TestFolders.h"
 #include "kavo/problems/FPrbls.h"
 
 using kavo::languages::Language;
@@ -23,6 +24,9 @@ Q_DECLARE_METATYPE(Language)
 Q_DECLARE_METATYPE(ProblemListMode)
 
 namespace {
+
+using kavo::testing::ReadFileBytes;
+using kavo::testing::WriteFileBytes;
 
 // Two problems as the main window composes them (UTF-8, CR LF)...
 const ProblemTexts kFirst{
@@ -55,17 +59,6 @@ const QByteArray kSecondBytes(
     "\r\n"
     "R: \r\nT1 - 10 \xb7 g \xb7 sin(30) = 10 \xb7 a\r\n\r\n"
     "\r\n");
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -106,8 +99,7 @@ class ProblemListWindowTest : public QObject {
     // Lets the window that closed be deleted.
     bool windowGone();
 
-    std::unique_ptr<QTemporaryDir> folder_;
-    QString previousDir_;
+    std::unique_ptr<kavo::testing::TemporaryCurrentFolder> folder_;
     kavo::testing::RecordingDesktop desktop_;
     kavo::testing::RecordingMessageBoxes messages_;
     ProblemTexts record_;
@@ -115,10 +107,8 @@ class ProblemListWindowTest : public QObject {
 };
 
 void ProblemListWindowTest::init() {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    previousDir_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder_->path()));
+    folder_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
+    QVERIFY(folder_->entered());
     desktop_ = {};
     messages_ = {};
     record_ = kFirst;
@@ -126,7 +116,6 @@ void ProblemListWindowTest::init() {
 
 void ProblemListWindowTest::cleanup() {
     delete window_.data();
-    QDir::setCurrent(previousDir_);
     folder_.reset();
 }
 
@@ -161,7 +150,7 @@ void ProblemListWindowTest::savingTwiceToOneNameAppendsSeparatorAndSecondProblem
     QTest::mouseClick(button("OkF"), Qt::LeftButton);
 
     QVERIFY(windowGone());
-    QCOMPARE(ReadFile("Prbls/lesson.txt"), kFirstBytes);
+    QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
     QCOMPARE(messages_.shown.size(), 1);
     QCOMPARE(messages_.shown[0].text, QString("Prbls/lesson.txt"));
     QCOMPARE(messages_.shown[0].title, QString("Guardado"));
@@ -175,7 +164,7 @@ void ProblemListWindowTest::savingTwiceToOneNameAppendsSeparatorAndSecondProblem
     QTest::keyClick(nameBox(), Qt::Key_Return);
 
     QVERIFY(windowGone());
-    QCOMPARE(ReadFile("Prbls/lesson.txt"), kFirstBytes + kSeparatorBytes + kSecondBytes);
+    QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes + kSeparatorBytes + kSecondBytes);
     QCOMPARE(desktop_.calls.size(), 2);
 }
 
@@ -199,7 +188,7 @@ void ProblemListWindowTest::savedFileNameFollowsTheTypedName() {
     QTest::keyClicks(nameBox(), typed);
     QTest::keyClick(nameBox(), Qt::Key_Enter);
 
-    QCOMPARE(ReadFile(path), kFirstBytes);
+    QCOMPARE(ReadFileBytes(path), kFirstBytes);
     QCOMPARE(QDir("Prbls").entryList(QDir::Files | QDir::Hidden).size(), 1);
     QCOMPARE(messages_.shown.size(), 1);
     QCOMPARE(messages_.shown[0].text, path);
@@ -209,23 +198,23 @@ void ProblemListWindowTest::savedFileNameFollowsTheTypedName() {
 
 void ProblemListWindowTest::savingToAnExistingEmptyFileWritesNoSeparator() {
     QVERIFY(QDir().mkdir("Prbls"));
-    WriteFile("Prbls/empty.txt", {});
+    QVERIFY(WriteFileBytes("Prbls/empty.txt", {}));
     openWindow(ProblemListMode::Save);
 
     clickItem("empty.txt", true);
 
     QVERIFY(windowGone());
-    QCOMPARE(ReadFile("Prbls/empty.txt"), kFirstBytes);
+    QCOMPARE(ReadFileBytes("Prbls/empty.txt"), kFirstBytes);
     QCOMPARE(desktop_.calls.size(), 1);
     QCOMPARE(desktop_.calls[0].target, QString("Prbls/empty.txt"));
 }
 
 void ProblemListWindowTest::listShowsTxtFilesAndAClickCopiesTheName() {
     QVERIFY(QDir().mkpath("Prbls/folder.txt"));
-    WriteFile("Prbls/b.txt", "x");
-    WriteFile("Prbls/A.TXT", "x");
-    WriteFile("Prbls/notes.doc", "x");
-    WriteFile("Prbls/.txt", "x");
+    QVERIFY(WriteFileBytes("Prbls/b.txt", "x"));
+    QVERIFY(WriteFileBytes("Prbls/A.TXT", "x"));
+    QVERIFY(WriteFileBytes("Prbls/notes.doc", "x"));
+    QVERIFY(WriteFileBytes("Prbls/.txt", "x"));
     openWindow(ProblemListMode::Save);
 
     QStringList shown;
@@ -237,7 +226,7 @@ void ProblemListWindowTest::listShowsTxtFilesAndAClickCopiesTheName() {
     clickItem("b.txt", false);
     QCOMPARE(nameBox()->text(), QString("b.txt"));
     QVERIFY(window_->isVisible());
-    QCOMPARE(ReadFile("Prbls/b.txt"), QByteArray("x"));
+    QCOMPARE(ReadFileBytes("Prbls/b.txt"), QByteArray("x"));
     QVERIFY(desktop_.calls.isEmpty());
 }
 
@@ -285,7 +274,7 @@ void ProblemListWindowTest::captionFollowsLanguageAndMode() {
 
 void ProblemListWindowTest::openWhileOpenInSaveModeKeepsCaptionButOpens() {
     QVERIFY(QDir().mkdir("Prbls"));
-    WriteFile("Prbls/lesson.txt", "old");
+    QVERIFY(WriteFileBytes("Prbls/lesson.txt", "old"));
     openWindow(ProblemListMode::Save, Language::Catalan);
 
     window_->showInMode(ProblemListMode::Open);
@@ -294,7 +283,7 @@ void ProblemListWindowTest::openWhileOpenInSaveModeKeepsCaptionButOpens() {
     QCOMPARE(list()->count(), 1);
     clickItem("lesson.txt", true);
     QVERIFY(windowGone());
-    QCOMPARE(ReadFile("Prbls/lesson.txt"), QByteArray("old"));
+    QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), QByteArray("old"));
     QVERIFY(messages_.shown.isEmpty());
     QCOMPARE(desktop_.calls.size(), 1);
     QCOMPARE(desktop_.calls[0].target, QString("Prbls/lesson.txt"));
@@ -311,7 +300,7 @@ void ProblemListWindowTest::failedWriteShowsMessageAndKeepsWindowOpen() {
     QFETCH(bool, problemsFolderIsAFile);
     QFETCH(Language, language);
     if (problemsFolderIsAFile) {
-        WriteFile("Prbls", "not a folder");
+        QVERIFY(WriteFileBytes("Prbls", "not a folder"));
     } else {
         QVERIFY(QDir().mkpath("Prbls/lesson.txt"));
     }
@@ -330,7 +319,7 @@ void ProblemListWindowTest::failedWriteShowsMessageAndKeepsWindowOpen() {
     QCOMPARE(messages_.shown[0].title, window_->windowTitle());
     QVERIFY(desktop_.calls.isEmpty());
     if (problemsFolderIsAFile) {
-        QCOMPARE(ReadFile("Prbls"), QByteArray("not a folder"));
+        QCOMPARE(ReadFileBytes("Prbls"), QByteArray("not a folder"));
     } else {
         QVERIFY(QFileInfo("Prbls/lesson.txt").isDir());
     }
@@ -343,7 +332,7 @@ void ProblemListWindowTest::editorThatCannotStartShowsMessageAndKeepsWindowOpen(
     QTest::keyClick(nameBox(), Qt::Key_Return);
 
     QVERIFY(!windowGone());
-    QCOMPARE(ReadFile("Prbls/lesson.txt"), kFirstBytes);
+    QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
     QCOMPARE(messages_.shown.size(), 2);
     QCOMPARE(messages_.shown[0].title, QString("Guardat"));
     QCOMPARE(

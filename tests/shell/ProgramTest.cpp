@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "Recording.h"
+#include "TestFolders.h"
 #include "kavo/problems/FPrbls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
@@ -30,6 +31,9 @@ using kavo::shell::FKVO;
 using kavo::shell::Program;
 
 namespace {
+
+using kavo::testing::ReadFileBytes;
+using kavo::testing::WriteFileBytes;
 
 // Saved texts, Windows-1252 as the file holds them.
 const QByteArray kManyBodies(
@@ -56,17 +60,6 @@ QByteArray SavedProblem(const QByteArray& statement, const QByteArray& results) 
     return statement + "\r\n" + "\r\n" + "R: " + results + "\r\n";
 }
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 template <typename T>
 T* Control(QWidget* window, const char* name) {
     T* found = window->findChild<T*>(name);
@@ -82,8 +75,7 @@ class ProgramTest : public QObject {
     Q_OBJECT
 
   private:
-    QString before_;
-    std::unique_ptr<QTemporaryDir> temp_;
+    std::unique_ptr<kavo::testing::TemporaryCurrentFolder> temp_;
     std::unique_ptr<kavo::testing::RecordingMessageBoxes> boxes_;
     std::unique_ptr<kavo::testing::RecordingDesktop> desktop_;
     std::unique_ptr<Program> program_;
@@ -175,16 +167,13 @@ class ProgramTest : public QObject {
         QApplication::setQuitOnLastWindowClosed(false);
     }
     void init() {
-        before_ = QDir::currentPath();
-        temp_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(temp_->isValid());
-        QVERIFY(QDir::setCurrent(temp_->path()));
+        temp_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
+        QVERIFY(temp_->entered());
         boxes_ = std::make_unique<kavo::testing::RecordingMessageBoxes>();
         desktop_ = std::make_unique<kavo::testing::RecordingDesktop>();
     }
     void cleanup() {
         program_.reset();
-        QDir::setCurrent(before_);
         temp_.reset();
     }
 
@@ -326,7 +315,7 @@ class ProgramTest : public QObject {
         SaveAs(QStringLiteral("lesson"), viaMenu);
 
         const QString path = QStringLiteral("Prbls") + QDir::separator() + "lesson.txt";
-        QCOMPARE(ReadFile(path), expected);
+        QCOMPARE(ReadFileBytes(path), expected);
         QCOMPARE(boxes_->shown.size(), 1);
         QCOMPARE(boxes_->shown[0].title, QStringLiteral("Guardado"));
         QCOMPARE(desktop_->calls.size(), 1);
@@ -356,7 +345,7 @@ class ProgramTest : public QObject {
             QCOMPARE(w().BarrT->value(), 0);
         }
         SaveAs(QStringLiteral("at rest"), false);
-        const QByteArray saved = ReadFile(QStringLiteral("Prbls/at rest.txt"));
+        const QByteArray saved = ReadFileBytes(QStringLiteral("Prbls/at rest.txt"));
         QVERIFY(!saved.isEmpty());
         QVERIFY(!saved.contains("Calcular tambi\xe9n"));
         QVERIFY(!saved.contains("V = "));
@@ -382,7 +371,7 @@ class ProgramTest : public QObject {
         QTest::keyClick(w().IdRsl, Qt::Key_Delete);
         QVERIFY(w().IdRsl->toPlainText().isEmpty());
         SaveAs(QStringLiteral("short"), false);
-        const QByteArray saved = ReadFile(QStringLiteral("Prbls/short.txt"));
+        const QByteArray saved = ReadFileBytes(QStringLiteral("Prbls/short.txt"));
         QVERIFY2(saved.endsWith("\r\n\r\nR: " + results + "\r\n"), saved.constData());
     }
 
@@ -392,7 +381,7 @@ class ProgramTest : public QObject {
         SaveAs(QStringLiteral("two"), false);
         Solve({"10", "20", "30"}, "30", "60", {2, 1});
         SaveAs(QStringLiteral("two"), true);
-        const QByteArray saved = ReadFile(QStringLiteral("Prbls/two.txt"));
+        const QByteArray saved = ReadFileBytes(QStringLiteral("Prbls/two.txt"));
         const QByteArray separator = "\r\n" + QByteArray(75, '-') + "\r\n\r\n";
         QCOMPARE(saved.count(separator), 1);
         QVERIFY(saved.startsWith(kManyBodies));
@@ -446,7 +435,7 @@ class ProgramTest : public QObject {
         QFETCH(QString, openTitle);
         QFETCH(QString, saveTitle);
         if (!languageFile.isEmpty()) {
-            WriteFile(QStringLiteral("Lng.txt"), languageFile);
+            QVERIFY(WriteFileBytes(QStringLiteral("Lng.txt"), languageFile));
         }
         std::vector<std::string> words;
         for (const QString& argument : arguments) {
@@ -490,11 +479,12 @@ class ProgramTest : public QObject {
 
     void toolsMenuComesFromTheToolsFile() {
         const QString script = temp_->filePath(QStringLiteral("mark.sh"));
-        WriteFile(script, "#!/bin/sh\n");
+        QVERIFY(WriteFileBytes(script, "#!/bin/sh\n"));
         QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner));
-        WriteFile(QStringLiteral("Tools.rel"),
-                  "Marker\r\nmark.sh\r\n" + QDir::toNativeSeparators(temp_->path()).toUtf8() +
-                      "\r\n--now\r\nNotes\r\nnotes.txt\r\n\r\n\r\n\r\n");
+        QVERIFY(WriteFileBytes(QStringLiteral("Tools.rel"),
+                               "Marker\r\nmark.sh\r\n" +
+                                   QDir::toNativeSeparators(temp_->path()).toUtf8() +
+                                   "\r\n--now\r\nNotes\r\nnotes.txt\r\n\r\n\r\n\r\n"));
         Start();
 
         QVERIFY(w().ITool[0]->isVisible());
@@ -512,8 +502,8 @@ class ProgramTest : public QObject {
     }
 
     void toolsEditorOkRebuildsTheMenu() {
-        WriteFile(QStringLiteral("Tools.rel"), "Notes\r\nnotes.txt\r\n\r\n\r\n\r\n");
-        WriteFile(QStringLiteral("notes.txt"), "x");
+        QVERIFY(WriteFileBytes(QStringLiteral("Tools.rel"), "Notes\r\nnotes.txt\r\n\r\n\r\n\r\n"));
+        QVERIFY(WriteFileBytes(QStringLiteral("notes.txt"), "x"));
         Start();
         QCOMPARE(w().ITool[0]->text(), QStringLiteral("Notes"));
         QVERIFY(!w().ITool[1]->isVisible());
@@ -540,7 +530,7 @@ class ProgramTest : public QObject {
         QVERIFY(w().ITool[1]->isVisible());
         QCOMPARE(w().ITool[1]->text(), QStringLiteral("Lista"));
         QCOMPARE(program_->toolsTable().count(), std::size_t{2});
-        QVERIFY(ReadFile(QStringLiteral("Tools.rel")).contains("Lista\r\nls\r\n"));
+        QVERIFY(ReadFileBytes(QStringLiteral("Tools.rel")).contains("Lista\r\nls\r\n"));
 
         // The new entry starts the new tool.
         w().ITool[1]->trigger();

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "Recording.h"
+#include "TestFolders.h"
 #include "kavo/tools/FTools.h"
 
 using kavo::languages::Language;
@@ -97,9 +98,7 @@ class FToolsTest : public QObject {
         QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, text);
     }
-
-    QString before_;
-    std::unique_ptr<QTemporaryDir> temp_;
+    std::unique_ptr<kavo::testing::TemporaryCurrentFolder> temp_;
     ToolsTable table_;
     Language language_ = Language::Spanish;
     kavo::testing::RecordingMessageBoxes boxes_;
@@ -107,10 +106,8 @@ class FToolsTest : public QObject {
 };
 
 void FToolsTest::init() {
-    before_ = QDir::currentPath();
-    temp_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(temp_->isValid());
-    QVERIFY(QDir::setCurrent(temp_->path()));
+    temp_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
+    QVERIFY(temp_->entered());
     table_ = ToolsTable{};
     language_ = Language::Spanish;
     boxes_.shown.clear();
@@ -118,7 +115,6 @@ void FToolsTest::init() {
 
 void FToolsTest::cleanup() {
     delete editor_;
-    QDir::setCurrent(before_);
     temp_.reset();
 }
 

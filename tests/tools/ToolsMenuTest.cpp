@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Recording.h"
+#include "TestFolders.h"
 #include "kavo/tools/ToolsMenu.h"
 
 using kavo::tools::ToolEntries;
@@ -21,18 +22,15 @@ class ToolsMenuTest : public QObject {
     void entriesFollowTheFile();
 
   private:
-    QString before_;
-    std::unique_ptr<QTemporaryDir> temp_;
+    std::unique_ptr<kavo::testing::TemporaryCurrentFolder> temp_;
 };
 
 void ToolsMenuTest::init() {
-    before_ = QDir::currentPath();
-    temp_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir::setCurrent(temp_->path()));
+    temp_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
+    QVERIFY(temp_->entered());
 }
 
 void ToolsMenuTest::cleanup() {
-    QDir::setCurrent(before_);
     temp_.reset();
 }
 
