@@ -122,11 +122,34 @@ QPainter& QPainterCanvas::Painter() {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::TextAntialiasing, true);
+        painter_->setFont(font_);
     }
     return *painter_;
 }
 
+const QPen& QPainterCanvas::LinePen(Rgb colour, int width) {
+    if (linePenWidth_ != width || !(linePenColour_ == colour)) {
+        // Square ends close the seams between the hatch strokes; wider lines look better round.
+        const Qt::PenCapStyle cap = width <= 1 ? Qt::SquareCap : Qt::RoundCap;
+        linePen_ = QPen(ToQColor(colour), width, Qt::SolidLine, cap, Qt::RoundJoin);
+        linePenColour_ = colour;
+        linePenWidth_ = width;
+    }
+    return linePen_;
+}
+
+void QPainterCanvas::FlushLines() {
+    if (pendingLines_.empty()) {
+        return;
+    }
+    QPainter& painter = Painter();
+    painter.setPen(LinePen(pendingColour_, pendingWidth_));
+    painter.drawLines(pendingLines_.data(), static_cast<int>(pendingLines_.size()));
+    pendingLines_.clear();
+}
+
 void QPainterCanvas::EndPainting() {
+    FlushLines();
     if (painter_) {
         painter_->end();
         painter_.reset();
@@ -158,6 +181,7 @@ void QPainterCanvas::SetDevicePixelRatio(qreal devicePixelRatio) {
     old.setDevicePixelRatio(devicePixelRatio);
     image_ = old;
     dpr_ = devicePixelRatio;
+    textAscent_.reset();
 }
 
 void QPainterCanvas::SetScale(const UserScale& scale) {
@@ -172,6 +196,7 @@ QPointF QPainterCanvas::ToLogical(Point p) const {
 }
 
 void QPainterCanvas::Clear() {
+    pendingLines_.clear();  // the fill would cover them
     EndPainting();
     image_.fill(ToQColor(background_));
     current_ = {0, 0};
@@ -184,15 +209,19 @@ void QPainterCanvas::LineTo(Point to, Rgb colour) {
     if (!Finite(a) || !Finite(b) || !ClipToGuard(a, b)) {
         return;
     }
-    QPainter& painter = Painter();
-    // Square ends close the seams between the hatch strokes; wider lines look better round.
-    const Qt::PenCapStyle cap = lineWidth_ <= 1 ? Qt::SquareCap : Qt::RoundCap;
-    painter.setPen(QPen(ToQColor(colour), lineWidth_, Qt::SolidLine, cap, Qt::RoundJoin));
-    if (a == b) {
-        painter.drawPoint(a);
-    } else {
-        painter.drawLine(a, b);
+    if (!pendingLines_.empty() && (pendingWidth_ != lineWidth_ || !(pendingColour_ == colour))) {
+        FlushLines();
     }
+    if (a == b) {
+        FlushLines();
+        QPainter& painter = Painter();
+        painter.setPen(LinePen(colour, lineWidth_));
+        painter.drawPoint(a);
+        return;
+    }
+    pendingColour_ = colour;
+    pendingWidth_ = lineWidth_;
+    pendingLines_.emplace_back(a, b);
 }
 
 void QPainterCanvas::FilledBox(Point corner1, Point corner2, Rgb fill, Rgb outline) {
@@ -208,6 +237,7 @@ void QPainterCanvas::FilledBox(Point corner1, Point corner2, Rgb fill, Rgb outli
         p->setY(std::clamp(p->y(), -kGuardPx, kGuardPx));
     }
     const QRectF box = QRectF(a, b).normalized();
+    FlushLines();
     QPainter& painter = Painter();
     painter.setPen(
         QPen(ToQColor(outline), lineWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -222,6 +252,7 @@ void QPainterCanvas::FilledCircle(Point centre, double radiusX, Rgb fill, Rgb ou
     if (!Finite(c) || !std::isfinite(r) || r > kGuardPx || !GuardRect().contains(c)) {
         return;
     }
+    FlushLines();
     QPainter& painter = Painter();
     painter.setPen(QPen(ToQColor(outline), lineWidth_));
     painter.setBrush(ToQColor(fill));
@@ -235,11 +266,14 @@ void QPainterCanvas::Text(std::string_view utf8) {
     if (!Finite(at) || !GuardRect().contains(at) || utf8.empty()) {
         return;
     }
+    FlushLines();
     QPainter& painter = Painter();
-    painter.setFont(font_);
-    painter.setPen(ToQColor(textColour_));
-    const QFontMetricsF metrics(font_, &image_);
-    painter.drawText(QPointF(at.x(), at.y() + metrics.ascent()),
+    if (!textAscent_) {
+        textAscent_ = QFontMetricsF(font_, &image_).ascent();
+        textPen_ = QPen(ToQColor(textColour_));
+    }
+    painter.setPen(textPen_);
+    painter.drawText(QPointF(at.x(), at.y() + *textAscent_),
                      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 

@@ -6,9 +6,13 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLineF>
+#include <QPen>
 #include <QSize>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "kavo/figure/BmpWriter.h"
 #include "kavo/figure/Canvas.h"
@@ -64,8 +68,12 @@ class QPainterCanvas final : public Canvas {
 
   private:
     QPainter& Painter();
+    // Draws the lines held back so far; every other drawing and every read of the image
+    // comes after it, so the order of drawing stays as the calls came.
+    void FlushLines();
     void EndPainting();
     QPointF ToLogical(Point p) const;
+    const QPen& LinePen(Rgb colour, int width);
 
     QSize logicalSize_;
     qreal dpr_;
@@ -78,6 +86,17 @@ class QPainterCanvas final : public Canvas {
     QFont font_;
     Point current_;
     int lineWidth_ = 1;
+
+    // Consecutive lines of one colour and width go to the painter in one call: the figure's
+    // planes are filled by a few hundred strokes, and a pen per stroke dominated drawing.
+    std::vector<QLineF> pendingLines_;
+    Rgb pendingColour_;
+    int pendingWidth_ = 1;
+    QPen linePen_;
+    Rgb linePenColour_;
+    int linePenWidth_ = 0;
+    QPen textPen_;
+    std::optional<qreal> textAscent_;
 };
 
 // Saves an image as a 24-bit BMP at its pixel size (alpha dropped).
