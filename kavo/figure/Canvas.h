@@ -62,6 +62,11 @@ class Canvas {
     // horizontal units. The current position becomes the centre.
     virtual void FilledCircle(Point centre, double radiusX, Rgb fill, Rgb outline) = 0;
 
+    // A fast path for a triangle filled solid and outlined in the current line width, all in
+    // one colour. A canvas that has none returns false and the caller fills it by strokes;
+    // the current position is left to the caller.
+    virtual bool FilledTriangle(Point, Point, Point, Rgb) { return false; }
+
     // UTF-8 text in the box's font and text colour, its top-left corner at the current
     // position; the current position stays where it was.
     virtual void Text(std::string_view utf8) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "kavo/numbers/Numbers.h"
 
@@ -167,23 +168,40 @@ void RedrawFigure(Canvas& canvas, const FigureLayout& layout, const FigureInput&
         xr = layout.x0 + layout.w - 1;
     }
 
-    // The planes are filled by strokes parallel to the slope, one every half unit.
+    // The planes are filled by strokes parallel to the slope, one every half unit, unless the
+    // canvas fills the triangle in one go.
     if (alpha < 90) {
         const double tanA = TanDeg(alpha);
         const double xa = xl - h / tanA;
         const auto strokes = static_cast<long>(std::floor((xl - xa) / kHatchStep));
-        for (long i = 0; i <= strokes; ++i) {
+        const auto stroke = [&](long i) {
             const double x = xa + static_cast<double>(i) * kHatchStep;
-            canvas.Line({x, 0}, {xl, (xl - x) * tanA}, kLeftPlaneColour);
+            return std::pair<Point, Point>{{x, 0}, {xl, (xl - x) * tanA}};
+        };
+        if (canvas.FilledTriangle({xa, 0}, {xl, 0}, {xl, h}, kLeftPlaneColour)) {
+            canvas.MoveTo(stroke(strokes).second);
+        } else {
+            for (long i = 0; i <= strokes; ++i) {
+                const auto [from, to] = stroke(i);
+                canvas.Line(from, to, kLeftPlaneColour);
+            }
         }
     }
     if (right && beta < 90) {
         const double tanB = TanDeg(beta);
         const double xb = xr + h / tanB;
         const auto strokes = static_cast<long>(std::floor((xb - xr) / kHatchStep));
-        for (long i = 0; i <= strokes; ++i) {
+        const auto stroke = [&](long i) {
             const double x = xb - static_cast<double>(i) * kHatchStep;
-            canvas.Line({x, 0}, {xr, (x - xr) * tanB}, kRightPlaneColour);
+            return std::pair<Point, Point>{{x, 0}, {xr, (x - xr) * tanB}};
+        };
+        if (canvas.FilledTriangle({xb, 0}, {xr, 0}, {xr, h}, kRightPlaneColour)) {
+            canvas.MoveTo(stroke(strokes).second);
+        } else {
+            for (long i = 0; i <= strokes; ++i) {
+                const auto [from, to] = stroke(i);
+                canvas.Line(from, to, kRightPlaneColour);
+            }
         }
     }
 

@@ -261,6 +261,23 @@ void QPainterCanvas::FilledCircle(Point centre, double radiusX, Rgb fill, Rgb ou
     painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
+// One polygon instead of hundreds of close strokes: the outline in the strokes' own pen puts
+// the edges where the outermost strokes lay.
+bool QPainterCanvas::FilledTriangle(Point a, Point b, Point c, Rgb colour) {
+    const QPointF corners[3] = {ToLogical(a), ToLogical(b), ToLogical(c)};
+    for (const QPointF& p : corners) {
+        if (!Finite(p) || !GuardRect().contains(p)) {
+            return false;
+        }
+    }
+    FlushLines();
+    QPainter& painter = Painter();
+    painter.setPen(LinePen(colour, lineWidth_));
+    painter.setBrush(ToQColor(colour));
+    painter.drawPolygon(corners, 3);
+    return true;
+}
+
 void QPainterCanvas::Text(std::string_view utf8) {
     const QPointF at = ToLogical(current_);
     if (!Finite(at) || !GuardRect().contains(at) || utf8.empty()) {

@@ -60,6 +60,7 @@ class QPainterCanvas final : public Canvas {
     void LineTo(Point to, Rgb colour) override;
     void FilledBox(Point corner1, Point corner2, Rgb fill, Rgb outline) override;
     void FilledCircle(Point centre, double radiusX, Rgb fill, Rgb outline) override;
+    bool FilledTriangle(Point a, Point b, Point c, Rgb colour) override;
     void Text(std::string_view utf8) override;
     void SetLineWidth(int pixels) override { lineWidth_ = pixels < 1 ? 1 : pixels; }
     int LineWidth() const override { return lineWidth_; }

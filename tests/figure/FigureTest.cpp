@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -201,6 +202,87 @@ TEST(Figure, BothAnglesAt45PlaceMassOneAndTheRightPlane) {
     ASSERT_TRUE(label);
     EXPECT_NEAR(label->a.x, m1.a.x - 4, 1e-9);
     EXPECT_NEAR(label->a.y, m1.a.y + 8, 1e-9);
+}
+
+// A recording canvas that also takes the triangle fast path and keeps its corners.
+class TriangleCanvas final : public Canvas {
+  public:
+    struct Triangle {
+        Point a, b, c;
+        Rgb colour;
+    };
+    RecordingCanvas rec{kFigureScale, kMassColour};
+    std::vector<Triangle> triangles;
+
+    void SetScale(const UserScale& scale) override { rec.SetScale(scale); }
+    UserScale Scale() const override { return rec.Scale(); }
+    void Clear() override {
+        triangles.clear();
+        rec.Clear();
+    }
+    Point CurrentPosition() const override { return rec.CurrentPosition(); }
+    void MoveTo(Point position) override { rec.MoveTo(position); }
+    void LineTo(Point to, Rgb colour) override { rec.LineTo(to, colour); }
+    void FilledBox(Point a, Point b, Rgb fill, Rgb outline) override {
+        rec.FilledBox(a, b, fill, outline);
+    }
+    void FilledCircle(Point c, double r, Rgb fill, Rgb outline) override {
+        rec.FilledCircle(c, r, fill, outline);
+    }
+    bool FilledTriangle(Point a, Point b, Point c, Rgb colour) override {
+        triangles.push_back({a, b, c, colour});
+        return true;
+    }
+    void Text(std::string_view utf8) override { rec.Text(utf8); }
+    void SetLineWidth(int pixels) override { rec.SetLineWidth(pixels); }
+    int LineWidth() const override { return rec.LineWidth(); }
+    void SetFillColour(Rgb colour) override { rec.SetFillColour(colour); }
+    Rgb FillColour() const override { return rec.FillColour(); }
+};
+
+void ExpectPoint(Point actual, Point expected) {
+    EXPECT_NEAR(actual.x, expected.x, kTol);
+    EXPECT_NEAR(actual.y, expected.y, kTol);
+}
+
+TEST(Figure, ACanvasThatFillsTrianglesGetsThePlanesAndTheSameRest) {
+    for (const FigureInput& in : {Input(45, 45, true, true), Input(30, 60, false, true)}) {
+        TriangleCanvas fast;
+        RedrawFigure(fast, DesignedFigureLayout(), in);
+        const RecordingCanvas hatched = Drawn(in);
+        ASSERT_EQ(fast.triangles.size(), 2u);
+        const double xl = in.horizontalPlaneUsed ? 64.07 : 114.20;
+        const double xr = in.horizontalPlaneUsed ? 163.07 : 114.20;
+        const auto& left = fast.triangles[0];
+        ExpectPoint(left.a, {xl - 60 / std::tan(in.alphaDeg * 3.14159265358979 / 180), 0});
+        ExpectPoint(left.b, {xl, 0});
+        ExpectPoint(left.c, {xl, 60});
+        EXPECT_EQ(left.colour, kLeftPlaneColour);
+        const auto& right = fast.triangles[1];
+        ExpectPoint(right.a, {xr + 60 / std::tan(in.betaDeg * 3.14159265358979 / 180), 0});
+        ExpectPoint(right.b, {xr, 0});
+        ExpectPoint(right.c, {xr, 60});
+        EXPECT_EQ(right.colour, kRightPlaneColour);
+
+        // No hatch, and every other call exactly as on a canvas without the fast path.
+        std::vector<DrawCall> rest;
+        for (const DrawCall& call : hatched.SinceClear()) {
+            const bool plane = call.kind == Kind::Line && (call.colour == kLeftPlaneColour ||
+                                                           call.colour == kRightPlaneColour);
+            if (!plane) {
+                rest.push_back(call);
+            }
+        }
+        const std::vector<DrawCall> fastCalls = fast.rec.SinceClear();
+        ASSERT_EQ(fastCalls.size(), rest.size());
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            EXPECT_EQ(fastCalls[i].kind, rest[i].kind) << i;
+            EXPECT_EQ(fastCalls[i].a, rest[i].a) << i;
+            EXPECT_EQ(fastCalls[i].b, rest[i].b) << i;
+            EXPECT_EQ(fastCalls[i].width, rest[i].width) << i;
+            EXPECT_EQ(fastCalls[i].text, rest[i].text) << i;
+        }
+    }
 }
 
 TEST(Figure, WithoutTheTableBothPlanesMeetOverItsMiddle) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 #include "kavo/figure/Figure.h"
 #include "kavo/figure/MotionGraphs.h"
@@ -85,6 +86,72 @@ class QPainterCanvasTest : public QObject {
         const QImage logical = canvas.LogicalImage();
         QCOMPARE(logical.size(), QSize(302, 191));
         QCOMPARE(logical.pixelColor(FigurePixel(90, 30)), Colour(kTableColour));
+    }
+
+    // The planes are filled in one go; the hatch they replace is the reference. Inside a plane
+    // every pixel must match it; only pixels along the edges (where the strokes' ends left a
+    // ragged row) may differ.
+    void filledPlanesMatchTheHatchInside_data() {
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("angleDeg");
+        QTest::newRow("first drawing, 1 wide, 45 degrees") << 1.0 << 1 << 45.0;
+        QTest::newRow("later drawings, 2 wide, 45 degrees") << 1.0 << 2 << 45.0;
+        QTest::newRow("flat plane, 7.5 degrees") << 1.0 << 1 << 7.5;
+        QTest::newRow("steep plane, 85 degrees, 2 wide") << 1.0 << 2 << 85.0;
+        QTest::newRow("high-DPI, ratio 2, 30 degrees") << 2.0 << 1 << 30.0;
+        QTest::newRow("fractional ratio 1.5, 62.5 degrees, 2 wide") << 1.5 << 2 << 62.5;
+    }
+
+    void filledPlanesMatchTheHatchInside() {
+        QFETCH(double, dpr);
+        QFETCH(int, width);
+        QFETCH(double, angleDeg);
+        const double tanA = std::tan(angleDeg * 3.14159265358979 / 180);
+        const double xl = 64.07;
+        const double xa = xl - 60 / tanA;
+        QPainterCanvas hatched(FigureBoxStyle(BoxFont()), dpr);
+        QPainterCanvas filled(FigureBoxStyle(BoxFont()), dpr);
+        for (QPainterCanvas* c : {&hatched, &filled}) {
+            c->SetLineWidth(width);
+            c->FilledBox({xl, 0}, {xl + 100, 60}, kTableColour, kTableColour);
+        }
+        for (double x = xa; x <= xl; x += 0.5) {
+            hatched.Line({x, 0}, {xl, (xl - x) * tanA}, kLeftPlaneColour);
+        }
+        QVERIFY(filled.FilledTriangle({xa, 0}, {xl, 0}, {xl, 60}, kLeftPlaneColour));
+
+        const QImage& a = hatched.Image();
+        const QImage& b = filled.Image();
+        const int reach = static_cast<int>(std::ceil(dpr)) + 1;
+        // A pixel is inside when the hatch gives every pixel within reach its colour.
+        const auto inside = [&](int x, int y) {
+            for (int dy = -reach; dy <= reach; ++dy) {
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    if (!a.valid(x + dx, y + dy) || a.pixel(x + dx, y + dy) != a.pixel(x, y)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        int planePixels = 0;
+        int filledPixels = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                planePixels += a.pixelColor(x, y) == Colour(kLeftPlaneColour) ? 1 : 0;
+                filledPixels += b.pixelColor(x, y) == Colour(kLeftPlaneColour) ? 1 : 0;
+                if (a.pixel(x, y) != b.pixel(x, y) && inside(x, y)) {
+                    QFAIL(qPrintable(QString("pixel (%1, %2) inside differs").arg(x).arg(y)));
+                }
+            }
+        }
+        // The edges stay put: the areas differ by less than a one-pixel band along the edges.
+        const double basePx = (xl - xa) * kFigureWidthPx / kFigureScale.width * dpr;
+        const double heightPx = 60 * kFigureHeightPx / -kFigureScale.height * dpr;
+        const double edgesPx = basePx + heightPx + std::hypot(basePx, heightPx);
+        QVERIFY2(std::abs(filledPixels - planePixels) < edgesPx,
+                 qPrintable(QString("%1 hatched, %2 filled").arg(planePixels).arg(filledPixels)));
     }
 
     void labelsAreDrawnInTheTextColour() {
