@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace kavo::shell {
 
@@ -52,6 +53,30 @@ void FrameBox::setCaptionStyle(const QFont& font, const QColor& colour) {
     update();
 }
 
+void FrameBox::setLeadingBlankWidth(int pixels) {
+    leadingBlankWidth_ = pixels;
+    update();
+}
+
+namespace {
+
+qsizetype LeadingBlanks(const QString& text) {
+    qsizetype count = 0;
+    while (count < text.size() && text[count] == QLatin1Char(' ')) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+int FrameBox::captionTextLeft() const {
+    const QFontMetrics metrics(captionFont_);
+    const auto blanks = static_cast<int>(LeadingBlanks(title()));
+    const int blank = std::max(leadingBlankWidth_, metrics.horizontalAdvance(QLatin1Char(' ')));
+    return kCaptionLeft + blanks * blank;
+}
+
 void FrameBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QFontMetrics metrics(captionFont_);
@@ -63,11 +88,15 @@ void FrameBox::paintEvent(QPaintEvent*) {
     if (title().isEmpty()) {
         return;
     }
-    const QRect textRect(6, 0, metrics.horizontalAdvance(title()), metrics.height());
-    painter.fillRect(textRect, palette().color(QPalette::Window));
+    const QString text = title().mid(LeadingBlanks(title()));
+    const int textLeft = captionTextLeft();
+    const int textWidth = metrics.horizontalAdvance(text);
+    painter.fillRect(QRect(kCaptionLeft, 0, textLeft - kCaptionLeft + textWidth, metrics.height()),
+                     palette().color(QPalette::Window));
     painter.setFont(captionFont_);
     painter.setPen(isEnabled() ? captionColour_ : QColor(0x80, 0x80, 0x80));
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, title());
+    painter.drawText(QRect(textLeft, 0, textWidth, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text);
 }
 
 ShapeWidget::ShapeWidget(const QColor& fill, bool outlined, QWidget* parent)

@@ -48,8 +48,17 @@ class PictureBox : public QWidget {
 // and the caption has its own font and colour, so the controls inside keep theirs.
 class FrameBox : public QGroupBox {
   public:
+    // Where the caption starts, from the frame's left edge.
+    static constexpr int kCaptionLeft = 6;
+
     FrameBox(const QString& caption, QWidget* parent);
     void setCaptionStyle(const QFont& font, const QColor& colour);
+    const QFont& captionFont() const { return captionFont_; }
+    // Each leading blank of the caption takes at least this many pixels: blanks that leave
+    // room for a picture keep the width they had in the design's font.
+    void setLeadingBlankWidth(int pixels);
+    // Where the caption's first visible character starts, from the frame's left edge.
+    int captionTextLeft() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +66,7 @@ class FrameBox : public QGroupBox {
   private:
     QFont captionFont_;
     QColor captionColour_;
+    int leadingBlankWidth_ = 0;
 };
 
 // A filled rectangle behind other controls, optionally outlined by a thin black line.

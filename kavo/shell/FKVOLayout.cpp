@@ -63,7 +63,10 @@ QLineEdit* MakeTextBox(QWidget* parent, const QString& name, const QRect& geomet
     }
     SetColour(box, QPalette::Base, background, true);
     SetColour(box, QPalette::Text, QColor(0, 0, 0), true);
-    box->setTextMargins(0, 0, 0, 0);
+    // QLineEdit pads its text by 2 pixels inside the frame, which the design's boxes did not:
+    // the text may use that padding, so the numbers the boxes were sized for (a weight of
+    // "490. 5" in a 34-pixel box) show whole.
+    box->setTextMargins(-2, 0, -2, 0);
     return box;
 }
 
@@ -163,6 +166,7 @@ void FKVO::BuildLayout() {
     Label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label9->setWordWrap(true);
     Label9->setGeometry(Twips(5280, 120, 5295, 495));
+    FitWrappedLabel(Label9);
     Label9->setAutoFillBackground(true);
     SetColour(Label9, QPalette::Window, QColor(0xFF, 0xC0, 0xFF), true);
     tab(Label9, 65);
@@ -217,9 +221,11 @@ void FKVO::BuildLayout() {
 
     for (int i = 0; i < 3; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        PPln[u] = MakeFrame(PPlans, Indexed("PPln", i), planeRects[u],
-                            QString::fromUtf8(planeCaptions[u]), windowFont, planeCaption,
-                            planeBackground);
+        FrameBox* planeFrame = MakeFrame(PPlans, Indexed("PPln", i), planeRects[u],
+                                         QString::fromUtf8(planeCaptions[u]), windowFont,
+                                         planeCaption, planeBackground);
+        planeFrame->setLeadingBlankWidth(kDesignBlankPixels);
+        PPln[u] = planeFrame;
         PPln[u]->setMouseTracking(true);
         tab(PPln[u], planeTabs[u]);
         QGroupBox* plane = PPln[u];
@@ -252,6 +258,7 @@ void FKVO::BuildLayout() {
         }
         IdM[u] = MakeTextBox(plane, Indexed("IdM", i), Twips(580, massBoxTop[u], 660, 300), sans825,
                              QApplication::palette().color(QPalette::Base), true);
+        SpaceCaptionPastBox(EtM[u], IdM[u]);
         tab(IdM[u], massBoxTabs[u]);
 
         PF[u] = MakeFrame(plane, Indexed("PF", i), forceRects[u], QStringLiteral("Fuerzas  "),

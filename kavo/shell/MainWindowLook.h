@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -71,5 +72,46 @@ inline void FitLabelWidth(QLabel* label, int designWidth) {
     const int needed = label->sizeHint().width();
     label->resize(needed > designWidth ? needed : designWidth, label->height());
 }
+
+// A wrapped label whose text needs more lines in the substitute font than its designed height
+// holds takes the largest point size, in quarter points, at which it fits that height.
+inline void FitWrappedLabel(QLabel* label) {
+    QFont font = label->font();
+    constexpr double kSmallestPoints = 6.0;
+    while (label->heightForWidth(label->width()) > label->height() &&
+           font.pointSizeF() - 0.25 >= kSmallestPoints) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        label->setFont(font);
+    }
+}
+
+// A caption whose run of blanks leaves room for a box beside it ("m1 =            kg  "):
+// the substitute font's blanks are narrower, so the text after them would run under the box.
+// The caption's letter spacing widens, in quarter pixels, until that text starts right of it.
+inline void SpaceCaptionPastBox(QLabel* label, const QWidget* box) {
+    const QString text = label->text();
+    const qsizetype blanks = text.indexOf(QLatin1String("  "));
+    if (blanks < 0) {
+        return;
+    }
+    qsizetype after = blanks;
+    while (after < text.size() && text[after] == QLatin1Char(' ')) {
+        ++after;
+    }
+    const int boxRight = box->x() + box->width();
+    QFont font = label->font();
+    constexpr double kWidestSpacing = 1.0;
+    while (label->x() + QFontMetricsF(font).horizontalAdvance(text.left(after)) < boxRight + 1 &&
+           font.letterSpacing() + 0.25 <= kWidestSpacing) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() + 0.25);
+    }
+    label->setFont(font);
+    FitLabelWidth(label, label->property("designWidth").toInt());
+}
+
+// A blank of the design's window font (MS Sans Serif 8.25 bold) was 4 pixels wide, a blank of
+// Liberation Sans is 3: the leading blanks of the plane captions leave room for the plane
+// pictures only at the design's width.
+inline constexpr int kDesignBlankPixels = 4;
 
 }  // namespace kavo::shell

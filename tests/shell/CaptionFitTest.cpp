@@ -1,0 +1,295 @@
+// Every text of the main window fits the place the design gives it, with the substitute font
+// the window really uses: one-line captions inside their control and their container, no box
+// over their letters, wrapped captions within their height, frame captions on their frame,
+// and the numbers of the boxes inside the box. Checked before any data and with the widest
+// numbers a problem from the die gives.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+#include <memory>
+
+#include "Recording.h"
+#include "kavo/shell/Controls.h"
+#include "kavo/shell/FKVO.h"
+#include "kavo/shell/MainWindowLook.h"
+
+using kavo::shell::FKVO;
+
+namespace {
+
+QString RightTrimmed(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace()) {
+        --end;
+    }
+    return text.left(end);
+}
+
+QString Where(const QWidget* widget) {
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+// The width QLineEdit gives its text: the style's contents rectangle less the text margins
+// and the two-pixel padding QLineEdit keeps on either side.
+int TextRoom(const QLineEdit* box) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    return contents.marginsRemoved(box->textMargins()).width() - 2 * 2;
+}
+
+// The painted extent of each run of non-blank characters of a one-line label, in the
+// coordinates of the label's parent.
+QList<QRect> LetterRuns(const QLabel* label) {
+    const QFontMetrics metrics(label->font());
+    const QString text = label->text();
+    QList<QRect> runs;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        if (text[start].isSpace()) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        while (end < text.size() && !text[end].isSpace()) {
+            ++end;
+        }
+        const QRect ink = metrics.tightBoundingRect(text.mid(start, end - start));
+        runs << ink.translated(label->x() + metrics.horizontalAdvance(text.left(start)),
+                               label->y() + metrics.ascent());
+        start = end;
+    }
+    return runs;
+}
+
+// Boxes and buttons that cover a letter of a caption beside them (the design puts boxes over
+// the blanks of captions such as "m1 =            kg  ", never over their letters).
+QStringList CoveredLetters(const QWidget* root) {
+    QStringList faults;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->wordWrap() || !label->isVisibleTo(root)) {
+            continue;
+        }
+        for (const QWidget* sibling :
+             label->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const bool box = qobject_cast<const QLineEdit*>(sibling) ||
+                             qobject_cast<const QComboBox*>(sibling) ||
+                             qobject_cast<const QAbstractButton*>(sibling);
+            if (!box || !sibling->isVisibleTo(root)) {
+                continue;
+            }
+            for (const QRect& run : LetterRuns(label)) {
+                // A pixel row or column of touch is rounding, or a descender at a corner.
+                const QRect covered = run.intersected(sibling->geometry());
+                if (covered.width() > 1 && covered.height() > 1) {
+                    faults << QStringLiteral("%1: %2 covers %3 x %4 px of the letters of \"%5\"")
+                                  .arg(Where(label), Where(sibling))
+                                  .arg(covered.width())
+                                  .arg(covered.height())
+                                  .arg(label->text());
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+// Where the widget's text does not fit, one line per fault.
+QStringList Misfits(const QWidget* root) {
+    QStringList faults;
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        const QFontMetrics metrics(widget->font());
+        const QWidget* parent = widget->parentWidget();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            const QString text = RightTrimmed(label->text());
+            if (text.isEmpty()) {
+                continue;
+            }
+            if (label->wordWrap()) {
+                const int needed = label->heightForWidth(label->width());
+                if (needed > label->height()) {
+                    faults << QStringLiteral("%1: wrapped text needs %2 px of height, has %3")
+                                  .arg(Where(label))
+                                  .arg(needed)
+                                  .arg(label->height());
+                }
+                continue;
+            }
+            const int needed = metrics.horizontalAdvance(text);
+            if (needed > label->width()) {
+                faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                              .arg(Where(label), text)
+                              .arg(needed)
+                              .arg(label->width());
+            }
+            if (label->x() + needed > parent->width()) {
+                faults << QStringLiteral("%1: \"%2\" runs %3 px past its container %4")
+                              .arg(Where(label), text)
+                              .arg(label->x() + needed - parent->width())
+                              .arg(Where(parent));
+            }
+            if (metrics.ascent() + metrics.descent() > label->height() + 1) {
+                faults << QStringLiteral("%1: \"%2\" is %3 px high, has %4")
+                              .arg(Where(label), text)
+                              .arg(metrics.ascent() + metrics.descent())
+                              .arg(label->height());
+            }
+        } else if (const auto* frame = dynamic_cast<const kavo::shell::FrameBox*>(widget)) {
+            const QString text = RightTrimmed(frame->title());
+            const int needed = kavo::shell::FrameBox::kCaptionLeft +
+                               QFontMetrics(frame->captionFont()).horizontalAdvance(text);
+            if (needed > frame->width()) {
+                faults << QStringLiteral("%1: caption \"%2\" needs %3 px, has %4")
+                              .arg(Where(frame), text)
+                              .arg(needed)
+                              .arg(frame->width());
+            }
+        } else if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
+            const int needed = metrics.horizontalAdvance(box->text().trimmed());
+            if (needed > TextRoom(box)) {
+                faults << QStringLiteral("%1: \"%2\" needs %3 px, the box has room for %4")
+                              .arg(Where(box), box->text())
+                              .arg(needed)
+                              .arg(TextRoom(box));
+            }
+        } else if (const auto* check = qobject_cast<const QCheckBox*>(widget)) {
+            // The plane switches show only their box, over the blanks of the plane caption.
+            if (check->text().startsWith(QLatin1String("Check1"))) {
+                continue;
+            }
+            const QStyle* style = check->style();
+            const int needed = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check) +
+                               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check) +
+                               metrics.horizontalAdvance(RightTrimmed(check->text()));
+            if (needed > check->width()) {
+                faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                              .arg(Where(check), check->text())
+                              .arg(needed)
+                              .arg(check->width());
+            }
+        } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+            const int needed = metrics.horizontalAdvance(RightTrimmed(button->text())) + 2 * 2;
+            if (needed > button->width()) {
+                faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                              .arg(Where(button), button->text())
+                              .arg(needed)
+                              .arg(button->width());
+            }
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+class CaptionFitTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<kavo::testing::RecordingMessageBoxes> boxes_;
+    std::unique_ptr<kavo::testing::RecordingDesktop> desktop_;
+    std::unique_ptr<FKVO> w_;
+
+    static void TypeInto(QLineEdit* box, const QString& text) {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+  private slots:
+    void initTestCase() {
+        // As kavo itself starts.
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        kavo::shell::InstallFontSubstitutes();
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void init() {
+        boxes_ = std::make_unique<kavo::testing::RecordingMessageBoxes>();
+        desktop_ = std::make_unique<kavo::testing::RecordingDesktop>();
+        w_ = std::make_unique<FKVO>(*boxes_, *desktop_);
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+    }
+    void cleanup() { w_.reset(); }
+
+    void textsFitTheirPlaces_data() {
+        QTest::addColumn<QStringList>("masses");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("as first shown") << QStringList{} << QString();
+        // Weights of 490.5 N, the widest the die gives, and the motion answers at 100 s.
+        QTest::newRow("solved, heaviest masses, time 100 s")
+            << QStringList{QStringLiteral("10"), QStringLiteral("50"), QStringLiteral("50")}
+            << QStringLiteral("100");
+        QTest::newRow("solved, a negative acceleration, time 12.5 s")
+            << QStringList{QStringLiteral("50"), QStringLiteral("50"), QStringLiteral("10")}
+            << QStringLiteral("12.5");
+    }
+    void textsFitTheirPlaces() {
+        QFETCH(QStringList, masses);
+        QFETCH(QString, time);
+        if (!masses.isEmpty()) {
+            for (int i = 0; i < 3; ++i) {
+                QLineEdit* box = w_->IdM[static_cast<std::size_t>(i)];
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Delete);
+                QTest::keyClicks(box, masses[i]);
+            }
+            QTest::mouseClick(w_->BtCalc, Qt::LeftButton);
+            QVERIFY(w_->IdT->isVisible());
+            TypeInto(w_->IdV0, QStringLiteral("0"));
+            TypeInto(w_->IdT, time);
+            QVERIFY(!w_->IdDX->text().isEmpty());
+        }
+        const QStringList faults = Misfits(w_.get()) + CoveredLetters(w_.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The blanks that start the plane captions leave room for the plane pictures: the first
+    // letter stands right of the picture's last painted column.
+    void planeCaptionsStartRightOfTheirPictures() {
+        for (int i = 0; i < 3; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            const QImage picture = w_->ImPl[u]->pixmap().toImage();
+            int lastColumn = -1;
+            for (int x = 0; x < picture.width(); ++x) {
+                for (int y = 0; y < picture.height(); ++y) {
+                    if (qAlpha(picture.pixel(x, y)) != 0) {
+                        lastColumn = x;
+                        break;
+                    }
+                }
+            }
+            QVERIFY(lastColumn >= 0);
+            const qreal ratio = picture.devicePixelRatio();
+            const int pictureRight =
+                w_->ImPl[u]->x() + static_cast<int>(std::ceil((lastColumn + 1) / ratio));
+            const auto* frame = dynamic_cast<const kavo::shell::FrameBox*>(w_->PPln[u]);
+            QVERIFY(frame);
+            QVERIFY2(frame->captionTextLeft() >= pictureRight,
+                     qPrintable(QStringLiteral("%1: caption at %2, picture ends at %3")
+                                    .arg(frame->objectName())
+                                    .arg(frame->captionTextLeft())
+                                    .arg(pictureRight)));
+        }
+    }
+};
+
+QTEST_MAIN(CaptionFitTest)
+#include "CaptionFitTest.moc"
