@@ -5,7 +5,9 @@
 # closed, and "Salir". Then every file the run should have written is checked byte for byte
 # where its bytes do not depend on the random masses, and computed from the masses where
 # they do. A fake editor (KAVO_EDITOR, a program name with a blank plus an option) records
-# every start. Screenshots of each step are kept; the user guide's pictures come from them.
+# every start. Screenshots of each step are kept; the user guide's pictures in docs/images/
+# are 05-motion (kavo-calc.png), 08-open-list, 09-dirs-files and 10-tools-editor of a run at
+# scale 1, with the metadata stripped (convert -strip).
 # Usage: kavo_newcomer.sh <kavo executable> <output folder> [scale factor, default 1]
 set -euo pipefail
 SCALE=${3:-1}
@@ -141,6 +143,8 @@ xdotool key Return
 xdotool type --delay 20 "$work/marker.sh"
 xdotool key --delay 100 Return Return Return
 click_in "$editor" 208 190
+# The stored tool, chosen again in the list (at (135, 300) twips, (9, 20) pixels), shows its fields.
+click_in "$editor" 40 28
 shot tools-editor "$editor"
 click_in "$editor" 106 195
 sleep 0.5
