@@ -59,7 +59,8 @@ fail() {
 
 start_x "$shots/xvfb.log"
 # Its exit code counts: under the asan preset only the system's D-Bus library may keep memory.
-export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp:print_suppressions=0"
+here=$(dirname "$(readlink -f "$0")")
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 (cd "$work" && KAVO_EDITOR="\"$work/fake editor.sh\" -n" KAVO_MESSAGES_TO_STDERR=1 \
     KAVO_RESULTS_FILE="$results" QT_SCALE_FACTOR=$SCALE QT_QPA_PLATFORM=xcb exec "$kavo") \
     >"$log" 2>"$err" &

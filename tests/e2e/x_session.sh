@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end scripts: an X server of their own, kavo's main window found on
 # screen, and clicks at the places the window's design gives its controls.
 # Source it; it sets a trap that ends every process listed in `pids`.
