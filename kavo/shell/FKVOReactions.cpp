@@ -77,8 +77,9 @@ void FKVO::WireEvents() {
     connect(IdT, &QLineEdit::returnPressed, this, &FKVO::UpdateMotion);
     connect(IdV0, &QLineEdit::returnPressed, this, &FKVO::UpdateMotion);
     connect(IdV0, &QLineEdit::textChanged, this, &FKVO::ClearMotionResults);
+    // Dragging moves the value too (the bar tracks), so valueChanged alone covers it; adding
+    // sliderMoved would run every drag step twice.
     connect(BarrT, &QScrollBar::valueChanged, this, &FKVO::TimeBarMoved);
-    connect(BarrT, &QScrollBar::sliderMoved, this, &FKVO::TimeBarMoved);
 
     connect(PB, &PictureBox::mousePressed, EtFoto, &QLabel::hide);
     connect(PB, &PictureBox::ratioChanged, this, &FKVO::RedrawFigure);
