@@ -19,10 +19,6 @@ namespace kavo::shell {
 
 namespace {
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Automation hook: when KAVO_RESULTS_FILE names a file, every "Calc" writes the results
 // text there (UTF-8, CR LF; empty when the data were refused), so scripted runs can read
 // what the window shows.
@@ -41,7 +37,7 @@ void FKVO::Calculate() {
         ShowMessage(message);
     }
     if (calc.ok) {
-        SetResultsText(FromUtf8(calc.resultsText));
+        SetResultsText(QString::fromStdString(calc.resultsText));
         RedrawFigure();
         ShowMotionPanel(true);
         OpGrd->setEnabled(true);
@@ -78,7 +74,7 @@ void FKVO::ShowMotionPanel(bool on) {
         part->setVisible(on);
     }
     if (on) {
-        EtA->setText(FromUtf8(engine::AccelCaption(problem_.Accel)));
+        EtA->setText(QString::fromStdString(engine::AccelCaption(problem_.Accel)));
         FitLabelWidth(EtA, EtA->property("designWidth").toInt());
         for (int graph = 0; graph < 2; ++graph) {
             graphScale_[static_cast<std::size_t>(graph)].width = 100;
@@ -109,7 +105,7 @@ void FKVO::ClearMotionResults() {
 }
 
 void FKVO::TimeBarMoved(int position) {
-    IdT->setText(FromUtf8(engine::TimeTextForBar(position)));
+    IdT->setText(QString::fromStdString(engine::TimeTextForBar(position)));
     UpdateMotion();
 }
 
@@ -120,8 +116,8 @@ void FKVO::UpdateMotion() {
         return;
     }
     OpAdd->setVisible(readout.addMotionVisible);
-    IdV->setText(FromUtf8(readout.velocityText));
-    IdDX->setText(FromUtf8(readout.displacementText));
+    IdV->setText(QString::fromStdString(readout.velocityText));
+    IdDX->setText(QString::fromStdString(readout.displacementText));
     // Moving the bar rewrites IdT with the snapped time and comes back here for it; that
     // inner pass then owns the results and the graphs. A snapped time maps onto the bar
     // position it came from, so the second pass never moves the bar again; the depth guard

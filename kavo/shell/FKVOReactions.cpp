@@ -40,10 +40,6 @@ bool OverOwnSurface(QObject* watched, QEvent* event) {
     return widget->childAt(move->position().toPoint()) == nullptr;
 }
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 void FKVO::WireEvents() {
@@ -147,17 +143,18 @@ std::array<engine::PlaneInput, 3> FKVO::PlaneInputs() const {
 void FKVO::ShowPlaneDisplay(int plane, const engine::PlaneDisplay& display) {
     const auto u = static_cast<std::size_t>(plane);
     if (display.forcesShown) {
-        IdP[u]->setText(FromUtf8(display.weight));
+        IdP[u]->setText(QString::fromStdString(display.weight));
         if (IdPx[u]) {
-            IdPx[u]->setText(FromUtf8(display.along));
-            IdPy[u]->setText(FromUtf8(display.across));
+            IdPx[u]->setText(QString::fromStdString(display.along));
+            IdPy[u]->setText(QString::fromStdString(display.across));
         }
     }
     PF[u]->setVisible(display.forcesShown);
 }
 
 void FKVO::ShowMessage(const engine::Message& message) {
-    boxes_.inform(this, FromUtf8(message.text), FromUtf8(message.title));
+    boxes_.inform(this, QString::fromStdString(message.text),
+                  QString::fromStdString(message.title));
 }
 
 bool FKVO::ReadPlane(int plane) {
@@ -239,7 +236,7 @@ void FKVO::GenerateMasses() {
     const auto texts = engine::GenerateMassTexts(problem_, random_);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (texts[i] && PPln[i]->isEnabled()) {
-            IdM[i]->setText(FromUtf8(*texts[i]));  // runs the mass-changed reaction
+            IdM[i]->setText(QString::fromStdString(*texts[i]));  // runs the mass-changed reaction
         }
     }
     ResetResults();
@@ -282,7 +279,7 @@ void FKVO::WriteSymbolicEquations() {
     }
     const std::array<std::string, 4> captions = equations.AppliedTo(previous);
     for (std::size_t k = 0; k < captions.size(); ++k) {
-        EtEq[k]->setText(FromUtf8(captions[k]));
+        EtEq[k]->setText(QString::fromStdString(captions[k]));
         FitLabelWidth(EtEq[k], EtEq[k]->property("designWidth").toInt());
     }
     EtEq[1]->setVisible(equations.secondVisible);
