@@ -15,20 +15,16 @@ namespace kavo::shell {
 
 namespace {
 
-std::string Utf8(const QString& text) {
-    return text.toUtf8().toStdString();
-}
-
 // What the saved problem takes from the main window besides the problem itself.
 engine::ProblemWindowTexts WindowTexts(const FKVO& window) {
     engine::ProblemWindowTexts texts;
     texts.addMotion = window.OpAdd->isChecked();
     texts.timeBarPosition = window.BarrT->value();
-    texts.timeText = Utf8(window.IdT->text());
-    texts.initialVelocityText = Utf8(window.IdV0->text());
-    texts.resultsText = Utf8(window.resultsText());
-    texts.velocityText = Utf8(window.IdV->text());
-    texts.displacementText = Utf8(window.IdDX->text());
+    texts.timeText = window.IdT->text().toStdString();
+    texts.initialVelocityText = window.IdV0->text().toStdString();
+    texts.resultsText = window.resultsText().toStdString();
+    texts.velocityText = window.IdV->text().toStdString();
+    texts.displacementText = window.IdDX->text().toStdString();
     return texts;
 }
 
