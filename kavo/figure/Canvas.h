@@ -3,6 +3,7 @@
 // the box's own user units, so a recording implementation can check geometry directly.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -30,6 +31,12 @@ struct UserScale {
     double height = 1;
     friend bool operator==(const UserScale&, const UserScale&) = default;
 };
+
+// A system that maps user units onto the box: finite, and neither extent zero.
+inline bool UsableScale(const UserScale& s) {
+    return std::isfinite(s.left) && std::isfinite(s.top) && std::isfinite(s.width) &&
+           std::isfinite(s.height) && s.width != 0 && s.height != 0;
+}
 
 class Canvas {
   public:

@@ -16,15 +16,10 @@ using numbers::FormatPattern;
 
 namespace {
 
-bool Finite(const UserScale& s) {
-    return std::isfinite(s.left) && std::isfinite(s.top) && std::isfinite(s.width) &&
-           std::isfinite(s.height);
-}
-
 // A new system is taken only when it is usable; otherwise the box keeps its old one, as it
 // does for t <= 0.
 void TakeScale(GraphScale& scale, const GraphScale& proposed) {
-    if (Finite(proposed) && proposed.width != 0 && proposed.height != 0) {
+    if (UsableScale(proposed)) {
         scale = proposed;
     }
 }

@@ -74,11 +74,6 @@ QImage MakeImage(QSize logicalSize, qreal dpr, Rgb background) {
     return image;
 }
 
-bool UsableScale(const UserScale& s) {
-    return std::isfinite(s.left) && std::isfinite(s.top) && std::isfinite(s.width) &&
-           std::isfinite(s.height) && s.width != 0 && s.height != 0;
-}
-
 }  // namespace
 
 CanvasStyle FigureBoxStyle(const QFont& font) {
