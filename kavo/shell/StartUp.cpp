@@ -54,12 +54,10 @@ void FKVO::RunStartUp(const StartUpHooks& hooks) {
     problem_.Angle = {45, 0, 45};
     for (const int i : {engine::kLeftPlane, engine::kRightPlane}) {
         QComboBox* box = LstA[static_cast<std::size_t>(i)];
-        box->setEditText(QString::fromStdString(
-            engine::AngleItemText(static_cast<int>(problem_.Angle[static_cast<std::size_t>(i)]))));
         for (int angle = 10; angle <= 90; angle += 10) {
             box->addItem(QString::fromStdString(engine::AngleItemText(angle)));
         }
-        // Adding the first item would make it the current text: keep " 45".
+        // Adding the first item made it the current text: show " 45" instead.
         box->setCurrentIndex(-1);
         box->setEditText(QString::fromStdString(
             engine::AngleItemText(static_cast<int>(problem_.Angle[static_cast<std::size_t>(i)]))));
