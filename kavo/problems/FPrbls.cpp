@@ -28,13 +28,10 @@ constexpr char kEscCaption[] = "Esc";
 const QColor kBackColour(0xC0, 0xC0, 0xC0);
 const QColor kListColour(0xFF, 0xFF, 0xE0);
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString Caption(languages::Language language, ProblemListMode mode) {
-    return FromUtf8(mode == ProblemListMode::Save ? languages::ProblemListSaveTitle(language)
-                                                  : languages::ProblemListOpenTitle(language));
+    return QString::fromUtf8(mode == ProblemListMode::Save
+                                 ? languages::ProblemListSaveTitle(language)
+                                 : languages::ProblemListOpenTitle(language));
 }
 
 std::filesystem::path FileSystemPath(const QString& path) {
@@ -94,7 +91,7 @@ FPrbls::FPrbls(languages::Language language, ProblemListMode mode, ProblemTextsP
 
     setWindowTitle(Caption(language_, mode_));
     shell::CentreWindow(*this);
-    const QString folder = FromUtf8(kProblemsFolder);
+    const QString folder = QString::fromUtf8(kProblemsFolder);
     if (!QFileInfo::exists(folder)) {
         // A folder that cannot be created leaves the list empty; saving then says why.
         QDir().mkdir(folder);
@@ -117,8 +114,8 @@ void FPrbls::showInMode(ProblemListMode mode) {
 void FPrbls::fillList() {
     lstPrbls_->clear();
     // Hidden files too: a problem saved under an empty name goes to ".txt".
-    const QDir folder(FromUtf8(kProblemsFolder));
-    lstPrbls_->addItems(folder.entryList({FromUtf8(kProblemFilePattern)},
+    const QDir folder(QString::fromUtf8(kProblemsFolder));
+    lstPrbls_->addItems(folder.entryList({QString::fromUtf8(kProblemFilePattern)},
                                          QDir::Files | QDir::Hidden,
                                          QDir::Name | QDir::IgnoreCase));
 }
@@ -132,22 +129,23 @@ void FPrbls::accept() {
 }
 
 void FPrbls::openProblem() {
-    const QString path = FromUtf8(ProblemPath(idF_->text().toStdString()));
+    const QString path = QString::fromUtf8(ProblemPath(idF_->text().toStdString()));
     if (startEditor(path)) {
         close();
     }
 }
 
 void FPrbls::saveProblem() {
-    const QString path = FromUtf8(SavePath(idF_->text().toStdString()));
+    const QString path = QString::fromUtf8(SavePath(idF_->text().toStdString()));
     const ProblemTexts texts = record_ ? record_() : ProblemTexts{};
     const ProblemWriteResult written =
         WriteProblemFile(texts.statement, texts.results, FileSystemPath(path));
     if (!written.ok) {
-        reportFailure(languages::ProblemWriteFailedText(language_), path, FromUtf8(written.error));
+        reportFailure(languages::ProblemWriteFailedText(language_), path,
+                      QString::fromUtf8(written.error));
         return;
     }
-    messages_.inform(this, path, FromUtf8(languages::ProblemSavedTitle(language_)));
+    messages_.inform(this, path, QString::fromUtf8(languages::ProblemSavedTitle(language_)));
     if (startEditor(path)) {
         close();
     }
@@ -163,7 +161,7 @@ bool FPrbls::startEditor(const QString& path) {
 
 void FPrbls::reportFailure(std::string_view text, const QString& path, const QString& reason) {
     // The window stays open so the user can pick another name.
-    QString message = FromUtf8(text) + '\n' + path;
+    QString message = QString::fromUtf8(text) + '\n' + path;
     if (!reason.isEmpty()) {
         message += QStringLiteral("\n\n") + reason;
     }

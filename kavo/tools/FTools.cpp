@@ -23,10 +23,6 @@ QRect Twips(int left, int top, int width, int height) {
     return {Px(left), Px(top), Px(width), Px(height)};
 }
 
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void SetBackground(QWidget* widget, QPalette::ColorRole role, const char* colour) {
     QPalette palette = widget->palette();
     palette.setColor(role, QColor(colour));
@@ -71,9 +67,9 @@ FTools::FTools(ToolsTable& table, languages::Language& language, std::string com
     SetBackground(this, QPalette::Window, "#BED1F6");
 
     const auto english = languages::ToolsCaptionsFor(languages::Language::English);
-    setWindowTitle(Q(english.title));
+    setWindowTitle(QString::fromUtf8(english.title));
 
-    etTools_ = new QLabel(Q(english.toolsHeading), this);
+    etTools_ = new QLabel(QString::fromUtf8(english.toolsHeading), this);
     etTools_->setObjectName("EtTools");
     etTools_->setGeometry(Twips(150, 105, 1020, 285));
 
@@ -86,7 +82,7 @@ FTools::FTools(ToolsTable& table, languages::Language& language, std::string com
     SetBackground(btNou_, QPalette::Button, "#00FFFF");
     SetBackground(btBrr_, QPalette::Button, "#00FFFF");
 
-    ped_ = new QGroupBox(Q(english.toolFrame), this);
+    ped_ = new QGroupBox(QString::fromUtf8(english.toolFrame), this);
     ped_->setObjectName("Ped");
     ped_->setGeometry(Twips(2805, 255, 3030, 2775));
 
@@ -95,7 +91,7 @@ FTools::FTools(ToolsTable& table, languages::Language& language, std::string com
         {{165, 450}, {180, 1065}, {165, 1590}, {165, 2115}}};
     for (std::size_t i = 0; i < ed_.size(); ++i) {
         const QString index = QString::number(i);
-        et_[i] = new QLabel(Q(english.fields[i]), ped_);
+        et_[i] = new QLabel(QString::fromUtf8(english.fields[i]), ped_);
         et_[i]->setObjectName("Et(" + index + ")");
         // Labels stop short of "···", which sits on the file label's line.
         et_[i]->setGeometry(Twips(165, kLabelTops[i], 2160, 225));
@@ -153,11 +149,11 @@ void FTools::applyToolsLanguage() {
         return;  // the window is created with the English captions
     }
     const auto captions = languages::ToolsCaptionsFor(language_);
-    setWindowTitle(Q(captions.title));
-    etTools_->setText(Q(captions.toolsHeading));
-    ped_->setTitle(Q(captions.toolFrame));
+    setWindowTitle(QString::fromUtf8(captions.title));
+    etTools_->setText(QString::fromUtf8(captions.toolsHeading));
+    ped_->setTitle(QString::fromUtf8(captions.toolFrame));
     for (std::size_t i = 0; i < et_.size(); ++i) {
-        et_[i]->setText(Q(captions.fields[i]));
+        et_[i]->setText(QString::fromUtf8(captions.fields[i]));
     }
 }
 
@@ -253,7 +249,7 @@ void FTools::accept() {
 }
 
 void FTools::inform(const std::array<std::string_view, 3>& text, const QString& detail) {
-    QString message = Q(text[static_cast<std::size_t>(language_)]);
+    QString message = QString::fromUtf8(text[static_cast<std::size_t>(language_)]);
     if (!detail.isEmpty()) {
         message += "\n" + detail;
     }

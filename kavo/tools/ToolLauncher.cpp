@@ -15,10 +15,6 @@ namespace kavo::tools {
 
 namespace {
 
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Puts the remembered directory back however the start ends.
 class CurrentDirectoryKeeper {
   public:
@@ -67,7 +63,7 @@ ProgramStart FindProgram(const QFileInfo& file, const QString& fileText,
 // Starts the tool with its work directory current; the caller restores the directory.
 std::optional<Failure> StartTool(const Tool& tool, platform::Desktop& desktop) {
     const std::string command = CommandText(tool);
-    const QString workDir = Q(tool.workDir);
+    const QString workDir = QString::fromUtf8(tool.workDir);
     if (!workDir.isEmpty() && !QDir::setCurrent(workDir)) {
         return Failure{messages::kWorkDirMissing, workDir};
     }
@@ -76,38 +72,38 @@ std::optional<Failure> StartTool(const Tool& tool, platform::Desktop& desktop) {
 #ifdef _WIN32
     // Programs start by their command line; documents through a one-line batch file.
     if (IsExecutable(command)) {
-        const QStringList words = QProcess::splitCommand(Q(command));
+        const QStringList words = QProcess::splitCommand(QString::fromUtf8(command));
         if (words.isEmpty() || !desktop.startProgram(words.first(), words.mid(1), here)) {
-            return Failure{messages::kToolStartFailed, Q(command)};
+            return Failure{messages::kToolStartFailed, QString::fromUtf8(command)};
         }
         return std::nullopt;
     }
     const auto written =
         textfile::ReplaceFile("temp.bat", textfile::Utf8ToCp1252(command) + "\r\n");
     if (!written.ok) {
-        return Failure{messages::kBatchWriteFailed, Q(written.error)};
+        return Failure{messages::kBatchWriteFailed, QString::fromUtf8(written.error)};
     }
     if (!desktop.startProgram(QDir(here).absoluteFilePath("temp.bat"), {}, here)) {
-        return Failure{messages::kToolStartFailed, Q(command)};
+        return Failure{messages::kToolStartFailed, QString::fromUtf8(command)};
     }
     return std::nullopt;
 #else
-    const QString fileText = Q(tool.file);
+    const QString fileText = QString::fromUtf8(tool.file);
     const QFileInfo file(QDir(here), fileText);
     const ProgramStart start =
-        FindProgram(file, fileText, QProcess::splitCommand(Q(tool.parameters)));
+        FindProgram(file, fileText, QProcess::splitCommand(QString::fromUtf8(tool.parameters)));
     if (!start.program.isEmpty()) {
         if (!desktop.startProgram(start.program, start.arguments, here)) {
-            return Failure{messages::kToolStartFailed, Q(command)};
+            return Failure{messages::kToolStartFailed, QString::fromUtf8(command)};
         }
         return std::nullopt;
     }
     // A ".exe" or ".bat" named here is a program of another system: nothing can run it.
     if (IsExecutable(command) || fileText.isEmpty()) {
-        return Failure{messages::kToolStartFailed, Q(command)};
+        return Failure{messages::kToolStartFailed, QString::fromUtf8(command)};
     }
     if (!file.exists() || !desktop.openDocument(file.absoluteFilePath())) {
-        return Failure{messages::kDocumentOpenFailed, Q(command)};
+        return Failure{messages::kDocumentOpenFailed, QString::fromUtf8(command)};
     }
     return std::nullopt;
 #endif
@@ -127,7 +123,8 @@ bool RunTool(const ToolsTable& table, std::size_t i, platform::Desktop& desktop,
     }
     // Shown once the start folder is current again: the box runs the event loop.
     if (failure) {
-        boxes.inform(parent, Q(failure->text) + "\n" + failure->detail, Q(messages::kProgramTitle));
+        boxes.inform(parent, QString::fromUtf8(failure->text) + "\n" + failure->detail,
+                     QString::fromUtf8(messages::kProgramTitle));
         return false;
     }
     return true;
