@@ -124,9 +124,7 @@ void Fabout::showAbout(languages::Language language, const QString& description,
     picturePath_ = picturePath;
     const QString versionText = QStringLiteral(" V") + version;
     const QString title = QString::fromUtf8(kProgramTitle);
-    const std::string_view prefix = languages::AboutPrefix(language);
-    setWindowTitle(QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size())) + title +
-                   versionText);
+    setWindowTitle(QString::fromUtf8(languages::AboutPrefix(language)) + title + versionText);
 
     titol_->setText(title);
     descr_->setText(description);
