@@ -51,3 +51,18 @@ function(kavo_gtest name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ARG_ENV}")
 endfunction()
+
+# kavo_qtest(<name> SOURCES ... LIBS ... [ENV ...]): a Qt Test executable registered with
+# ctest, run on the offscreen platform unless ENV says otherwise.
+function(kavo_qtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  kavo_warnings(${name})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_ENV)
+    set(ARG_ENV QT_QPA_PLATFORM=offscreen)
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")
+endfunction()
