@@ -1,5 +1,6 @@
 #include "kavo/numbers/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,9 +19,8 @@ struct DecimalDigits {
     int pointPos = 0;
 };
 
-// The value in 14 significant digits. The digits beyond carry the error of the program's
-// shortened pi and of the arithmetic, which must not tip a half: 10·g·sin 30° comes out as
-// 49.04999999999995 and is still the 49.05 that rounds to 49.1; 2.25 rounds to 2.3.
+// The value's shortest decimal form: the fewest digits that read back as the same double,
+// so every digit the double holds exactly is there (123456789012345, 12345678901234.5).
 DecimalDigits ToDecimal(double value) {
     DecimalDigits d;
     d.negative = std::signbit(value);
@@ -29,7 +29,7 @@ DecimalDigits ToDecimal(double value) {
     }
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                         std::chars_format::scientific, 13);
+                                         std::chars_format::scientific);
     (void)ec;  // 64 characters hold every double in scientific form
     const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t e = text.find('e');
@@ -81,6 +81,21 @@ void RoundTo(DecimalDigits& d, int decimals) {
     }
 }
 
+// Past 14 significant digits a shortest form may carry the error of the program's shortened
+// pi and of the arithmetic, which must not tip a half: 10·g·sin 30° comes out as
+// 49.04999999999995 and is still the 49.05 that rounds to 49.1. Such a value is first rounded
+// to 14 significant digits, or to one digit beyond the last one written when that is further,
+// so a written digit and the digit that decides its rounding are always the value's own.
+void RoundForDecimals(DecimalDigits& d, int decimals) {
+    constexpr long long kTrustedDigits = 14;
+    const long long written = static_cast<long long>(d.pointPos) + decimals;
+    const long long significant = std::max(kTrustedDigits, written + 1);
+    if (static_cast<long long>(d.digits.size()) > significant) {
+        RoundTo(d, static_cast<int>(significant - d.pointPos));
+    }
+    RoundTo(d, decimals);
+}
+
 char DigitAt(const DecimalDigits& d, long long index) {
     if (index < 0 || index >= static_cast<long long>(d.digits.size())) {
         return '0';
@@ -126,7 +141,7 @@ std::string FormatPattern(double value, std::string_view pattern) {
     }
 
     DecimalDigits d = ToDecimal(value);
-    RoundTo(d, decimals);
+    RoundForDecimals(d, decimals);
 
     std::string integerDigits;
     for (long long i = 0; i < d.pointPos; ++i) {

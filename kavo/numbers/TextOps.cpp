@@ -108,11 +108,10 @@ std::string ReplaceAll(std::string_view s, std::string_view a, std::string_view 
     if (a.empty()) {
         return out;
     }
-    if (b.size() < a.size()) {
+    if (b.find(a) == std::string_view::npos) {
         // Replace, then search again from the start, so a replacement can complete a new
-        // occurrence with the text before it. Only text around the last replacement can
-        // hold a new one, so the search resumes just before it. The text shrinks with
-        // every step, so this ends.
+        // occurrence with the text around it. The text before the replaced place held no
+        // occurrence, so the search resumes where one could begin: just before it.
         std::size_t from = 0;
         for (std::size_t p = FindAt(out, a, from); p != std::string::npos;
              p = FindAt(out, a, from)) {
@@ -121,8 +120,8 @@ std::string ReplaceAll(std::string_view s, std::string_view a, std::string_view 
         }
         return out;
     }
-    // A replacement as long as the text it replaces could feed the restart forever
-    // ("," by ",,"): one left-to-right pass, replaced text never searched again.
+    // A replacement that holds the text it replaces ("," by ",,") would feed the restart
+    // forever: one left-to-right pass, replaced text never searched again.
     out.clear();
     std::size_t from = 0;
     for (std::size_t p = FindAt(s, a, 0); p != std::string_view::npos; p = FindAt(s, a, from)) {

@@ -82,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
             "replace_all_restarts_on_new_occurrence", [] { return ReplaceAll("aab", "ab", "b"); },
             "b"),
         Row(
+            "replace_all_restarts_with_an_equally_long_replacement",
+            [] { return ReplaceAll("abab", "ab", "ba"); }, "bbaa"),
+        Row(
+            "replace_all_restarts_with_a_longer_replacement",
+            [] { return ReplaceAll("aab", "ab", "bba"); }, "bbbbaa"),
+        Row(
             "replace_all_multibyte", [] { return ReplaceAll("ñaña", "ñ", "n"); }, "nana"),
         Row(
             "split_before", [] { return SplitAtFirstDot("caso.1.txt").before; }, "caso"),
