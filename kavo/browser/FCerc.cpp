@@ -199,8 +199,15 @@ void FCerc::buildControls() {
 
     auto* filterLabel = new QLabel(Text(kFilterLabel), this);
     filterLabel->setObjectName(QStringLiteral("EtFilter"));
-    // Reaches to the filter box so that the caption is not clipped in today's fonts.
-    filterLabel->setGeometry(Twips(2760, 120, 480, 240));
+    // The caption ends where its place does, a few pixels short of the filter box, and grows
+    // to the left when the font needs more room than the place gives.
+    {
+        const QRect place = Twips(2760, 120, 405, 240);
+        const int width = std::max(
+            place.width(), filterLabel->fontMetrics().horizontalAdvance(Text(kFilterLabel)));
+        filterLabel->setGeometry(place.right() + 1 - width, place.top(), width, place.height());
+        filterLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
 
     lstXts_ = new QComboBox(this);
     lstXts_->setObjectName(QStringLiteral("LstXts"));

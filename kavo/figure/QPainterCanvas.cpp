@@ -105,6 +105,7 @@ QPainterCanvas::QPainterCanvas(const CanvasStyle& style, qreal devicePixelRatio)
       fillColour_(style.fillColour),
       font_(style.font) {
     image_ = MakeImage(logicalSize_, dpr_, background_);
+    start_ = {scale_, fillColour_, lineWidth_};
 }
 
 QPainterCanvas::~QPainterCanvas() {
@@ -171,18 +172,87 @@ void QPainterCanvas::SetDevicePixelRatio(qreal devicePixelRatio) {
         return;
     }
     EndPainting();
-    QImage next = MakeImage(logicalSize_, devicePixelRatio, background_);
-    QImage old = image_.scaled(next.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    old.setDevicePixelRatio(devicePixelRatio);
-    image_ = old;
     dpr_ = devicePixelRatio;
+    image_ = MakeImage(logicalSize_, dpr_, background_);
     textAscent_.reset();
+    Replay();
+}
+
+void QPainterCanvas::Record(Step step) {
+    if (!replaying_) {
+        steps_.push_back(std::move(step));
+    }
+}
+
+void QPainterCanvas::Replay() {
+    const UserScale scale = scale_;
+    const Point current = current_;
+    const Rgb fill = fillColour_;
+    const int width = lineWidth_;
+    scale_ = start_.scale;
+    fillColour_ = start_.fillColour;
+    lineWidth_ = start_.lineWidth;
+    current_ = {0, 0};
+    replaying_ = true;
+    for (const Step& step : steps_) {
+        switch (step.kind) {
+            case Step::Kind::Scale:
+                SetScale(step.scale);
+                break;
+            case Step::Kind::Move:
+                MoveTo(step.a);
+                break;
+            case Step::Kind::Line:
+                LineTo(step.a, step.colour1);
+                break;
+            case Step::Kind::Box:
+                FilledBox(step.a, step.b, step.colour1, step.colour2);
+                break;
+            case Step::Kind::Circle:
+                FilledCircle(step.a, step.number, step.colour1, step.colour2);
+                break;
+            case Step::Kind::Triangle:
+                FilledTriangle(step.a, step.b, step.c, step.colour1);
+                break;
+            case Step::Kind::Text:
+                Text(step.text);
+                break;
+            case Step::Kind::LineWidth:
+                SetLineWidth(static_cast<int>(step.number));
+                break;
+            case Step::Kind::Fill:
+                SetFillColour(step.colour1);
+                break;
+        }
+    }
+    replaying_ = false;
+    // Replaying ends where the drawing had got to.
+    scale_ = scale;
+    current_ = current;
+    fillColour_ = fill;
+    lineWidth_ = width;
 }
 
 void QPainterCanvas::SetScale(const UserScale& scale) {
     if (UsableScale(scale)) {
         scale_ = scale;
+        Record({.kind = Step::Kind::Scale, .scale = scale});
     }
+}
+
+void QPainterCanvas::MoveTo(Point position) {
+    current_ = position;
+    Record({.kind = Step::Kind::Move, .a = position});
+}
+
+void QPainterCanvas::SetLineWidth(int pixels) {
+    lineWidth_ = pixels < 1 ? 1 : pixels;
+    Record({.kind = Step::Kind::LineWidth, .number = static_cast<double>(lineWidth_)});
+}
+
+void QPainterCanvas::SetFillColour(Rgb colour) {
+    fillColour_ = colour;
+    Record({.kind = Step::Kind::Fill, .colour1 = colour});
 }
 
 QPointF QPainterCanvas::ToLogical(Point p) const {
@@ -195,9 +265,12 @@ void QPainterCanvas::Clear() {
     EndPainting();
     image_.fill(ToQColor(background_));
     current_ = {0, 0};
+    steps_.clear();
+    start_ = {scale_, fillColour_, lineWidth_};
 }
 
 void QPainterCanvas::LineTo(Point to, Rgb colour) {
+    Record({.kind = Step::Kind::Line, .a = to, .colour1 = colour});
     QPointF a = ToLogical(current_);
     QPointF b = ToLogical(to);
     current_ = to;
@@ -220,6 +293,8 @@ void QPainterCanvas::LineTo(Point to, Rgb colour) {
 }
 
 void QPainterCanvas::FilledBox(Point corner1, Point corner2, Rgb fill, Rgb outline) {
+    Record(
+        {.kind = Step::Kind::Box, .a = corner1, .b = corner2, .colour1 = fill, .colour2 = outline});
     QPointF a = ToLogical(corner1);
     QPointF b = ToLogical(corner2);
     current_ = corner2;
@@ -241,6 +316,11 @@ void QPainterCanvas::FilledBox(Point corner1, Point corner2, Rgb fill, Rgb outli
 }
 
 void QPainterCanvas::FilledCircle(Point centre, double radiusX, Rgb fill, Rgb outline) {
+    Record({.kind = Step::Kind::Circle,
+            .a = centre,
+            .colour1 = fill,
+            .colour2 = outline,
+            .number = radiusX});
     const QPointF c = ToLogical(centre);
     const double r = std::fabs(radiusX * logicalSize_.width() / scale_.width);
     current_ = centre;
@@ -259,6 +339,7 @@ void QPainterCanvas::FilledCircle(Point centre, double radiusX, Rgb fill, Rgb ou
 // One polygon instead of hundreds of close strokes: the outline in the strokes' own pen puts
 // the edges where the outermost strokes lay.
 bool QPainterCanvas::FilledTriangle(Point a, Point b, Point c, Rgb colour) {
+    Record({.kind = Step::Kind::Triangle, .a = a, .b = b, .c = c, .colour1 = colour});
     const QPointF corners[3] = {ToLogical(a), ToLogical(b), ToLogical(c)};
     for (const QPointF& p : corners) {
         if (!Finite(p) || !GuardRect().contains(p)) {
@@ -274,6 +355,7 @@ bool QPainterCanvas::FilledTriangle(Point a, Point b, Point c, Rgb colour) {
 }
 
 void QPainterCanvas::Text(std::string_view utf8) {
+    Record({.kind = Step::Kind::Text, .text = std::string(utf8)});
     const QPointF at = ToLogical(current_);
     if (!Finite(at) || !GuardRect().contains(at) || utf8.empty()) {
         return;

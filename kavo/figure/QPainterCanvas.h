@@ -49,25 +49,48 @@ class QPainterCanvas final : public Canvas {
     QImage LogicalImage();
     QSize LogicalSize() const { return logicalSize_; }
     qreal DevicePixelRatio() const { return dpr_; }
-    // For a move to another screen: the kept image is rescaled; redraw for full sharpness.
+    // For a move to another screen: the drawing since the last Clear is drawn again at the
+    // new ratio, so the kept image is as sharp as if it had been drawn there.
     void SetDevicePixelRatio(qreal devicePixelRatio);
 
     void SetScale(const UserScale& scale) override;
     UserScale Scale() const override { return scale_; }
     void Clear() override;
     Point CurrentPosition() const override { return current_; }
-    void MoveTo(Point position) override { current_ = position; }
+    void MoveTo(Point position) override;
     void LineTo(Point to, Rgb colour) override;
     void FilledBox(Point corner1, Point corner2, Rgb fill, Rgb outline) override;
     void FilledCircle(Point centre, double radiusX, Rgb fill, Rgb outline) override;
     bool FilledTriangle(Point a, Point b, Point c, Rgb colour) override;
     void Text(std::string_view utf8) override;
-    void SetLineWidth(int pixels) override { lineWidth_ = pixels < 1 ? 1 : pixels; }
+    void SetLineWidth(int pixels) override;
     int LineWidth() const override { return lineWidth_; }
-    void SetFillColour(Rgb colour) override { fillColour_ = colour; }
+    void SetFillColour(Rgb colour) override;
     Rgb FillColour() const override { return fillColour_; }
 
   private:
+    // One call since the last Clear, kept so the drawing can be made again at another ratio.
+    struct Step {
+        enum class Kind { Scale, Move, Line, Box, Circle, Triangle, Text, LineWidth, Fill };
+        Kind kind = Kind::Move;
+        Point a{};
+        Point b{};
+        Point c{};
+        Rgb colour1{};
+        Rgb colour2{};
+        UserScale scale{};
+        double number = 0;
+        std::string text{};
+    };
+    // The state every drawing since the last Clear started from.
+    struct StartState {
+        UserScale scale;
+        Rgb fillColour;
+        int lineWidth = 1;
+    };
+    void Record(Step step);
+    void Replay();
+
     QPainter& Painter();
     // Draws the lines held back so far; every other drawing and every read of the image
     // comes after it, so the order of drawing stays as the calls came.
@@ -98,6 +121,10 @@ class QPainterCanvas final : public Canvas {
     int linePenWidth_ = 0;
     QPen textPen_;
     std::optional<qreal> textAscent_;
+
+    std::vector<Step> steps_;
+    StartState start_;
+    bool replaying_ = false;
 };
 
 // Saves an image as a 24-bit BMP at its pixel size (alpha dropped).

@@ -488,6 +488,8 @@ void FKVO::BuildMenus() {
 
     Tools = bar->addMenu(QStringLiteral("&Utilidades  "));
     Tools->setObjectName(QStringLiteral("Tools"));
+    // The separator under the editor's entry stays even when no tool follows it.
+    Tools->setSeparatorsCollapsible(false);
     OpEdTools = entry(Tools, "OpEdTools", QString::fromUtf8("Edición utilidades  "));
     sept = Tools->addSeparator();
     sept->setObjectName(QStringLiteral("sept"));

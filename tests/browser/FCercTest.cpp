@@ -79,6 +79,7 @@ class FCercTest : public QObject {
     void driveListFollowsBackWithoutANewEntry();
     void driveThatCannotBeListedGivesEmptyDevice();
     void filterTypedTwiceIsAddedOnce();
+    void filterCaptionStandsClearOfItsBox();
     void closingOtherThanByOkGivesNoFolder_data();
     void closingOtherThanByOkGivesNoFolder();
     void okGivesTheFolderAndTheName_data();
@@ -276,6 +277,22 @@ void FCercTest::filterTypedTwiceIsAddedOnce() {
     QTest::keyClick(filters, Qt::Key_Up);
     QCOMPARE(filters->currentText(), QStringLiteral("*.*"));
     QCOMPARE(files->count(), 4);
+}
+
+void FCercTest::filterCaptionStandsClearOfItsBox() {
+    auto window = open({});
+    auto* caption = Control<QLabel>(*window, "EtFilter");
+    auto* filters = Control<QComboBox>(*window, "LstXts");
+    const int textWidth = caption->fontMetrics().horizontalAdvance(caption->text());
+    QVERIFY2(textWidth <= caption->contentsRect().width(), "the caption is clipped");
+    // Where the text ends: right-aligned text ends at the label's right edge.
+    const int textRight = caption->alignment() & Qt::AlignRight
+                              ? caption->geometry().right()
+                              : caption->geometry().left() + textWidth;
+    QVERIFY2(textRight + 3 <= filters->geometry().left(),
+             qPrintable(QStringLiteral("text ends at %1, the box starts at %2")
+                            .arg(textRight)
+                            .arg(filters->geometry().left())));
 }
 
 void FCercTest::closingOtherThanByOkGivesNoFolder_data() {

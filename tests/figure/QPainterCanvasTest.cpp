@@ -188,6 +188,50 @@ class QPainterCanvasTest : public QObject {
         }
     }
 
+    // A move to a screen of another ratio draws everything since the last clearing again: the
+    // kept image is the one drawn at the new ratio from the start, not a blurred rescale.
+    void ratioChangeRedrawsAtFullSharpness_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("figure, ratio 1 to 2") << -1 << 1.0 << 2.0;
+        QTest::newRow("figure, ratio 2 to 1.5") << -1 << 2.0 << 1.5;
+        QTest::newRow("velocity graph with its grid drawn twice, 1 to 2") << 0 << 1.0 << 2.0;
+        QTest::newRow("displacement graph, 1 to 2") << 1 << 1.0 << 2.0;
+    }
+
+    void ratioChangeRedrawsAtFullSharpness() {
+        QFETCH(int, box);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        auto draw = [box](QPainterCanvas& canvas) {
+            GraphScale scale = kDesignedGraphScale;
+            if (box < 0) {
+                RedrawFigure(canvas, DesignedFigureLayout(), FigureInput{});
+            } else if (box == 0) {
+                DrawGraphGrid(canvas, scale);
+                VelocityGraph(canvas, scale, 1, 2, 7);
+                DrawGraphGrid(canvas, scale);
+            } else {
+                DisplacementGraph(canvas, scale, 3, -1, 4);
+            }
+        };
+        const CanvasStyle style =
+            box < 0 ? FigureBoxStyle(BoxFont()) : GraphBoxStyle(box, BoxFont());
+        QPainterCanvas moved(style, from);
+        draw(moved);
+        (void)moved.Image();
+        moved.SetDevicePixelRatio(to);
+        QPainterCanvas drawnThere(style, to);
+        draw(drawnThere);
+        QCOMPARE(moved.Image(), drawnThere.Image());
+        QCOMPARE(moved.Image().devicePixelRatio(), to);
+
+        // Drawing goes on from where it was: the position and the system are kept.
+        QCOMPARE(moved.Scale(), drawnThere.Scale());
+        QCOMPARE(moved.CurrentPosition(), drawnThere.CurrentPosition());
+    }
+
     void nonFiniteAndFarAwayDrawingIsHarmless() {
         QPainterCanvas canvas(FigureBoxStyle(BoxFont()));
         const double inf = std::numeric_limits<double>::infinity();

@@ -428,6 +428,20 @@ class MainWindowTest : public QObject {
         QVERIFY(desktop_->calls.isEmpty());
     }
 
+    // With no tool shown, the menu still draws its first entry and the separator below it.
+    void toolsMenuKeepsItsSeparatorWithoutTools() {
+        QMenu* tools = w_->findChild<QMenu*>(QStringLiteral("Tools"));
+        QAction* separator = w_->findChild<QAction*>(QStringLiteral("sept"));
+        QVERIFY(tools && separator);
+        tools->popup(w_->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(tools));
+        QVERIFY(!tools->actionGeometry(separator).isEmpty());
+        QVERIFY(
+            tools->actionGeometry(separator).top() >=
+            tools->actionGeometry(w_->findChild<QAction*>(QStringLiteral("OpEdTools"))).bottom());
+        tools->hide();
+    }
+
     void centredWithoutClamping() {
         const QRect screen = w_->screen()->geometry();
         const QSize frame = w_->frameGeometry().size();
