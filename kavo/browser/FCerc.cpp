@@ -36,8 +36,8 @@ QSize TwipsSize(int width, int height) {
     return {Px(width), Px(height)};
 }
 
-// The window stands at (4920, 2310); its stated 5790 x 3435 includes the frame, so the
-// client area is the width less the frame and tall enough for the buttons with a margin.
+// The window stands at (4920, 2310). Its outer size is 5790 x 3435 twips, frame included:
+// the client area is that width less the frame, and tall enough for the buttons with a margin.
 const QPoint kWindowPlace(Px(4920), Px(2310));
 const QSize kClientSize = TwipsSize(5670, 3495);
 

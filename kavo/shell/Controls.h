@@ -54,8 +54,8 @@ class FrameBox : public QGroupBox {
     FrameBox(const QString& caption, QWidget* parent);
     void setCaptionStyle(const QFont& font, const QColor& colour);
     const QFont& captionFont() const { return captionFont_; }
-    // Each leading blank of the caption takes at least this many pixels: blanks that leave
-    // room for a picture keep the width they had in the design's font.
+    // Each leading blank of the caption takes at least this many pixels, so blanks that make
+    // room for a picture beside the caption still make enough room in a narrower font.
     void setLeadingBlankWidth(int pixels);
     // Where the caption's first visible character starts, from the frame's left edge.
     int captionTextLeft() const;

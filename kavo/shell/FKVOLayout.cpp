@@ -58,9 +58,9 @@ QLineEdit* MakeTextBox(QWidget* parent, const QString& name, const QRect& geomet
     }
     SetColour(box, QPalette::Base, background, true);
     SetColour(box, QPalette::Text, QColor(0, 0, 0), true);
-    // QLineEdit pads its text by 2 pixels inside the frame, which the design's boxes did not:
-    // the text may use that padding, so the numbers the boxes were sized for (a weight of
-    // "490. 5" in a 34-pixel box) show whole.
+    // QLineEdit pads its text by 2 pixels inside the frame. The boxes are sized for their
+    // numbers without that padding (a weight of "490. 5" in a 34-pixel box), so the text may
+    // use it and the numbers show whole.
     box->setTextMargins(-2, 0, -2, 0);
     return box;
 }

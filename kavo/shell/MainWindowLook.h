@@ -1,5 +1,5 @@
-// The main window's design values shared by its layout and its reactions: sizes in twips,
-// the colours that reactions paint, the design fonts and the captions that stand as written.
+// The main window's look, shared by its layout and its reactions: sizes in twips, the colours
+// that reactions paint, the fonts and the fixed captions.
 #pragma once
 
 #include <QColor>
@@ -29,12 +29,13 @@ inline const QColor kWindowBackground{0xE3, 0xCE, 0xA1};
 inline const QColor kSwitchedOffColour{0xC0, 0xC5, 0xE2};
 inline const QColor kResultColourOn{0x7A, 0x8B, 0xC9};
 
-// The design's font names; Liberation Sans stands in for them (see InstallFontSubstitutes).
+// The font names the window asks for; Liberation Sans stands in for them
+// (see InstallFontSubstitutes).
 inline constexpr const char* kSansSerif = "MS Sans Serif";
 inline constexpr const char* kTahoma = "Tahoma";
 inline constexpr const char* kSmallFonts = "Small Fonts";
-// The design's symbol font showed "a" and "b" as Greek letters; the captions now hold α and β
-// themselves, so any font with Greek letters serves.
+// The captions that name α and β hold the Greek letters themselves, so the font only needs
+// Greek letters.
 inline constexpr const char* kGreek = "Liberation Sans";
 
 inline QFont DesignFont(const char* family, double points, bool bold = false,
@@ -46,7 +47,8 @@ inline QFont DesignFont(const char* family, double points, bool bold = false,
     return font;
 }
 
-// Registers Liberation Sans for the design's fonts; call once before the window is built.
+// Registers Liberation Sans for the fonts the window asks for; call once before the window is
+// built.
 inline void InstallFontSubstitutes() {
     for (const char* family : {kSansSerif, kTahoma, kSmallFonts}) {
         QFont::insertSubstitution(QString::fromUtf8(family), QStringLiteral("Liberation Sans"));
@@ -66,8 +68,8 @@ inline void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& c
     widget->setPalette(palette);
 }
 
-// The substitute font is wider than the design's: a one-line label that cannot hold its
-// caption grows to the right instead of cutting it. Labels never shrink below the design.
+// A one-line label that cannot hold its caption in the font at hand grows to the right
+// instead of cutting it; it never shrinks below its laid-out width.
 inline void FitLabelWidth(QLabel* label, int designWidth) {
     const int needed = label->sizeHint().width();
     label->resize(needed > designWidth ? needed : designWidth, label->height());
@@ -109,9 +111,8 @@ inline void SpaceCaptionPastBox(QLabel* label, const QWidget* box) {
     FitLabelWidth(label, label->property("designWidth").toInt());
 }
 
-// A blank of the design's window font (MS Sans Serif 8.25 bold) was 4 pixels wide, a blank of
-// Liberation Sans is 3: the leading blanks of the plane captions leave room for the plane
-// pictures only at the design's width.
+// The leading blanks of the plane captions make room for the plane pictures when a blank is
+// 4 pixels wide; a blank of Liberation Sans is 3, so each takes at least 4.
 inline constexpr int kDesignBlankPixels = 4;
 
 }  // namespace kavo::shell
