@@ -26,6 +26,10 @@ class SilentBoxes final : public kavo::platform::MessageBoxes {
 class IdleDesktop final : public kavo::platform::Desktop {
   public:
     bool startProgram(const QString&, const QStringList&, const QString&) override { return true; }
+    std::unique_ptr<kavo::platform::StartedProgram> startStoppableProgram(
+        const QString&, const QStringList&) override {
+        return nullptr;
+    }
     bool openFolder(const QString&) override { return true; }
     bool openDocument(const QString&) override { return true; }
     bool editText(const QString&) override { return true; }

@@ -19,6 +19,7 @@ MotionReadout ReadMotion(std::string_view initialVelocityText, std::string_view 
     const double v = Velocity(vo, accel, t);
     const double dx = Displacement(vo, accel, t);
     if (!std::isfinite(v) || !std::isfinite(dx)) {
+        readout.clearResults = true;
         return readout;
     }
     readout.accepted = true;

@@ -11,9 +11,12 @@ namespace kavo::engine {
 inline constexpr int kTimeBarMax = 1000;  // tenths of a second
 
 struct MotionReadout {
-    // False when either text is refused, or the velocity or displacement is not finite:
-    // then nothing in the panel changes.
+    // False when either text is refused, or the velocity or displacement is not finite.
+    // A refused text changes nothing in the panel.
     bool accepted = false;
+    // Both texts are numbers but the results are not finite (t = -1e308): the results shown
+    // for an earlier time no longer hold, so V, DX and the graphs are emptied.
+    bool clearResults = false;
     double initialVelocity = 0;     // m/s
     double time = 0;                // s
     std::string velocityText;       // IdV, "##0.#"

@@ -146,9 +146,17 @@ void ImageExport::SaveFigureImage() {
                                   ? platform::FindCompanion(Text(kConverter))
                                   : settings_.converter;
     QString kept = bitmap;
-    if (desktop_.startProgram(converter, {base}) && WaitForFile(jpeg, settings_)) {
-        QFile::remove(bitmap);
-        kept = jpeg;
+    if (const std::unique_ptr<platform::StartedProgram> started =
+            desktop_.startStoppableProgram(converter, {base})) {
+        // A converter that is still at work when the time is up is stopped, so it cannot
+        // write the JPEG after the message has said that the BMP was kept.
+        if (!WaitForFile(jpeg, settings_)) {
+            started->stop();
+        }
+        if (QFileInfo::exists(jpeg)) {
+            QFile::remove(bitmap);
+            kept = jpeg;
+        }
     }
     boxes_.inform(window_, kept, Text(kSavedTitle));
 }

@@ -4,8 +4,17 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace kavo::platform {
+
+// A program started so that it can be ended early. Letting go of it lets the program run on.
+class StartedProgram {
+  public:
+    virtual ~StartedProgram() = default;
+    // Ends the program if it still runs, and returns once it has ended.
+    virtual void stop() = 0;
+};
 
 class Desktop {
   public:
@@ -15,6 +24,10 @@ class Desktop {
     // current directory. Never waits for it. False when it could not be started.
     virtual bool startProgram(const QString& program, const QStringList& arguments,
                               const QString& workDir = {}) = 0;
+    // Starts program like startProgram, its output discarded, and keeps a hold on it so the
+    // caller can stop it. Null when it could not be started.
+    virtual std::unique_ptr<StartedProgram> startStoppableProgram(const QString& program,
+                                                                  const QStringList& arguments) = 0;
     // Shows a folder in the desktop's file manager.
     virtual bool openFolder(const QString& path) = 0;
     // Hands a document to the desktop's default application.

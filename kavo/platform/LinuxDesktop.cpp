@@ -2,6 +2,8 @@
 
 #include "kavo/platform/LinuxDesktop.h"
 
+#include "kavo/platform/StartedProcess.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -35,6 +37,11 @@ bool LinuxDesktop::startProgram(const QString& program, const QStringList& argum
         return false;
     }
     return QProcess::startDetached(program, arguments, workDir);
+}
+
+std::unique_ptr<StartedProgram> LinuxDesktop::startStoppableProgram(const QString& program,
+                                                                    const QStringList& arguments) {
+    return StartProcess(program, arguments);
 }
 
 bool LinuxDesktop::openFolder(const QString& path) {

@@ -2,6 +2,8 @@
 
 #include "kavo/platform/WindowsDesktop.h"
 
+#include "kavo/platform/StartedProcess.h"
+
 #include <shellapi.h>
 #include <windows.h>
 
@@ -73,6 +75,11 @@ bool WindowsDesktop::startProgram(const QString& program, const QStringList& arg
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return true;
+}
+
+std::unique_ptr<StartedProgram> WindowsDesktop::startStoppableProgram(
+    const QString& program, const QStringList& arguments) {
+    return StartProcess(program, arguments);
 }
 
 bool WindowsDesktop::openFolder(const QString& path) {

@@ -18,6 +18,8 @@ class WindowsDesktop final : public Desktop {
 
     bool startProgram(const QString& program, const QStringList& arguments,
                       const QString& workDir = {}) override;
+    std::unique_ptr<StartedProgram> startStoppableProgram(const QString& program,
+                                                          const QStringList& arguments) override;
     bool openFolder(const QString& path) override;
     bool openDocument(const QString& path) override;
     bool editText(const QString& path) override;

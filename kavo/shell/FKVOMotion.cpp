@@ -113,6 +113,9 @@ void FKVO::UpdateMotion() {
     const engine::MotionReadout readout =
         engine::ReadMotion(IdV0->text().toStdString(), IdT->text().toStdString(), problem_.Accel);
     if (!readout.accepted) {
+        if (readout.clearResults) {
+            ClearMotionResults();
+        }
         return;
     }
     OpAdd->setVisible(readout.addMotionVisible);

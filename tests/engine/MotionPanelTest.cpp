@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "kavo/engine/MotionPanel.h"
 
@@ -27,6 +28,9 @@ TEST_P(ReadMotionTest, ShowsVelocityDisplacementAndBar) {
     const MotionReadout m = ReadMotion(r.v0, r.t, r.accel);
     ASSERT_EQ(m.accepted, r.accepted);
     if (!r.accepted) {
+        // Numbers whose results overflow empty the results; a refused text changes nothing.
+        EXPECT_EQ(m.clearResults,
+                  std::string_view(r.name).find("overflow") != std::string_view::npos);
         return;
     }
     EXPECT_EQ(m.velocityText, r.velocity);
@@ -49,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         MotionRow{"empty_time_refused", "0", "", 2, false, "", "", false, std::nullopt},
         MotionRow{"velocity_no_number_refused", "v", "3", 2, false, "", "", false, std::nullopt},
         MotionRow{"displacement_overflow_refused", "0", "1e200", 2, false, "", "", false,
+                  std::nullopt},
+        MotionRow{"huge_negative_time_overflow_refused", "0", "-1e308", 2, false, "", "", false,
                   std::nullopt}),
     [](const auto& row) { return std::string(row.param.name); });
 

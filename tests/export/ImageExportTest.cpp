@@ -217,6 +217,25 @@ class ImageExportTest : public QObject {
                  window_->figureLogicalImage().convertToFormat(QImage::Format_RGB32));
     }
 
+    // A converter still at work when the time is up is stopped: it must not write the JPEG
+    // after the message has named the BMP.
+    void lateConverterIsStoppedAtTheLimit() {
+        ExportSettings settings;
+        settings.converter = InDir(QStringLiteral("late-converter"));
+        WriteScript(settings.converter, "sleep 1\nexec '" KAVO_PICVERT "' \"$@\"\n");
+        settings.timeLimit = std::chrono::milliseconds{200};
+        settings.pollInterval = std::chrono::milliseconds{10};
+        QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("figs")));
+        const QString folder = InDir(QStringLiteral("figs"));
+        Export(folder + QStringLiteral("/caso1"), settings)->SaveFigureImage();
+
+        QCOMPARE(boxes_.shown.size(), 1);
+        QCOMPARE(boxes_.shown[0].text, folder + QStringLiteral("/caso1.bmp"));
+        // Past the time the converter would have woken up and written.
+        QTest::qWait(1500);
+        QCOMPARE(EntriesOf(folder), QStringList{QStringLiteral("caso1.bmp")});
+    }
+
     // The window paints and its timers run while the converter works, but a click taken then
     // is dropped, not queued: it would start a second export once the wait ends.
     void clicksDuringTheWaitAreDropped() {

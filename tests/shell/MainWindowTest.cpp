@@ -367,6 +367,21 @@ class MainWindowTest : public QObject {
                  curveColourShown);
     }
 
+    // A time whose results are not finite empties V, DX and the graphs; a text that is not a
+    // number leaves what is shown.
+    void nonFiniteResultsEmptyTheBoxes() {
+        Solve({"10", "20", "30"}, "30", "60");
+        TypeInto(w_->IdT, QStringLiteral("5"));
+        QCOMPARE(w_->IdV->text(), QStringLiteral("17.2"));
+        TypeInto(w_->IdT, QStringLiteral("abc"));
+        QCOMPARE(w_->IdV->text(), QStringLiteral("17.2"));
+        TypeInto(w_->IdT, QStringLiteral("-1e308"));
+        QCOMPARE(w_->IdV->text(), QString());
+        QCOMPARE(w_->IdDX->text(), QString());
+        QVERIFY(!HasColour(w_->graphImage(0), Colour(kavo::figure::kVelocityCurveColour)));
+        QVERIFY(!HasColour(w_->graphImage(1), Colour(kavo::figure::kDisplacementCurveColour)));
+    }
+
     void timeBarDrivesTheTime() {
         Solve({"10", "20", "30"}, "30", "60");
         w_->BarrT->setFocus();

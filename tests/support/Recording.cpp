@@ -10,4 +10,21 @@ bool RecordingDesktop::record(const QString& kind, const QString& target,
     return succeed;
 }
 
+namespace {
+
+class EndedProgram final : public platform::StartedProgram {
+  public:
+    void stop() override {}
+};
+
+}  // namespace
+
+std::unique_ptr<platform::StartedProgram> RecordingDesktop::startStoppableProgram(
+    const QString& program, const QStringList& arguments) {
+    if (!record("start", program, arguments)) {
+        return nullptr;
+    }
+    return std::make_unique<EndedProgram>();
+}
+
 }  // namespace kavo::testing

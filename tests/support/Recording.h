@@ -37,6 +37,9 @@ class RecordingDesktop final : public platform::Desktop {
                       const QString& workDir) override {
         return record("start", program, arguments, workDir);
     }
+    // Recorded as a "start"; the program it stands for ends at once.
+    std::unique_ptr<platform::StartedProgram> startStoppableProgram(
+        const QString& program, const QStringList& arguments) override;
     bool openFolder(const QString& path) override { return record("folder", path); }
     bool openDocument(const QString& path) override { return record("document", path); }
     bool editText(const QString& path) override { return record("edit", path); }
