@@ -23,20 +23,7 @@ class SilentBoxes final : public kavo::platform::MessageBoxes {
     void inform(QWidget*, const QString&, const QString&) override {}
 };
 
-class IdleDesktop final : public kavo::platform::Desktop {
-  public:
-    bool startProgram(const QString&, const QStringList&, const QString&) override { return true; }
-    std::unique_ptr<kavo::platform::StartedProgram> startStoppableProgram(
-        const QString&, const QStringList&) override {
-        return nullptr;
-    }
-    bool openFolder(const QString&) override { return true; }
-    bool openDocument(const QString&) override { return true; }
-    bool editText(const QString&) override { return true; }
-};
-
 SilentBoxes boxes;
-IdleDesktop desktop;
 
 // Counts the paint events a window receives.
 class PaintWatcher final : public QObject {
@@ -73,12 +60,12 @@ void BM_StartUpToFirstPaint_BareMainWindow(benchmark::State& state) {
 BENCHMARK(BM_StartUpToFirstPaint_BareMainWindow)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpToFirstPaint_FKVO(benchmark::State& state) {
-    ShowUntilPainted<kavo::shell::FKVO>(state, boxes, desktop);
+    ShowUntilPainted<kavo::shell::FKVO>(state, boxes);
 }
 BENCHMARK(BM_StartUpToFirstPaint_FKVO)->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<kavo::shell::FKVO> SolvedWindow() {
-    auto window = std::make_unique<kavo::shell::FKVO>(boxes, desktop);
+    auto window = std::make_unique<kavo::shell::FKVO>(boxes);
     window->IdM[0]->setText(QStringLiteral("10"));
     window->IdM[1]->setText(QStringLiteral("20"));
     window->IdM[2]->setText(QStringLiteral("30"));

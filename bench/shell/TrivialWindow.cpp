@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "text") == 0) {
         window.setCentralWidget(new QLabel(QStringLiteral("Kavo")));
     }
-    kavo::shell::FirstPaintExit::InstallIfAsked(window);
+    if (qEnvironmentVariable("KAVO_EXIT_AT_FIRST_PAINT") == QLatin1String("1")) {
+        kavo::shell::FirstPaintExit::Install(window);
+    }
     window.show();
     return QApplication::exec();
 }

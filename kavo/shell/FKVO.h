@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
 
 #include "kavo/engine/Problem.h"
@@ -29,7 +30,6 @@ class QScrollBar;
 class QToolButton;
 
 namespace kavo::platform {
-class Desktop;
 class MessageBoxes;
 }  // namespace kavo::platform
 
@@ -40,9 +40,14 @@ class ShapeWidget;
 
 class FKVO;
 
-// Steps of the start-up sequence that later features fill in; an empty one does nothing.
-struct StartUpHooks {
-    // Reads the tools file and shows the configured entries ITool(1..12).
+// What the window is given when it is made; main.cpp reads the settings behind it.
+struct WindowOptions {
+    // Seeds the generator of random masses.
+    std::uint64_t randomSeed = 1;
+    // When not empty, every "Calc" writes the results text there (UTF-8, CR LF; empty when the
+    // data were refused), so scripted runs can read what the window shows.
+    QString resultsFile;
+    // The start-up step that reads the tools file and shows the entries ITool(1..12).
     std::function<void(FKVO&)> buildToolsMenu;
 };
 
@@ -50,7 +55,7 @@ class FKVO : public QMainWindow {
     Q_OBJECT
 
   public:
-    FKVO(platform::MessageBoxes& boxes, platform::Desktop& desktop, StartUpHooks hooks = {});
+    explicit FKVO(platform::MessageBoxes& boxes, WindowOptions options = {});
     ~FKVO() override;
 
     // ---- Controls (named as the program refers to them) ----
@@ -132,7 +137,6 @@ class FKVO : public QMainWindow {
     engine::Problem& problem() { return problem_; }
     const engine::Problem& problem() const { return problem_; }
     languages::Language language() const { return language_; }
-    void setLanguage(languages::Language language) { language_ = language; }
     // The setting itself: the tools editor stores the language it chooses here.
     languages::Language& languageSetting() { return language_; }
     QString programDescription() const { return programDescription_; }
@@ -153,9 +157,6 @@ class FKVO : public QMainWindow {
     // The kept image of graph box 0 (velocity) or 1 (displacement).
     const QImage& graphImage(int graph) const;
 
-    platform::MessageBoxes& messageBoxes() { return boxes_; }
-    platform::Desktop& desktop() { return desktop_; }
-
     // ---- Operations of the window ----
     void RedrawFigure();
     void WriteSymbolicEquations();
@@ -168,7 +169,7 @@ class FKVO : public QMainWindow {
     static void EndProgram();
 
   signals:
-    // Hooks for the features that arrive later; nothing here handles them.
+    // Menu entries and buttons whose work the program does outside the window.
     void saveProblemRequested();   // OpGrd, BtGrd
     void openProblemsRequested();  // OpObr
     void toolsEditorRequested();   // OpEdTools
@@ -199,7 +200,7 @@ class FKVO : public QMainWindow {
     void BuildMenus();
     void WireEvents();
     // Start-up (StartUp.cpp).
-    void RunStartUp(const StartUpHooks& hooks);
+    void RunStartUp();
 
     // Reading the panel and showing what the engine returns.
     engine::PlaneInput PlaneInputOf(int plane) const;
@@ -212,7 +213,7 @@ class FKVO : public QMainWindow {
     void WriteResultsHook() const;
 
     platform::MessageBoxes& boxes_;
-    platform::Desktop& desktop_;
+    WindowOptions options_;
     engine::Problem problem_;
     numbers::Random random_;
     languages::Language language_ = languages::kStartLanguage;

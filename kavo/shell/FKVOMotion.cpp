@@ -17,15 +17,6 @@
 
 namespace kavo::shell {
 
-namespace {
-
-// Automation hook: when KAVO_RESULTS_FILE names a file, every "Calc" writes the results
-// text there (UTF-8, CR LF; empty when the data were refused), so scripted runs can read
-// what the window shows.
-constexpr const char* kResultsFileVariable = "KAVO_RESULTS_FILE";
-
-}  // namespace
-
 void FKVO::Calculate() {
     const engine::Calculation calc = engine::Calculate(problem_, PlaneInputs());
     for (int i = 0; i < 3; ++i) {
@@ -48,11 +39,10 @@ void FKVO::Calculate() {
 }
 
 void FKVO::WriteResultsHook() const {
-    const QString path = qEnvironmentVariable(kResultsFileVariable);
-    if (path.isEmpty()) {
+    if (options_.resultsFile.isEmpty()) {
         return;
     }
-    QFile file(path);
+    QFile file(options_.resultsFile);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         file.write(calculatedResults_.toUtf8());
     }

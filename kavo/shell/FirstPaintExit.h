@@ -1,6 +1,6 @@
-// Timing hook for the whole-program start-up benchmark: with KAVO_EXIT_AT_FIRST_PAINT=1 in
-// the environment the process ends right after the window's first paint, so a program's
-// start can be timed from outside. Without the variable nothing is installed.
+// Timing hook for the whole-program start-up benchmark: installed on the main window, it
+// ends the process right after the window's first paint, so a program's start can be timed
+// from outside. main.cpp installs it when KAVO_EXIT_AT_FIRST_PAINT=1.
 #pragma once
 
 #include <QEvent>
@@ -13,11 +13,7 @@ namespace kavo::shell {
 
 class FirstPaintExit final : public QObject {
   public:
-    static void InstallIfAsked(QWidget& window) {
-        if (qEnvironmentVariable("KAVO_EXIT_AT_FIRST_PAINT") == QLatin1String("1")) {
-            window.installEventFilter(new FirstPaintExit(&window));
-        }
-    }
+    static void Install(QWidget& window) { window.installEventFilter(new FirstPaintExit(&window)); }
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint && !painted_) {

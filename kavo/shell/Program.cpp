@@ -32,11 +32,13 @@ engine::ProblemWindowTexts WindowTexts(const FKVO& window) {
 
 Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, ProgramOptions options)
     : boxes_(boxes), desktop_(desktop), options_(std::move(options)), browser_(desktop, boxes) {
-    StartUpHooks hooks;
-    hooks.buildToolsMenu = [this](FKVO& window) {
+    WindowOptions windowOptions;
+    windowOptions.randomSeed = options_.randomSeed;
+    windowOptions.resultsFile = options_.resultsFile;
+    windowOptions.buildToolsMenu = [this](FKVO& window) {
         tools::BuildToolsMenu(toolsTable_, window.ITool, boxes_, &window);
     };
-    window_ = std::make_unique<FKVO>(boxes_, desktop_, std::move(hooks));
+    window_ = std::make_unique<FKVO>(boxes_, std::move(windowOptions));
 
     imageexport::SavePathAsker askSavePath = options_.askSavePath;
     if (!askSavePath) {

@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +34,10 @@ struct ProgramOptions {
     // The words the program was started with, after its own name, as CommandLineWord joins
     // them: the tools editor chooses the language from it.
     std::string commandLineWord;
+    // Seeds the random masses; main.cpp gives a new one every run unless a seed is set.
+    std::uint64_t randomSeed = 1;
+    // Receives the results of every calculation when not empty (scripted runs and tests).
+    QString resultsFile;
     imageexport::ExportSettings exportSettings;
     // Where the figure image goes; empty: ask in "Dirs & Files".
     imageexport::SavePathAsker askSavePath;

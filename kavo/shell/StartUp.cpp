@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <chrono>
+#include <utility>
 
 #include "kavo/engine/Inputs.h"
 #include "kavo/shell/Controls.h"
@@ -12,27 +12,23 @@
 
 namespace kavo::shell {
 
-FKVO::FKVO(platform::MessageBoxes& boxes, platform::Desktop& desktop, StartUpHooks hooks)
-    : boxes_(boxes), desktop_(desktop) {
+FKVO::FKVO(platform::MessageBoxes& boxes, WindowOptions options)
+    : boxes_(boxes), options_(std::move(options)) {
     BuildLayout();
     WireEvents();
-    RunStartUp(hooks);
+    RunStartUp();
 }
 
 FKVO::~FKVO() = default;
 
 // The load step: everything the window needs before it is first shown, in this order.
-void FKVO::RunStartUp(const StartUpHooks& hooks) {
-    // Random masses differ from run to run.
-    random_.Seed(
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
-                                   std::chrono::system_clock::now().time_since_epoch().count()));
+void FKVO::RunStartUp() {
+    random_.Seed(options_.randomSeed);
 
-    language_ = languages::kStartLanguage;
     ApplyMenuLanguage(*this, language_);
 
-    if (hooks.buildToolsMenu) {
-        hooks.buildToolsMenu(*this);
+    if (options_.buildToolsMenu) {
+        options_.buildToolsMenu(*this);
     }
 
     programDescription_ = QString::fromUtf8(kProgramDescription);
@@ -49,9 +45,7 @@ void FKVO::RunStartUp(const StartUpHooks& hooks) {
                    QColor(figure::kGroundBandColour.r, figure::kGroundBandColour.g,
                           figure::kGroundBandColour.b));
 
-    problem_.CaseCode = "11";
     SetColour(PPlans, QPalette::Window, FonsDades->fill(), true);
-    problem_.Angle = {45, 0, 45};
     for (const int i : {engine::kLeftPlane, engine::kRightPlane}) {
         QComboBox* box = LstA[static_cast<std::size_t>(i)];
         for (int angle = 10; angle <= 90; angle += 10) {
@@ -63,7 +57,6 @@ void FKVO::RunStartUp(const StartUpHooks& hooks) {
             engine::AngleItemText(static_cast<int>(problem_.Angle[static_cast<std::size_t>(i)]))));
     }
     RedrawFigure();
-    problem_.ForceText = {"", "T1", "T2", ""};
 }
 
 void FKVO::EndProgram() {

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QStringList>
 #include <QStyleFactory>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,22 @@
 #include "kavo/shell/MainWindowLook.h"
 #include "kavo/shell/Program.h"
 #include "kavo/shell/languages/Languages.h"
+
+namespace {
+
+// KAVO_RANDOM_SEED gives the random masses a fixed sequence (scripted runs); otherwise they
+// differ from run to run.
+std::uint64_t RandomSeed() {
+    bool given = false;
+    const qulonglong seed = qEnvironmentVariable("KAVO_RANDOM_SEED").toULongLong(&given);
+    if (given) {
+        return seed;
+    }
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                      std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -27,6 +45,9 @@ int main(int argc, char** argv) {
     }
     kavo::shell::ProgramOptions options;
     options.commandLineWord = kavo::languages::CommandLineWord(words);
+    options.randomSeed = RandomSeed();
+    // Settings for scripted runs and tests, read here once and handed on.
+    options.resultsFile = qEnvironmentVariable("KAVO_RESULTS_FILE");
 
     std::unique_ptr<kavo::platform::MessageBoxes> boxes;
     if (kavo::platform::MessagesGoToConsole()) {
@@ -37,7 +58,9 @@ int main(int argc, char** argv) {
     kavo::platform::NativeDesktop desktop;
 
     kavo::shell::Program program(*boxes, desktop, std::move(options));
-    kavo::shell::FirstPaintExit::InstallIfAsked(program.window());
+    if (qEnvironmentVariable("KAVO_EXIT_AT_FIRST_PAINT") == QLatin1String("1")) {
+        kavo::shell::FirstPaintExit::Install(program.window());
+    }
     program.show();
     return QApplication::exec();
 }

@@ -62,7 +62,8 @@ start_x "$shots/xvfb.log"
 here=$(dirname "$(readlink -f "$0")")
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 (cd "$work" && KAVO_EDITOR="\"$work/fake editor.sh\" -n" KAVO_MESSAGES_TO_STDERR=1 \
-    KAVO_RESULTS_FILE="$results" QT_SCALE_FACTOR=$SCALE QT_QPA_PLATFORM=xcb exec "$kavo") \
+    KAVO_RESULTS_FILE="$results" KAVO_RANDOM_SEED=20261223 QT_SCALE_FACTOR=$SCALE \
+    QT_QPA_PLATFORM=xcb exec "$kavo") \
     >"$log" 2>"$err" &
 kavoPid=$!
 pids+=("$kavoPid")

@@ -127,7 +127,7 @@ class ImageExportTest : public QObject {
     void init() {
         windowBoxes_ = std::make_unique<RecordingMessageBoxes>();
         windowDesktop_ = std::make_unique<RecordingDesktop>();
-        window_ = std::make_unique<FKVO>(*windowBoxes_, *windowDesktop_);
+        window_ = std::make_unique<FKVO>(*windowBoxes_);
         window_->show();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());

@@ -203,7 +203,6 @@ class CaptionFitTest : public QObject {
 
   private:
     std::unique_ptr<kavo::testing::RecordingMessageBoxes> boxes_;
-    std::unique_ptr<kavo::testing::RecordingDesktop> desktop_;
     std::unique_ptr<FKVO> w_;
 
     static void TypeInto(QLineEdit* box, const QString& text) {
@@ -222,8 +221,7 @@ class CaptionFitTest : public QObject {
     }
     void init() {
         boxes_ = std::make_unique<kavo::testing::RecordingMessageBoxes>();
-        desktop_ = std::make_unique<kavo::testing::RecordingDesktop>();
-        w_ = std::make_unique<FKVO>(*boxes_, *desktop_);
+        w_ = std::make_unique<FKVO>(*boxes_);
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
     }

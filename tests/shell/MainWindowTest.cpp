@@ -64,7 +64,6 @@ class MainWindowTest : public QObject {
 
   private:
     std::unique_ptr<kavo::testing::RecordingMessageBoxes> boxes_;
-    std::unique_ptr<kavo::testing::RecordingDesktop> desktop_;
     std::unique_ptr<FKVO> w_;
 
     void TypeMass(int plane, const QString& text) {
@@ -111,8 +110,7 @@ class MainWindowTest : public QObject {
     }
     void init() {
         boxes_ = std::make_unique<kavo::testing::RecordingMessageBoxes>();
-        desktop_ = std::make_unique<kavo::testing::RecordingDesktop>();
-        w_ = std::make_unique<FKVO>(*boxes_, *desktop_);
+        w_ = std::make_unique<FKVO>(*boxes_);
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
         QApplication::setActiveWindow(w_.get());
@@ -414,6 +412,25 @@ class MainWindowTest : public QObject {
         QVERIFY(w_->IdRsl->toPlainText().isEmpty());
     }
 
+    // The same seed gives the same masses; the seed is the window's, not the clock's.
+    void seededMassesRepeat() {
+        auto masses = [this](std::uint64_t seed) {
+            kavo::shell::WindowOptions options;
+            options.randomSeed = seed;
+            FKVO window(*boxes_, options);
+            QStringList texts;
+            for (int round = 0; round < 3; ++round) {
+                window.GenerateMasses();
+                for (QLineEdit* box : window.IdM) {
+                    texts << box->text();
+                }
+            }
+            return texts;
+        };
+        QCOMPARE(masses(42), masses(42));
+        QVERIFY(masses(42) != masses(43));
+    }
+
     void hoverHints() {
         MoveOver(w_->IdRnd, QPoint(10, 10));
         QTRY_VERIFY(w_->EtRnd->isVisible());
@@ -440,7 +457,6 @@ class MainWindowTest : public QObject {
         QCOMPARE(tool.count(), 1);
         QCOMPARE(tool.at(0).at(0).toInt(), 3);
         QCOMPARE(image.count(), 1);
-        QVERIFY(desktop_->calls.isEmpty());
     }
 
     // With no tool shown, the menu still draws its first entry and the separator below it.
