@@ -12,8 +12,9 @@ packages=(
   fonts-liberation xdg-utils libqt6svg6
   # tests: real X window, reference encoder, screenshots
   xvfb xdotool x11-utils libjpeg-turbo-progs imagemagick
-  # tests: the Debian package and the desktop metadata
-  dpkg-dev appstream desktop-file-utils
+  # tests: the Debian package (CPack's DEB generator runs file on every binary) and the
+  # desktop metadata
+  dpkg-dev file appstream desktop-file-utils
 )
 
 missing=()
