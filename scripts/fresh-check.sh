@@ -19,12 +19,13 @@
 #   KAVO_FRESH_PAINT_TIMEOUT  seconds kavo has from its start to its first paint (default 180)
 #   KAVO_FRESH_RUN_TIMEOUT    seconds for the whole of ./scripts/run.sh (default 3600)
 #   KAVO_FRESH_TEST_TIMEOUT   seconds for the whole of ./scripts/test.sh (default 4800)
+#   KAVO_FRESH_LANG           LANG for the commands in the root (default: none, as a minimal
+#                             root has no /etc/default/locale)
 set -euo pipefail
 
 suite=bookworm
 # What the README says a newcomer's machine has besides the base system.
 base_packages=(git sudo)
-root_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 
 say() { printf 'fresh-check: %s\n' "$*"; }
 die() {
@@ -32,8 +33,7 @@ die() {
     exit 1
 }
 
-top=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel) ||
-    die "$(dirname "$0")/.. is not a git checkout"
+top=$(cd "$(dirname "$0")/.." && pwd)
 cache=${KAVO_FRESH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kavo-fresh-check}
 
 if ((EUID != 0)); then
@@ -43,7 +43,8 @@ if ((EUID != 0)); then
         die "making the root needs root rights, and sudo asks for a password with no terminal to type it"
     fi
     pass=(KAVO_FRESH_CACHE="$cache")
-    for v in KAVO_FRESH_WORKDIR KAVO_FRESH_PAINT_TIMEOUT KAVO_FRESH_RUN_TIMEOUT KAVO_FRESH_TEST_TIMEOUT; do
+    for v in KAVO_FRESH_WORKDIR KAVO_FRESH_PAINT_TIMEOUT KAVO_FRESH_RUN_TIMEOUT KAVO_FRESH_TEST_TIMEOUT \
+        KAVO_FRESH_LANG; do
         [[ -n ${!v:-} ]] && pass+=("$v=${!v}")
     done
     say "re-running as root through sudo"
@@ -54,6 +55,10 @@ workdir=${KAVO_FRESH_WORKDIR:-${TMPDIR:-/var/tmp}}
 paint_timeout=${KAVO_FRESH_PAINT_TIMEOUT:-180}
 run_timeout=${KAVO_FRESH_RUN_TIMEOUT:-3600}
 test_timeout=${KAVO_FRESH_TEST_TIMEOUT:-4800}
+# The environment of a root login on the fresh root.
+root_env=(HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
+[[ -n ${KAVO_FRESH_LANG:-} ]] && root_env+=("LANG=$KAVO_FRESH_LANG")
 
 # ---------------------------------------------------------------------------------------------
 # Clean-up: every mount and process of the temporary roots goes, then the folders.
@@ -119,6 +124,10 @@ cleanup() {
         rm -rf "$cache/logs"
         cp -r "$run/logs" "$cache/logs" 2>/dev/null || true
     fi
+    # Started through sudo: the cache in the user's home stays the user's.
+    if [[ -n ${SUDO_UID:-} && -d $cache && $(stat -c %u "$(dirname "$cache")") == "$SUDO_UID" ]]; then
+        chown -R "$SUDO_UID:${SUDO_GID:-$SUDO_UID}" "$cache" 2>/dev/null || true
+    fi
     remove_root "$stage" || status=1
     if [[ -n $run ]]; then
         remove_root "$run/root" || status=1
@@ -148,6 +157,18 @@ fail_step() {
 # ---------------------------------------------------------------------------------------------
 # The host: tools, architecture, apt mirror.
 
+mkdir -p "$cache" "$workdir"
+run=$(realpath "$(mktemp -d "$workdir/kavo-fresh.XXXXXX")")
+mkdir "$run/logs" "$run/root"
+root=$run/root
+logs=$run/logs
+
+# Root reads a checkout that may belong to another user: allowed for these git calls only.
+printf '[safe]\n\tdirectory = %s\n\tdirectory = %s/.git\n' "$top" "$top" >"$run/gitconfig"
+export GIT_CONFIG_GLOBAL=$run/gitconfig
+head=$(git -C "$top" rev-parse --verify HEAD 2>"$logs/clone.log") ||
+    fail_step "reading the git checkout at $top" "$logs/clone.log"
+
 { command -v apt-get && command -v dpkg; } >/dev/null ||
     die "needs a Debian host (apt-get, dpkg) to install debootstrap and xvfb"
 host_needs=()
@@ -156,8 +177,8 @@ command -v Xvfb >/dev/null || host_needs+=(xvfb)
 if ((${#host_needs[@]})); then
     say "installing on the host: ${host_needs[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${host_needs[@]}"; } ||
-        die "could not install ${host_needs[*]} on the host"
+    { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${host_needs[@]}"; } \
+        >"$logs/host-install.log" 2>&1 || fail_step "installing ${host_needs[*]} on the host" "$logs/host-install.log"
 fi
 arch=$(dpkg --print-architecture)
 
@@ -249,14 +270,12 @@ mount_root() {
 in_root() {
     local r=$1 cmd=$2
     shift 2
-    env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb PATH="$root_path" "$@" \
-        chroot "$r" /bin/bash -lc "$cmd"
+    env -i "${root_env[@]}" "$@" chroot "$r" /bin/bash -lc "$cmd"
 }
 
 # ---------------------------------------------------------------------------------------------
 # The cached base root: debootstrap minbase, the host's updates and security suites, git, sudo.
 
-mkdir -p "$cache" "$workdir"
 tarball="$cache/$suite-$arch.tar.gz"
 settings="$cache/$suite-$arch.conf"
 want_settings=$(printf '%s\n' "suite=$suite" "arch=$arch" "mirror=$mirror" "components=$components" \
@@ -281,6 +300,7 @@ make_base() {
     local m
     while read -r m; do umount "$m"; done < <(mounts_under "$stage")
     rm -f "$stage/etc/resolv.conf"
+    chmod 755 "$stage"
     tar --numeric-owner -C "$stage" -czf "$tarball.part" . 2>>"$log" ||
         fail_step "packing the base root into $tarball" "$log"
     mv "$tarball.part" "$tarball"
@@ -288,11 +308,6 @@ make_base() {
     remove_root "$stage"
     stage=""
 }
-
-run=$(realpath "$(mktemp -d "$workdir/kavo-fresh.XXXXXX")")
-mkdir "$run/logs" "$run/root"
-root=$run/root
-logs=$run/logs
 
 start=$SECONDS
 exec 9>"$cache/.lock"
@@ -304,13 +319,13 @@ else
     say "base root made and cached in $((SECONDS - start)) s: $tarball"
 fi
 tar --numeric-owner -C "$root" -xpzf "$tarball"
+chmod 755 "$root"
 flock -u 9
 exec 9>&-
 
 # ---------------------------------------------------------------------------------------------
 # This run's root: the clone, the mounts.
 
-head=$(git -C "$top" rev-parse HEAD)
 say "cloning $top at $(git -C "$top" log -1 --format='%h %s' "$head")"
 git clone --quiet --no-hardlinks "$top" "$root/root/kavo" >"$logs/clone.log" 2>&1 ||
     fail_step "git clone of $top into the root" "$logs/clone.log"
@@ -372,7 +387,7 @@ while kill -0 "$run_pid" 2>/dev/null; do
     if ((SECONDS - step_start > run_timeout)); then
         fail_step "./scripts/run.sh: did not finish within ${run_timeout} s" "$logs/run.log"
     fi
-    sleep 1
+    sleep 0.25
 done
 run_status=0
 wait "$run_pid" || run_status=$?
@@ -399,8 +414,7 @@ step_start=$SECONDS
 say "step 2: ./scripts/test.sh"
 test_status=0
 timeout --kill-after=30 "$test_timeout" \
-    env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb PATH="$root_path" \
-    chroot "$root" /bin/bash -lc "cd /root/kavo && ./scripts/test.sh" \
+    env -i "${root_env[@]}" chroot "$root" /bin/bash -lc "cd /root/kavo && ./scripts/test.sh" \
     </dev/null >"$logs/test.log" 2>&1 || test_status=$?
 if ((test_status == 124 || test_status == 137)); then
     fail_step "./scripts/test.sh: did not finish within ${test_timeout} s" "$logs/test.log"
