@@ -1,7 +1,5 @@
 #include "kavo/problems/ProblemFile.h"
 
-#include <system_error>
-
 #include "kavo/textfile/TextFile.h"
 
 namespace kavo::problems {
@@ -29,17 +27,13 @@ std::string SavePath(std::string_view name, char separator) {
 
 ProblemWriteResult WriteProblemFile(std::string_view statement, std::string_view results,
                                     const std::filesystem::path& path) {
-    std::error_code error;
-    const bool holdsSomething = std::filesystem::is_regular_file(path, error) &&
-                                std::filesystem::file_size(path, error) > 0 && !error;
+    std::string separator;
+    separator += kLineEnd;
+    separator += kSeparatorDashes;
+    separator += kLineEnd;
+    separator += kLineEnd;
 
     std::string text;
-    if (holdsSomething) {
-        text += kLineEnd;
-        text += kSeparatorDashes;
-        text += kLineEnd;
-        text += kLineEnd;
-    }
     text += statement;
     text += kLineEnd;
     text += kLineEnd;
@@ -47,9 +41,10 @@ ProblemWriteResult WriteProblemFile(std::string_view statement, std::string_view
     text += results;
     text += kLineEnd;
 
-    // One append of the whole problem: a failure never leaves the older problems damaged.
+    // One locked append of the whole problem, the separator decided under the lock: two
+    // saves at the same moment stay apart, and a failed one leaves the file as it was.
     const textfile::WriteResult written =
-        textfile::AppendToFile(path, textfile::Utf8ToCp1252(text));
+        textfile::AppendSeparated(path, separator, textfile::Utf8ToCp1252(text));
     std::string reason = written.error;
     const std::string prefix = path.string() + ": ";
     if (reason.starts_with(prefix)) {

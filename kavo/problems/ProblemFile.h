@@ -38,7 +38,9 @@ struct ProblemWriteResult {
 
 // Appends one problem to the file at path, creating it when missing. The texts are UTF-8
 // and carry their own CR LF line ends. A file that already holds something first receives
-// the separator; what is in the file is never truncated or rewritten.
+// the separator; what is in the file is never truncated or rewritten. Saves at the same
+// moment, from other programs too, take turns; a save that fails part-way (a full disk)
+// leaves the file exactly as it was.
 ProblemWriteResult WriteProblemFile(std::string_view statement, std::string_view results,
                                     const std::filesystem::path& path);
 

@@ -7,11 +7,12 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <random>
+
+#include "kavo/platform/FileLock.h"
+#include "kavo/platform/SafeFile.h"
 
 namespace kavo::textfile {
 
@@ -170,46 +171,87 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
 }
 
 WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::random_device seed;
-    const std::filesystem::path temp =
-        path.string() + ".tmp" + std::to_string(static_cast<std::uint32_t>(seed()));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return Failure(path.string());
-    }
-    if (!WriteFully(fd, bytes) || ::fsync(fd) != 0) {
-        WriteResult failed = Failure(path.string());
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return failed;
-    }
-    if (::close(fd) != 0) {
-        WriteResult failed = Failure(path.string());
-        ::unlink(temp.c_str());
-        return failed;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        WriteResult failed = Failure(path.string());
-        ::unlink(temp.c_str());
-        return failed;
+    const platform::SafeFileStatus written = platform::WriteWholeFile(path, bytes);
+    if (!written.ok()) {
+        return {false, path.string() + ": " + written.text()};
     }
     return {true, {}};
 }
 
+namespace {
+
+// Opens the file for appending, creating it when missing; created tells whether this call
+// made it.
+int OpenForAppend(const std::filesystem::path& path, bool& created) {
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC;
+    created = true;
+    const int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0 || errno != EEXIST) {
+        return fd;
+    }
+    created = false;
+    return ::open(path.c_str(), kFlags | O_CREAT, 0666);
+}
+
+// Whether the name still leads to the open file. A writer whose append failed removes the
+// file it had created; one that waited for the lock meanwhile holds a file nobody sees.
+bool StillNamed(const std::filesystem::path& path, const struct stat& held) {
+    struct stat named {};
+    return ::stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
+}
+
+}  // namespace
+
 WriteResult AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return Failure(path.string());
-    }
-    if (!WriteFully(fd, bytes)) {
-        WriteResult failed = Failure(path.string());
+    return AppendSeparated(path, {}, bytes);
+}
+
+WriteResult AppendSeparated(const std::filesystem::path& path, std::string_view separator,
+                            std::string_view bytes) {
+    // A removed file is looked up again; a handful of turns covers any real race.
+    for (int attempt = 0;; ++attempt) {
+        bool created = false;
+        const int fd = OpenForAppend(path, created);
+        if (fd < 0) {
+            return Failure(path.string());
+        }
+        struct stat held {};
+        if (!platform::LockWholeFile(fd) || ::fstat(fd, &held) != 0) {
+            WriteResult failed = Failure(path.string());
+            ::close(fd);
+            return failed;
+        }
+        if (!StillNamed(path, held)) {
+            ::close(fd);
+            if (attempt < 8) {
+                continue;
+            }
+            errno = ENOENT;
+            return Failure(path.string());
+        }
+
+        const off_t size = held.st_size;
+        const bool written =
+            (size == 0 || WriteFully(fd, separator)) && WriteFully(fd, bytes) && ::fsync(fd) == 0;
+        if (!written) {
+            WriteResult failed = Failure(path.string());
+            // Still under the lock: nobody has seen the fragment.
+            if (created && size == 0) {
+                ::unlink(path.c_str());
+            } else if (::ftruncate(fd, size) == 0) {
+                ::fsync(fd);
+            }
+            platform::UnlockWholeFile(fd);
+            ::close(fd);
+            return failed;
+        }
+        platform::UnlockWholeFile(fd);
+        // The bytes are on the disk already; a complaint from close would only make the
+        // caller save the same bytes a second time.
         ::close(fd);
-        return failed;
+        return {true, {}};
     }
-    if (::close(fd) != 0) {
-        return Failure(path.string());
-    }
-    return {true, {}};
 }
 
 }  // namespace kavo::textfile

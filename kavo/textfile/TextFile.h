@@ -35,6 +35,15 @@ struct WriteResult {
 // flushed, then renamed into place, so a failure leaves the old file untouched.
 WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 // Appends bytes to the file, creating it when missing; never truncates what is there.
+// All of them or none, as AppendSeparated.
 WriteResult AppendToFile(const std::filesystem::path& path, std::string_view bytes);
+// Appends bytes to the file (created when missing, 0666 less the umask), with separator in
+// front when the file already holds something. The whole append holds an exclusive lock on
+// the file, and the size that decides on the separator is the one seen under it, so writers
+// that append at the same moment each find the others' bytes. The bytes are on the disk
+// (fsync) when it succeeds; on any failure the file is cut back to the size it had, the same
+// bytes in the same inode, and a file this call created is removed again.
+WriteResult AppendSeparated(const std::filesystem::path& path, std::string_view separator,
+                            std::string_view bytes);
 
 }  // namespace kavo::textfile

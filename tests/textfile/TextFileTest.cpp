@@ -1,11 +1,17 @@
 #include "kavo/textfile/TextFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace kavo::textfile;
@@ -85,4 +91,55 @@ TEST_F(TempDir, AppendNeverTruncates) {
     EXPECT_EQ(ReadAll(file), "a\r\nb\r\n");
     EXPECT_FALSE(AppendToFile(dir_ / "missing" / "x.txt", "c").ok);
     EXPECT_FALSE(ReadAll(dir_ / "nothing.txt").has_value());
+}
+
+namespace {
+
+// Whether /proc/locks shows the process waiting for a lock.
+bool WaitsForALock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    const std::string waiting = " " + std::to_string(pid) + " ";
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("->") != std::string::npos && line.find(waiting) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// The append takes the file's lock before it looks at the file: while another writer holds
+// it, nothing is written; once it is given back, the append goes through whole.
+TEST_F(TempDir, AppendWaitsWhileAnotherWriterHoldsTheLock) {
+    const fs::path file = dir_ / "lesson.txt";
+    ASSERT_TRUE(AppendToFile(file, "a\r\n").ok);
+    const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(AppendSeparated(file, "--\r\n", "b\r\n").ok ? 0 : 1);
+    }
+    bool waiting = false;
+    int status = 0;
+    bool ended = false;
+    // Until the child blocks on the lock, or ends without it; a minute is only a safety net.
+    for (int turn = 0; turn < 6000 && !waiting && !ended; ++turn) {
+        waiting = WaitsForALock(child);
+        ended = ::waitpid(child, &status, WNOHANG) == child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(waiting) << "the append did not wait for the lock";
+    EXPECT_EQ(ReadAll(file), "a\r\n");
+
+    ::flock(held, LOCK_UN);
+    ::close(held);
+    if (!ended) {
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadAll(file), "a\r\n--\r\nb\r\n");
 }
