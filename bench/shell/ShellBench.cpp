@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "MainWindowControls.h"
 #include "kavo/platform/Desktop.h"
 #include "kavo/platform/MessageBoxes.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
+
+using namespace kavo::testing;
 
 namespace {
 
@@ -66,9 +69,9 @@ BENCHMARK(BM_StartUpToFirstPaint_FKVO)->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<kavo::shell::FKVO> SolvedWindow() {
     auto window = std::make_unique<kavo::shell::FKVO>(boxes);
-    window->IdM[0]->setText(QStringLiteral("10"));
-    window->IdM[1]->setText(QStringLiteral("20"));
-    window->IdM[2]->setText(QStringLiteral("30"));
+    IdM(*window, 0)->setText(QStringLiteral("10"));
+    IdM(*window, 1)->setText(QStringLiteral("20"));
+    IdM(*window, 2)->setText(QStringLiteral("30"));
     window->Calculate();
     return window;
 }
@@ -77,7 +80,7 @@ void BM_Handler_MassTyped(benchmark::State& state) {
     auto window = SolvedWindow();
     bool odd = false;
     for (auto _ : state) {
-        window->IdM[1]->setText(odd ? QStringLiteral("21") : QStringLiteral("22"));
+        IdM(*window, 1)->setText(odd ? QStringLiteral("21") : QStringLiteral("22"));
         odd = !odd;
     }
 }
@@ -86,7 +89,7 @@ BENCHMARK(BM_Handler_MassTyped)->Unit(benchmark::kMicrosecond);
 void BM_Handler_PlaneSwitched(benchmark::State& state) {
     auto window = SolvedWindow();
     for (auto _ : state) {
-        window->OpPla[2]->toggle();
+        OpPla(*window, 2)->toggle();
         window->PlaneSwitched(2);
     }
 }
@@ -104,7 +107,7 @@ void BM_Handler_TimeBarMoved(benchmark::State& state) {
     auto window = SolvedWindow();
     bool odd = false;
     for (auto _ : state) {
-        window->BarrT->setValue(odd ? 100 : 600);
+        BarrT(*window)->setValue(odd ? 100 : 600);
         odd = !odd;
     }
 }
@@ -115,10 +118,10 @@ void BM_Handler_TimeOneBillionSeconds(benchmark::State& state) {
     auto window = SolvedWindow();
     for (auto _ : state) {
         {
-            const QSignalBlocker quiet(window->BarrT);
-            window->BarrT->setValue(0);
+            const QSignalBlocker quiet(BarrT(*window));
+            BarrT(*window)->setValue(0);
         }
-        window->IdT->setText(QStringLiteral("1e9"));
+        IdT(*window)->setText(QStringLiteral("1e9"));
         window->UpdateMotion();
     }
 }

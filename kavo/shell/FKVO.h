@@ -1,7 +1,8 @@
 // The main window: the figure, the "Datos" panel, the equations, the motion panel and the
-// results. Controls carry the names the rest of the program knows them by (also as their
-// objectName, "IdM(0)" for element 0 of the array IdM), and sit at fixed positions given in
-// twips: resizing the window only uncovers or hides part of the layout.
+// results. Its controls are its own: the program talks to it through the few calls below,
+// and tests find controls as a user or a screen reader does, by their names (the objectName,
+// "IdM(0)" for element 0 of the array IdM). Controls sit at fixed positions given in twips:
+// resizing the window only uncovers or hides part of the layout.
 #pragma once
 
 #include <QColor>
@@ -12,10 +13,11 @@
 #include <functional>
 
 #include "kavo/engine/Problem.h"
+#include "kavo/engine/Texts.h"
 #include "kavo/figure/Figure.h"
 #include "kavo/figure/MotionGraphs.h"
+#include "kavo/languages/Catalogue.h"
 #include "kavo/numbers/Numbers.h"
-#include "kavo/shell/languages/Languages.h"
 
 class QAction;
 class QCheckBox;
@@ -33,10 +35,12 @@ namespace kavo::platform {
 class MessageBoxes;
 }  // namespace kavo::platform
 
-namespace kavo::shell {
-
+namespace kavo::ui {
 class PictureBox;
 class ShapeWidget;
+}  // namespace kavo::ui
+
+namespace kavo::shell {
 
 class FKVO;
 
@@ -58,87 +62,8 @@ class FKVO : public QMainWindow {
     explicit FKVO(platform::MessageBoxes& boxes, WindowOptions options = {});
     ~FKVO() override;
 
-    // ---- Controls (named as the program refers to them) ----
-    QWidget* client = nullptr;  // the window's client area below the menu bar
-    ShapeWidget* FonsDades = nullptr;
-    ShapeWidget* Shape1 = nullptr;
-    ShapeWidget* FMov = nullptr;
-    ShapeWidget* Shape2 = nullptr;
-
-    QToolButton* ImFoto = nullptr;
-    QLabel* EtFoto = nullptr;
-    QLabel* Label9 = nullptr;
-    PictureBox* PB = nullptr;
-
-    QGroupBox* PPlans = nullptr;
-    QPushButton* BtCalc = nullptr;
-    QToolButton* IdRnd = nullptr;
-    QLabel* EtRnd = nullptr;
-    std::array<QCheckBox*, 3> OpPla{};
-    std::array<QGroupBox*, 3> PPln{};
-    std::array<QLabel*, 3> ImPl{};
-    std::array<QLabel*, 3> EtG{};      // [1] is null: the table has no angle
-    std::array<QComboBox*, 3> LstA{};  // [1] is null
-    std::array<QLabel*, 3> EtM{};
-    std::array<QLineEdit*, 3> IdM{};
-    std::array<QGroupBox*, 3> PF{};
-    std::array<QLabel*, 3> EtP{};
-    std::array<QLineEdit*, 3> IdP{};
-    std::array<QLabel*, 3> EtPx{};     // [1] is null
-    std::array<QLineEdit*, 3> IdPx{};  // [1] is null
-    std::array<QLabel*, 3> EtPy{};     // [1] is null
-    std::array<QLineEdit*, 3> IdPy{};  // [1] is null
-    QLabel* Label1 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* LS = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label7 = nullptr;
-
-    QGroupBox* Frame3 = nullptr;
-    std::array<QLabel*, 4> EtEq{};
-    QWidget* LS0 = nullptr;
-
-    QGroupBox* PMov = nullptr;
-    QCheckBox* OpAdd = nullptr;
-    QLabel* EtV0 = nullptr;
-    QLineEdit* IdV0 = nullptr;
-    QLabel* EtT = nullptr;
-    QLineEdit* IdT = nullptr;
-    QScrollBar* BarrT = nullptr;
-    QLabel* EtA = nullptr;
-    QLabel* EtV = nullptr;
-    QLineEdit* IdV = nullptr;
-    QLabel* EtDX = nullptr;
-    QLineEdit* IdDX = nullptr;
-    std::array<PictureBox*, 2> Grf{};
-    std::array<QLabel*, 4> EtGr{};
-
-    QLabel* Label4 = nullptr;
-    QToolButton* BtGrd = nullptr;
-    QLabel* EtGrd = nullptr;
-    QPlainTextEdit* IdRsl = nullptr;
-
-    QMenu* OpFtx = nullptr;
-    QAction* OpGrd = nullptr;
-    QAction* OpObr = nullptr;
-    QAction* sp = nullptr;
-    QAction* OpSurt = nullptr;
-    QMenu* Tools = nullptr;
-    QAction* OpEdTools = nullptr;
-    QAction* sept = nullptr;
-    std::array<QAction*, 12> ITool{};  // ITool[k] is the entry ITool(k + 1)
-    QMenu* opInf = nullptr;
-    QAction* OpAbout = nullptr;
-
-    // ---- Program-wide state ----
-    engine::Problem& problem() { return problem_; }
+    // ---- What the program reads and asks of the window ----
     const engine::Problem& problem() const { return problem_; }
-    languages::Language language() const { return language_; }
-    // The setting itself: the tools editor stores the language it chooses here.
-    languages::Language& languageSetting() { return language_; }
     QString programDescription() const { return programDescription_; }
     // The background of the motion frame while the panel is on (true) or off (false).
     QColor resultColour(bool on) const { return resultColour_[on ? 1 : 0]; }
@@ -149,6 +74,13 @@ class FKVO : public QMainWindow {
     // What IdRsl holds now, the user's edits included, with CR LF line ends: the text a
     // saved problem takes.
     QString resultsText() const;
+    // What a saved problem takes from the window besides the problem itself.
+    engine::ProblemWindowTexts problemWindowTexts() const;
+
+    // The tool entries ITool(1..12) of the tools menu, for the tools file to fill.
+    std::array<QAction*, 12> toolEntries() const { return ITool; }
+    // Gives the keyboard focus to the left mass box, as when the window is activated.
+    void FocusFirstMass();
 
     // The kept figure, at the screen's device pixel ratio, and at its logical size as the
     // image export saves it (without the ground band that only the screen shows).
@@ -195,9 +127,11 @@ class FKVO : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // Layout (FKVOLayout.cpp).
+    // Layout (FKVOLayout.cpp): the control table, then the menus.
     void BuildLayout();
+    void FindControls();
     void BuildMenus();
+    QString Caption(languages::TextId id) const;
     void WireEvents();
     // Start-up (StartUp.cpp).
     void RunStartUp();
@@ -212,11 +146,58 @@ class FKVO : public QMainWindow {
     void SetResultsText(const QString& engineText);
     void WriteResultsHook() const;
 
+    // The controls the reactions use, named as the program refers to them; each is found
+    // by that name, as its objectName ("IdM(0)" for element 0 of the array IdM).
+    QWidget* client = nullptr;  // the window's client area below the menu bar
+    ui::ShapeWidget* FonsDades = nullptr;
+    ui::ShapeWidget* FMov = nullptr;
+    QToolButton* ImFoto = nullptr;
+    QLabel* EtFoto = nullptr;
+    ui::PictureBox* PB = nullptr;
+    QGroupBox* PPlans = nullptr;
+    QPushButton* BtCalc = nullptr;
+    QToolButton* IdRnd = nullptr;
+    QLabel* EtRnd = nullptr;
+    std::array<QCheckBox*, 3> OpPla{};
+    std::array<QGroupBox*, 3> PPln{};
+    std::array<QLabel*, 3> EtG{};      // [1] is null: the table has no angle
+    std::array<QComboBox*, 3> LstA{};  // [1] is null
+    std::array<QLabel*, 3> EtM{};
+    std::array<QLineEdit*, 3> IdM{};
+    std::array<QGroupBox*, 3> PF{};
+    std::array<QLineEdit*, 3> IdP{};
+    std::array<QLineEdit*, 3> IdPx{};  // [1] is null
+    std::array<QLineEdit*, 3> IdPy{};  // [1] is null
+    std::array<QLabel*, 4> EtEq{};
+    QGroupBox* PMov = nullptr;
+    QCheckBox* OpAdd = nullptr;
+    QLabel* EtV0 = nullptr;
+    QLineEdit* IdV0 = nullptr;
+    QLabel* EtT = nullptr;
+    QLineEdit* IdT = nullptr;
+    QScrollBar* BarrT = nullptr;
+    QLabel* EtA = nullptr;
+    QLabel* EtV = nullptr;
+    QLineEdit* IdV = nullptr;
+    QLabel* EtDX = nullptr;
+    QLineEdit* IdDX = nullptr;
+    std::array<ui::PictureBox*, 2> Grf{};
+    std::array<QLabel*, 4> EtGr{};
+    QToolButton* BtGrd = nullptr;
+    QLabel* EtGrd = nullptr;
+    QPlainTextEdit* IdRsl = nullptr;
+    QMenu* OpFtx = nullptr;
+    QAction* OpGrd = nullptr;
+    QAction* OpObr = nullptr;
+    QAction* OpSurt = nullptr;
+    QAction* OpEdTools = nullptr;
+    std::array<QAction*, 12> ITool{};  // ITool[k] is the entry ITool(k + 1)
+    QAction* OpAbout = nullptr;
+
     platform::MessageBoxes& boxes_;
     WindowOptions options_;
     engine::Problem problem_;
     numbers::Random random_;
-    languages::Language language_ = languages::kStartLanguage;
     QString programDescription_;
     std::array<QColor, 2> resultColour_;
     figure::FigureLayout figureLayout_;

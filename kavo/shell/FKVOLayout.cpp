@@ -1,8 +1,7 @@
-// The controls of the main window at their design places, with their captions, colours,
-// fonts, first states and keyboard order. Nothing here is laid out by Qt: positions are the
-// design's twips at 15 twips a pixel, relative to the container's client area.
+// The controls of the main window as a table: names, kinds, places in twips relative to the
+// parent's client area, fonts, colours, captions and keyboard order. Nothing here is laid out
+// by Qt; resizing the window only uncovers or hides part of the layout.
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,120 +11,245 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
-#include <algorithm>
-#include <cmath>
-#include <utility>
-#include <vector>
+#include <array>
 
 #include "kavo/engine/MotionPanel.h"
-#include "kavo/shell/Controls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/Images.h"
 #include "kavo/shell/MainWindowLook.h"
+#include "kavo/ui/ControlTable.h"
+#include "kavo/ui/Controls.h"
 
 namespace kavo::shell {
 
 namespace {
 
+using languages::TextId;
+using ui::ControlKind;
+using ui::ControlSpec;
+using ui::FontSpec;
+using K = ui::ControlKind;
+
+constexpr FontSpec kWindowFont{ui::kSansSerif, 8.25, true};
+constexpr FontSpec kSans825{ui::kSansSerif, 8.25};
+constexpr FontSpec kSans975{ui::kSansSerif, 9.75};
+constexpr FontSpec kSans975Bold{ui::kSansSerif, 9.75, true};
+constexpr FontSpec kSmall675{ui::kSmallFonts, 6.75};
+constexpr FontSpec kGreek975{ui::kGreek, 9.75};
+constexpr FontSpec kGreek825{ui::kGreek, 8.25};
+constexpr FontSpec kTahoma975{ui::kTahoma, 9.75};
+constexpr FontSpec kHeadingFont{ui::kSansSerif, 8.25, true, true};
+constexpr FontSpec kResultsHeadingFont{ui::kSansSerif, 9.75, true, true};
+
+enum Picture { kCamera, kDie, kDiskette, kLeftPlanePicture, kTablePicture, kRightPlanePicture };
+
+constexpr std::uint32_t kForceBack = 0xE9DBA1;
+constexpr std::uint32_t kOutputBack = 0xFFFFE0;
+constexpr std::uint32_t kForceLabel = 0x000080;
+constexpr std::uint32_t kNote = 0x800000;
+constexpr std::uint32_t kPlaneCaption = 0x000080;
+constexpr std::uint32_t kNone = ui::kNoColour;
+
+// name, kind, parent, {left, top, width, height}, font, colour, background, text, tab index,
+// hidden, picture.
+constexpr ControlSpec kControls[] = {
+    // The four zones behind their controls.
+    {"FonsDades", K::Shape, nullptr, {5280, 720, 5295, 5535}, {}, 0x7282BA},
+    {"Shape1", K::OutlinedShape, nullptr, {405, 3720, 4455, 2055}, {}, 0xE9DBA1},
+    {"FMov", K::Shape, nullptr, {360, 6120, 4575, 3735}, {}, kWindowBackgroundRgb},
+    {"Shape2", K::OutlinedShape, nullptr, {5400, 6480, 5055, 3255}, {}, 0xC0C0C0},
+
+    // Top row and the figure box.
+    {"ImFoto", K::PictureButton, nullptr, {4200, 0, 480, 480}, {}, kNone, kNone, {}, -1, false,
+     kCamera},
+    {"EtFoto", K::Label, nullptr, {3015, 165, 1170, 195}, kSans825, 0x800000, kNone,
+     TextId::SaveImageHint, 6, true},
+    {"Label9", K::WrappedLabel, nullptr, {5280, 120, 5295, 495}, kSans825, 0x0000C0, 0xFFC0FF,
+     TextId::Instructions, 65},
+    {"PB", K::Custom, nullptr, {360, 480, 4560, 2895}, {}, kNone, kNone, {}, 5},
+
+    // Data zone.
+    {"PPlans", K::Frame, nullptr, {5520, 840, 4815, 5175}, kHeadingFont, 0x800080, 0x7282BA,
+     TextId::DataFrame, 8},
+    {"BtCalc", K::Button, "PPlans", {4000, 160, 510, 280}, kSans825, kNone, kNone,
+     TextId::CalcButton, 11},
+    {"IdRnd", K::PictureButton, "PPlans", {2880, 60, 480, 480}, {}, kNone, kNone, {}, -1, false,
+     kDie},
+    {"EtRnd", K::Label, "PPlans", {1640, 180, 1335, 195}, kWindowFont, 0xC000C0, 0xC0C0FF,
+     TextId::GenerateMassesHint, 45, true},
+
+    // The left plane.
+    {"PPln(0)", K::Frame, "PPlans", {240, 480, 4335, 1575}, kWindowFont, kPlaneCaption,
+     kSwitchedOffRgb, TextId::LeftPlaneFrame, 30},
+    {"ImPl(0)", K::Picture, "PPln(0)", {200, -120, 480, 480}, {}, kNone, kNone, {}, -1, false,
+     kLeftPlanePicture},
+    {"EtG(0)", K::Label, "PPln(0)", {255, 540, 1215, 240}, kGreek975, 0xC00000, kNone,
+     TextId::AlphaAngle, 44},
+    {"EtM(0)", K::Label, "PPln(0)", {105, 945, 1500, 240}, kTahoma975, kForceLabel, kNone,
+     TextId::Mass1, 43},
+    {"LstA(0)", K::ComboBox, "PPln(0)", {585, 510, 615, 315}, kSans825, kNone, kNone, {}, 42},
+    {"IdM(0)", K::CentredTextBox, "PPln(0)", {580, 915, 660, 300}, kSans825, kNone, kNone, {},
+     41},
+    {"PF(0)", K::Frame, "PPln(0)", {1840, 320, 2295, 1095}, kSans825, 0x000000, kForceBack,
+     TextId::ForcesFrame, 31, true},
+    {"EtP(0)", K::Label, "PF(0)", {60, 495, 1110, 195}, kSans825, kForceLabel, kNone,
+     TextId::Force1, 39},
+    {"IdP(0)", K::CentredTextBox, "PF(0)", {400, 470, 520, 285}, kSans825, kNone, kOutputBack, {},
+     34},
+    {"EtPx(0)", K::Label, "PF(0)", {1125, 300, 1185, 195}, kSans825, kForceLabel, kNone,
+     TextId::Force1x, 38},
+    {"IdPx(0)", K::CentredTextBox, "PF(0)", {1540, 270, 520, 285}, kSans825, kNone, kOutputBack,
+     {}, 33},
+    {"EtPy(0)", K::Label, "PF(0)", {1125, 720, 1185, 195}, kSans825, kForceLabel, kNone,
+     TextId::Force1y, 37},
+    {"IdPy(0)", K::CentredTextBox, "PF(0)", {1540, 720, 520, 285}, kSans825, kNone, kOutputBack,
+     {}, 32},
+    {"Label1", K::Label, "PF(0)", {1540, 105, 465, 165}, kSmall675, kNote, kNone,
+     TextId::Force1Sin, 35},
+    {"LS", K::Label, "PF(0)", {1960, 75, 90, 195}, kGreek825, kNote, kNone, TextId::AlphaLetter,
+     36},
+    {"Label3", K::Label, "PF(0)", {1545, 570, 510, 165}, kSmall675, kNote, kNone,
+     TextId::Force1Cos, 48},
+    {"Label2", K::Label, "PF(0)", {2020, 540, 90, 195}, kGreek825, kNote, kNone,
+     TextId::AlphaLetter, 47},
+
+    // The table.
+    {"PPln(1)", K::Frame, "PPlans", {240, 2160, 4335, 1095}, kWindowFont, kPlaneCaption,
+     kSwitchedOffRgb, TextId::HorizontalPlaneFrame, 24},
+    {"ImPl(1)", K::Picture, "PPln(1)", {480, -120, 480, 480}, {}, kNone, kNone, {}, -1, false,
+     kTablePicture},
+    {"EtM(1)", K::Label, "PPln(1)", {105, 525, 1440, 240}, kTahoma975, kForceLabel, kNone,
+     TextId::Mass2, 29},
+    {"IdM(1)", K::CentredTextBox, "PPln(1)", {580, 495, 660, 300}, kSans825, kNone, kNone, {},
+     28},
+    {"PF(1)", K::Frame, "PPln(1)", {2280, 300, 1455, 615}, kSans825, 0x000000, kForceBack,
+     TextId::ForcesFrame, 25, true},
+    {"EtP(1)", K::Label, "PF(1)", {120, 270, 1155, 195}, kSans825, kForceLabel, kNone,
+     TextId::Force2, 27},
+    {"IdP(1)", K::CentredTextBox, "PF(1)", {495, 240, 520, 285}, kSans825, kNone, kOutputBack, {},
+     26},
+
+    // The right plane.
+    {"PPln(2)", K::Frame, "PPlans", {240, 3360, 4335, 1575}, kWindowFont, kPlaneCaption,
+     kSwitchedOffRgb, TextId::RightPlaneFrame, 12},
+    {"ImPl(2)", K::Picture, "PPln(2)", {360, -120, 480, 480}, {}, kNone, kNone, {}, -1, false,
+     kRightPlanePicture},
+    {"EtG(2)", K::Label, "PPln(2)", {255, 510, 1215, 240}, kGreek975, 0xC00000, kNone,
+     TextId::BetaAngle, 23},
+    {"EtM(2)", K::Label, "PPln(2)", {105, 915, 1500, 240}, kTahoma975, kForceLabel, kNone,
+     TextId::Mass3, 22},
+    {"LstA(2)", K::ComboBox, "PPln(2)", {585, 480, 615, 315}, kSans825, kNone, kNone, {}, 21},
+    {"IdM(2)", K::CentredTextBox, "PPln(2)", {580, 885, 660, 300}, kSans825, kNone, kNone, {},
+     20},
+    {"PF(2)", K::Frame, "PPln(2)", {1840, 320, 2295, 1095}, kSans825, 0x000000, kForceBack,
+     TextId::ForcesFrame, 13, true},
+    {"EtP(2)", K::Label, "PF(2)", {60, 495, 1110, 195}, kSans825, kForceLabel, kNone,
+     TextId::Force3, 19},
+    {"IdP(2)", K::CentredTextBox, "PF(2)", {400, 470, 520, 285}, kSans825, kNone, kOutputBack, {},
+     16},
+    {"EtPx(2)", K::Label, "PF(2)", {1125, 300, 1185, 195}, kSans825, kForceLabel, kNone,
+     TextId::Force3x, 17},
+    {"IdPx(2)", K::CentredTextBox, "PF(2)", {1540, 270, 520, 285}, kSans825, kNone, kOutputBack,
+     {}, 14},
+    {"EtPy(2)", K::Label, "PF(2)", {1125, 720, 1185, 195}, kSans825, kForceLabel, kNone,
+     TextId::Force3y, 18},
+    {"IdPy(2)", K::CentredTextBox, "PF(2)", {1540, 720, 520, 285}, kSans825, kNone, kOutputBack,
+     {}, 15},
+    {"Label6", K::Label, "PF(2)", {1540, 105, 495, 165}, kSmall675, kNote, kNone,
+     TextId::Force3Sin, 50},
+    {"Label5", K::Label, "PF(2)", {2000, 75, 150, 195}, kGreek825, kNote, kNone,
+     TextId::BetaLetter, 49},
+    {"Label8", K::Label, "PF(2)", {1540, 570, 555, 165}, kSmall675, kNote, kNone,
+     TextId::Force3Cos, 52},
+    {"Label7", K::Label, "PF(2)", {2020, 540, 150, 195}, kGreek825, kNote, kNone,
+     TextId::BetaLetter, 51},
+
+    // The plane switches. The left plane always takes part: its check box exists but is never
+    // shown; the other two lie over the blanks that start their plane captions.
+    {"OpPla(0)", K::CheckBox, "PPln(0)", {0, 0, 200, 195}, kWindowFont, kNone, kNone,
+     TextId::PlaneCheckBox, 40, true},
+    {"OpPla(1)", K::CheckBox, "PPlans", {405, 2200, 200, 195}, kWindowFont, kNone, kNone,
+     TextId::PlaneCheckBox, 9},
+    {"OpPla(2)", K::CheckBox, "PPlans", {405, 3400, 200, 195}, kWindowFont, kNone, kNone,
+     TextId::PlaneCheckBox, 10},
+
+    // Equations zone; LS0 is the rule above the system's equation.
+    {"Frame3", K::Frame, nullptr, {645, 3840, 3975, 1695}, kSans975Bold, 0x400000, 0xE9DBA1,
+     TextId::EquationsFrame, 0},
+    {"EtEq(0)", K::Label, "Frame3", {360, 360, 1515, 240}, kSans975, 0x0000C0, kNone,
+     TextId::EquationBody1, 4},
+    {"EtEq(1)", K::Label, "Frame3", {360, 600, 1530, 240}, kSans975, 0x0000C0, kNone,
+     TextId::EquationBody2, 3},
+    {"EtEq(2)", K::Label, "Frame3", {360, 840, 1515, 240}, kSans975, 0x0000C0, kNone,
+     TextId::EquationBody3, 2},
+    {"EtEq(3)", K::Label, "Frame3", {240, 1215, 2505, 240}, kSans975, 0x0000C0, kNone,
+     TextId::EquationSystem, 1},
+    {"LS0", K::Shape, "Frame3", {240, 1125, 2760, 15}, {}, 0x000040},
+
+    // Motion zone.
+    {"PMov", K::Frame, nullptr, {600, 6240, 4095, 3375}, kSans975Bold, 0x800080,
+     kWindowBackgroundRgb, TextId::MotionFrame, 53},
+    {"OpAdd", K::CheckBox, "PMov", {2700, 20, 1215, 225}, kSmall675, 0x400000,
+     kWindowBackgroundRgb, TextId::AddToProblem, 72, true},
+    {"EtV0", K::Label, "PMov", {180, 615, 1545, 240}, kSans975, 0x000000, kNone,
+     TextId::InitialVelocity, 56},
+    {"IdV0", K::CentredTextBox, "PMov", {645, 600, 600, 285}, kSans825, kNone, 0xFFFFFF, {}, 55,
+     true},
+    {"EtT", K::Label, "PMov", {2040, 615, 1500, 240}, kSans975, 0x000000, kNone, TextId::Time,
+     58},
+    {"IdT", K::CentredTextBox, "PMov", {2880, 600, 400, 285}, kSans825, kNone, 0xFFFFFF, {}, 57,
+     true},
+    {"BarrT", K::ScrollBar, "PMov", {3600, 360, 255, 1455}, {}, kNone, kNone, {}, 54, true},
+    {"EtA", K::Label, "PMov", {1320, 300, 315, 240}, kSans975, 0xC00000, kNone,
+     TextId::AccelEmpty, 63, true},
+    {"EtV", K::Label, "PMov", {720, 1095, 2535, 240}, kSans975, 0x000000, kNone,
+     TextId::Velocity, 60},
+    {"IdV", K::CentredTextBox, "PMov", {2180, 1080, 600, 285}, kSans825, kNone, kOutputBack, {},
+     59, true},
+    {"EtDX", K::Label, "PMov", {240, 1455, 3030, 240}, kSans975, 0x000000, kNone,
+     TextId::Displacement, 62},
+    {"IdDX", K::CentredTextBox, "PMov", {2140, 1440, 840, 285}, kSans825, kNone, kOutputBack, {},
+     61, true},
+    {"Grf(0)", K::Custom, "PMov", {240, 1920, 1695, 1215}, kSmall675, kNone, kNone, {}, 64, true},
+    {"Grf(1)", K::Custom, "PMov", {2160, 1920, 1695, 1215}, kSmall675, kNone, kNone, {}, 66,
+     true},
+    {"EtGr(0)", K::Label, "PMov", {120, 1920, 120, 195}, kWindowFont, 0xC0FFFF, kNone,
+     TextId::GraphVelocityLetter, 69, true},
+    {"EtGr(1)", K::Label, "PMov", {1800, 3120, 75, 195}, kWindowFont, 0xC0FFFF, kNone,
+     TextId::GraphTimeLetter, 70, true},
+    {"EtGr(2)", K::Label, "PMov", {2040, 1920, 105, 195}, kWindowFont, 0xC0FFFF, kNone,
+     TextId::GraphDisplacementLetter, 68, true},
+    {"EtGr(3)", K::Label, "PMov", {3720, 3120, 75, 195}, kWindowFont, 0xC0FFFF, kNone,
+     TextId::GraphTimeLetter, 67, true},
+
+    // Results zone.
+    {"Label4", K::Label, nullptr, {5640, 6540, 1185, 240}, kResultsHeadingFont, 0x400000, kNone,
+     TextId::ResultsHeading, 46},
+    {"BtGrd", K::PictureButton, nullptr, {9600, 6540, 225, 240}, {}, kNone, kNone, {}, -1, true,
+     kDiskette},
+    {"EtGrd", K::Label, nullptr, {9840, 6555, 570, 195}, kSans825, 0x800000, kNone,
+     TextId::SaveResultsHint, 71, true},
+    {"IdRsl", K::TextArea, nullptr, {5640, 6840, 4575, 2655}, kSans975, 0x004000, 0xFFFFF4, {}, 7},
+};
+
 QString Indexed(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-template <typename W>
-W* Place(W* widget, const QString& name, const QRect& geometry, const QFont& font) {
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    widget->setFont(font);
-    return widget;
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& geometry,
-                  const QString& caption, const QFont& font, const QColor& text) {
-    auto* label = Place(new QLabel(caption, parent), name, geometry, font);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetColour(label, QPalette::WindowText, text, false);
-    FitLabelWidth(label, geometry.width());
-    label->setProperty("designWidth", geometry.width());
-    return label;
-}
-
-QLineEdit* MakeTextBox(QWidget* parent, const QString& name, const QRect& geometry,
-                       const QFont& font, const QColor& background, bool centred) {
-    auto* box = Place(new QLineEdit(parent), name, geometry, font);
-    if (centred) {
-        box->setAlignment(Qt::AlignCenter);
-    }
-    SetColour(box, QPalette::Base, background, true);
-    SetColour(box, QPalette::Text, QColor(0, 0, 0), true);
-    // QLineEdit pads its text by 2 pixels inside the frame. The boxes are sized for their
-    // numbers without that padding (a weight of "490. 5" in a 34-pixel box), so the text may
-    // use it and the numbers show whole.
-    box->setTextMargins(-2, 0, -2, 0);
-    return box;
-}
-
-FrameBox* MakeFrame(QWidget* parent, const QString& name, const QRect& geometry,
-                    const QString& caption, const QFont& captionFont, const QColor& captionColour,
-                    const QColor& background) {
-    auto* frame = new FrameBox(caption, parent);
-    frame->setObjectName(name);
-    frame->setGeometry(geometry);
-    frame->setCaptionStyle(captionFont, captionColour);
-    SetColour(frame, QPalette::Window, background, true);
-    return frame;
-}
-
-QToolButton* MakePictureButton(QWidget* parent, const QString& name, const QRect& geometry,
-                               const QPixmap& picture) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoRaise(true);
-    button->setIcon(QIcon(picture));
-    button->setIconSize(picture.deviceIndependentSize().toSize());
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMouseTracking(true);
-    return button;
-}
-
-// Keyboard order by the design's tab indexes, over the controls that take the focus.
-void SetTabOrder(std::vector<std::pair<int, QWidget*>>& tabs) {
-    std::stable_sort(tabs.begin(), tabs.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    QWidget* previous = nullptr;
-    for (const auto& [index, widget] : tabs) {
-        widget->setProperty("tabIndex", index);
-        if (!(widget->focusPolicy() & Qt::TabFocus)) {
-            continue;
-        }
-        if (previous) {
-            QWidget::setTabOrder(previous, widget);
-        }
-        previous = widget;
-    }
-}
-
 }  // namespace
 
-void FKVO::BuildLayout() {
-    const QFont windowFont = DesignFont(kSansSerif, 8.25, true);
-    const QFont sans825 = DesignFont(kSansSerif, 8.25);
-    const QFont sans975 = DesignFont(kSansSerif, 9.75);
-    const QFont sans975Bold = DesignFont(kSansSerif, 9.75, true);
-    const QFont small675 = DesignFont(kSmallFonts, 6.75);
-    const QFont greek975 = DesignFont(kGreek, 9.75);
-    const QFont greek825 = DesignFont(kGreek, 8.25);
-    const QFont tahoma975 = DesignFont(kTahoma, 9.75);
-    const qreal ratio = devicePixelRatioF();
-    std::vector<std::pair<int, QWidget*>> tabs;
-    auto tab = [&tabs](QWidget* widget, int index) { tabs.emplace_back(index, widget); };
+QString FKVO::Caption(languages::TextId id) const {
+    const std::string_view text = languages::Text(id, languages::kStartLanguage);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
+void FKVO::BuildLayout() {
+    const qreal ratio = devicePixelRatioF();
     setObjectName(QStringLiteral("FKVO"));
-    setWindowTitle(QString::fromUtf8(kWindowCaption));
+    setWindowTitle(Caption(TextId::MainWindowCaption));
     setWindowIcon(ProgramIcon());
-    setFont(windowFont);
-    resize(PixelsFromTwips(kWindowWidthTwips), PixelsFromTwips(kWindowHeightTwips));
+    setFont(ui::MakeFont(kWindowFont));
+    resize(ui::PixelsFromTwips(kWindowWidthTwips), ui::PixelsFromTwips(kWindowHeightTwips));
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -135,374 +259,135 @@ void FKVO::BuildLayout() {
     setCentralWidget(client);
     SetColour(this, QPalette::Window, kWindowBackground, true);
 
-    // The four zones behind their controls.
-    FonsDades = new ShapeWidget(QColor(0x72, 0x82, 0xBA), false, client);
-    FonsDades->setObjectName(QStringLiteral("FonsDades"));
-    FonsDades->setGeometry(RectFromTwips(5280, 720, 5295, 5535));
-    Shape1 = new ShapeWidget(QColor(0xE9, 0xDB, 0xA1), true, client);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(RectFromTwips(405, 3720, 4455, 2055));
-    FMov = new ShapeWidget(kWindowBackground, false, client);
-    FMov->setObjectName(QStringLiteral("FMov"));
-    FMov->setGeometry(RectFromTwips(360, 6120, 4575, 3735));
-    Shape2 = new ShapeWidget(QColor(0xC0, 0xC0, 0xC0), true, client);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->setGeometry(RectFromTwips(5400, 6480, 5055, 3255));
+    ui::ControlFactory factory;
+    factory.picture = [ratio](int picture) {
+        switch (picture) {
+            case kCamera:
+                return CameraImage(ratio);
+            case kDie:
+                return DieImage(ratio);
+            case kDiskette:
+                return DisketteImage(ratio);
+            default:
+                return PlaneImage(picture - kLeftPlanePicture, ratio);
+        }
+    };
+    factory.custom = [](const ControlSpec& spec, QWidget* parent) -> QWidget* {
+        const QString name = QString::fromUtf8(spec.name);
+        if (name == QLatin1String("PB")) {
+            return new ui::PictureBox(figure::FigureBoxStyle(ui::MakeFont(kSans825)), parent);
+        }
+        const int graph = name == QLatin1String("Grf(0)") ? 0 : 1;
+        return new ui::PictureBox(figure::GraphBoxStyle(graph, ui::MakeFont(spec.font)), parent);
+    };
+    ui::BuildControls(client, kControls, factory);
+    FindControls();
 
-    // Top row.
-    ImFoto = MakePictureButton(client, QStringLiteral("ImFoto"), RectFromTwips(4200, 0, 480, 480),
-                               CameraImage(ratio));
-    EtFoto = MakeLabel(client, QStringLiteral("EtFoto"), RectFromTwips(3015, 165, 1170, 195),
-                       QStringLiteral(" Guardar imagen"), sans825, QColor(0x80, 0x00, 0x00));
-    EtFoto->hide();
-    tab(EtFoto, 6);
-    Label9 = MakeLabel(client, QStringLiteral("Label9"), RectFromTwips(5280, 120, 5295, 495),
-                       QString::fromUtf8(kInstructions), sans825, QColor(0x00, 0x00, 0xC0));
-    Label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label9->setWordWrap(true);
-    Label9->setGeometry(RectFromTwips(5280, 120, 5295, 495));
-    FitWrappedLabel(Label9);
-    Label9->setAutoFillBackground(true);
-    SetColour(Label9, QPalette::Window, QColor(0xFF, 0xC0, 0xFF), true);
-    tab(Label9, 65);
-
-    // The figure box.
-    PB = new PictureBox(figure::FigureBoxStyle(sans825), client);
-    PB->setObjectName(QStringLiteral("PB"));
-    PB->setGeometry(RectFromTwips(360, 480, 4560, 2895));
-    tab(PB, 5);
-
-    // Data zone.
-    PPlans = MakeFrame(client, QStringLiteral("PPlans"), RectFromTwips(5520, 840, 4815, 5175),
-                       QStringLiteral("Datos"), DesignFont(kSansSerif, 8.25, true, true),
-                       QColor(0x80, 0x00, 0x80), QColor(0x72, 0x82, 0xBA));
-    PPlans->setMouseTracking(true);
-    tab(PPlans, 8);
-    BtCalc = Place(new QPushButton(QStringLiteral("Calc  "), PPlans), QStringLiteral("BtCalc"),
-                   RectFromTwips(4000, 160, 510, 280), sans825);
-    tab(BtCalc, 11);
-    IdRnd = MakePictureButton(PPlans, QStringLiteral("IdRnd"), RectFromTwips(2880, 60, 480, 480),
-                              DieImage(ratio));
-    EtRnd = MakeLabel(PPlans, QStringLiteral("EtRnd"), RectFromTwips(1640, 180, 1335, 195),
-                      QStringLiteral(" Generar masas  "), windowFont, QColor(0xC0, 0x00, 0xC0));
-    EtRnd->setAutoFillBackground(true);
-    SetColour(EtRnd, QPalette::Window, QColor(0xC0, 0xC0, 0xFF), true);
-    EtRnd->hide();
-    tab(EtRnd, 45);
-
-    const QColor planeBackground = kSwitchedOffColour;
-    const QColor planeCaption(0x00, 0x00, 0x80);
-    const std::array<QRect, 3> planeRects{RectFromTwips(240, 480, 4335, 1575),
-                                          RectFromTwips(240, 2160, 4335, 1095),
-                                          RectFromTwips(240, 3360, 4335, 1575)};
-    const std::array<const char*, 3> planeCaptions{"           Plano izquierdo  ",
-                                                   "              Plano horizontal  ",
-                                                   "             Plano derecho  "};
-    const std::array<int, 3> planeTabs{30, 24, 12};
-    const std::array<int, 3> imageLeft{200, 480, 360};
-    const std::array<int, 3> massTop{945, 525, 915};
-    const std::array<int, 3> massWidth{1500, 1440, 1500};
-    const std::array<const char*, 3> massCaptions{"m1 =            kg  ", "m2 =            kg  ",
-                                                  "m3=             kg  "};
-    const std::array<int, 3> massLabelTabs{43, 29, 22};
-    const std::array<int, 3> massBoxTop{915, 495, 885};
-    const std::array<int, 3> massBoxTabs{41, 28, 20};
-    const std::array<QRect, 3> forceRects{RectFromTwips(1840, 320, 2295, 1095),
-                                          RectFromTwips(2280, 300, 1455, 615),
-                                          RectFromTwips(1840, 320, 2295, 1095)};
-    const std::array<int, 3> forceTabs{31, 25, 13};
-    const QColor forceBackground(0xE9, 0xDB, 0xA1);
-    const QColor outputBackground(0xFF, 0xFF, 0xE0);
-    const QColor forceLabel(0x00, 0x00, 0x80);
-    const QColor noteColour(0x80, 0x00, 0x00);
-
+    // What a table row does not say: first states and the fitting that needs two controls.
     for (int i = 0; i < 3; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        FrameBox* planeFrame = MakeFrame(PPlans, Indexed("PPln", i), planeRects[u],
-                                         QString::fromUtf8(planeCaptions[u]), windowFont,
-                                         planeCaption, planeBackground);
-        planeFrame->setLeadingBlankWidth(kDesignBlankPixels);
-        PPln[u] = planeFrame;
-        PPln[u]->setMouseTracking(true);
-        tab(PPln[u], planeTabs[u]);
-        QGroupBox* plane = PPln[u];
-
-        ImPl[u] = new QLabel(plane);
-        ImPl[u]->setObjectName(Indexed("ImPl", i));
-        ImPl[u]->setGeometry(RectFromTwips(imageLeft[u], -120, 480, 480));
-        ImPl[u]->setPixmap(PlaneImage(i, ratio));
-
-        if (i != 1) {
-            const int top = i == 0 ? 540 : 510;
-            EtG[u] = MakeLabel(
-                plane, Indexed("EtG", i), RectFromTwips(255, top, 1215, 240),
-                QString::fromUtf8(i == 0 ? "α =                °  " : "β =                °  "),
-                greek975, QColor(0xC0, 0x00, 0x00));
-            tab(EtG[u], i == 0 ? 44 : 23);
+        static_cast<ui::FrameBox*>(PPln[u])->setLeadingBlankWidth(ui::kPictureBlankPixels);
+        ui::SpaceCaptionPastBox(EtM[u], IdM[u]);
+        OpPla[u]->setChecked(true);
+        if (i > 0) {
+            OpPla[u]->raise();
         }
-        EtM[u] =
-            MakeLabel(plane, Indexed("EtM", i), RectFromTwips(105, massTop[u], massWidth[u], 240),
-                      QString::fromUtf8(massCaptions[u]), tahoma975, forceLabel);
-        tab(EtM[u], massLabelTabs[u]);
-        if (i != 1) {
-            const int top = i == 0 ? 510 : 480;
-            LstA[u] = Place(new QComboBox(plane), Indexed("LstA", i),
-                            RectFromTwips(585, top, 615, 315), sans825);
-            LstA[u]->setEditable(true);
-            LstA[u]->setInsertPolicy(QComboBox::NoInsert);
-            LstA[u]->setCompleter(nullptr);
-            LstA[u]->setMaxVisibleItems(9);
-            tab(LstA[u], i == 0 ? 42 : 21);
-        }
-        IdM[u] = MakeTextBox(plane, Indexed("IdM", i), RectFromTwips(580, massBoxTop[u], 660, 300),
-                             sans825, QApplication::palette().color(QPalette::Base), true);
-        SpaceCaptionPastBox(EtM[u], IdM[u]);
-        tab(IdM[u], massBoxTabs[u]);
-
-        PF[u] = MakeFrame(plane, Indexed("PF", i), forceRects[u], QStringLiteral("Fuerzas  "),
-                          sans825, QColor(0, 0, 0), forceBackground);
-        PF[u]->hide();
-        tab(PF[u], forceTabs[u]);
-        QGroupBox* forces = PF[u];
-        const QString n = QString::number(i + 1);
-        if (i == 1) {
-            EtP[u] = MakeLabel(forces, Indexed("EtP", i), RectFromTwips(120, 270, 1155, 195),
-                               QStringLiteral("F2 =              N  "), sans825, forceLabel);
-            IdP[u] = MakeTextBox(forces, Indexed("IdP", i), RectFromTwips(495, 240, 520, 285),
-                                 sans825, outputBackground, true);
-            tab(EtP[u], 27);
-            tab(IdP[u], 26);
-            continue;
-        }
-        const bool left = i == 0;
-        EtP[u] = MakeLabel(forces, Indexed("EtP", i), RectFromTwips(60, 495, 1110, 195),
-                           QStringLiteral("F%1 =             N  ").arg(n), sans825, forceLabel);
-        IdP[u] = MakeTextBox(forces, Indexed("IdP", i), RectFromTwips(400, 470, 520, 285), sans825,
-                             outputBackground, true);
-        EtPx[u] = MakeLabel(forces, Indexed("EtPx", i), RectFromTwips(1125, 300, 1185, 195),
-                            QStringLiteral("F%1x =             N  ").arg(n), sans825, forceLabel);
-        IdPx[u] = MakeTextBox(forces, Indexed("IdPx", i), RectFromTwips(1540, 270, 520, 285),
-                              sans825, outputBackground, true);
-        EtPy[u] = MakeLabel(forces, Indexed("EtPy", i), RectFromTwips(1125, 720, 1185, 195),
-                            QStringLiteral("F%1y =             N  ").arg(n), sans825, forceLabel);
-        IdPy[u] = MakeTextBox(forces, Indexed("IdPy", i), RectFromTwips(1540, 720, 520, 285),
-                              sans825, outputBackground, true);
-        QLabel* sinNote = MakeLabel(
-            forces, QString::fromUtf8(left ? "Label1" : "Label6"),
-            left ? RectFromTwips(1540, 105, 465, 165) : RectFromTwips(1540, 105, 495, 165),
-            QString::fromUtf8(left ? "F1 · sin  " : "F3 · sin  "), small675, noteColour);
-        QLabel* sinLetter =
-            MakeLabel(forces, QString::fromUtf8(left ? "LS" : "Label5"),
-                      left ? RectFromTwips(1960, 75, 90, 195) : RectFromTwips(2000, 75, 150, 195),
-                      QString::fromUtf8(left ? "α" : "β  "), greek825, noteColour);
-        QLabel* cosNote = MakeLabel(
-            forces, QString::fromUtf8(left ? "Label3" : "Label8"),
-            left ? RectFromTwips(1545, 570, 510, 165) : RectFromTwips(1540, 570, 555, 165),
-            QString::fromUtf8(left ? "F1 · cos  " : "F3 · cos  "), small675, noteColour);
-        QLabel* cosLetter =
-            MakeLabel(forces, QString::fromUtf8(left ? "Label2" : "Label7"),
-                      left ? RectFromTwips(2020, 540, 90, 195) : RectFromTwips(2020, 540, 150, 195),
-                      QString::fromUtf8(left ? "α" : "β  "), greek825, noteColour);
-        if (left) {
-            Label1 = sinNote;
-            LS = sinLetter;
-            Label3 = cosNote;
-            Label2 = cosLetter;
-        } else {
-            Label6 = sinNote;
-            Label5 = sinLetter;
-            Label8 = cosNote;
-            Label7 = cosLetter;
-        }
-        tab(EtP[u], left ? 39 : 19);
-        tab(IdP[u], left ? 34 : 16);
-        tab(EtPx[u], left ? 38 : 17);
-        tab(IdPx[u], left ? 33 : 14);
-        tab(EtPy[u], left ? 37 : 18);
-        tab(IdPy[u], left ? 32 : 15);
-        tab(sinNote, left ? 35 : 50);
-        tab(sinLetter, left ? 36 : 49);
-        tab(cosNote, left ? 48 : 52);
-        tab(cosLetter, left ? 47 : 51);
     }
-
-    // The left plane always takes part: its check box exists but is never shown.
-    OpPla[0] = Place(new QCheckBox(QStringLiteral("Check1  "), PPln[0]), QStringLiteral("OpPla(0)"),
-                     RectFromTwips(0, 0, 200, 195), windowFont);
-    OpPla[0]->setChecked(true);
-    OpPla[0]->hide();
-    tab(OpPla[0], 40);
-    // The visible check boxes lie over the blanks that start the plane captions.
-    OpPla[1] = Place(new QCheckBox(QStringLiteral("Check1  "), PPlans), QStringLiteral("OpPla(1)"),
-                     RectFromTwips(405, 2200, 200, 195), windowFont);
-    OpPla[2] = Place(new QCheckBox(QStringLiteral("Check1  "), PPlans), QStringLiteral("OpPla(2)"),
-                     RectFromTwips(405, 3400, 200, 195), windowFont);
-    for (int i = 1; i < 3; ++i) {
-        OpPla[static_cast<std::size_t>(i)]->setChecked(true);
-        OpPla[static_cast<std::size_t>(i)]->raise();
-    }
-    tab(OpPla[1], 9);
-    tab(OpPla[2], 10);
-
-    // Equations zone.
-    Frame3 = MakeFrame(client, QStringLiteral("Frame3"), RectFromTwips(645, 3840, 3975, 1695),
-                       QStringLiteral("Ecuaciones  "), sans975Bold, QColor(0x40, 0x00, 0x00),
-                       QColor(0xE9, 0xDB, 0xA1));
-    tab(Frame3, 0);
-    const std::array<QRect, 4> equationRects{
-        RectFromTwips(360, 360, 1515, 240), RectFromTwips(360, 600, 1530, 240),
-        RectFromTwips(360, 840, 1515, 240), RectFromTwips(240, 1215, 2505, 240)};
-    const std::array<const char*, 4> equationCaptions{
-        "T1 -  F1x  = m1 · a  ", "T2  -  T1   = m2 · a  ", "F3x  - T2  = m3 · a  ",
-        "F3x  -  F1x  = (m1+m2+m3) · a  "};
-    const std::array<int, 4> equationTabs{4, 3, 2, 1};
-    for (int k = 0; k < 4; ++k) {
-        const auto u = static_cast<std::size_t>(k);
-        EtEq[u] =
-            MakeLabel(Frame3, Indexed("EtEq", k), equationRects[u],
-                      QString::fromUtf8(equationCaptions[u]), sans975, QColor(0x00, 0x00, 0xC0));
-        tab(EtEq[u], equationTabs[u]);
-    }
-    auto* rule = new ShapeWidget(QColor(0x00, 0x00, 0x40), false, Frame3);
-    rule->setObjectName(QStringLiteral("LS0"));
-    rule->setGeometry(PixelsFromTwips(240), PixelsFromTwips(1125), PixelsFromTwips(3000 - 240), 1);
-    LS0 = rule;
-
-    // Motion zone.
-    PMov = MakeFrame(client, QStringLiteral("PMov"), RectFromTwips(600, 6240, 4095, 3375),
-                     QString::fromUtf8("Cálculos del movimiento  "), sans975Bold,
-                     QColor(0x80, 0x00, 0x80), kWindowBackground);
     PMov->setEnabled(false);
-    tab(PMov, 53);
-    OpAdd = Place(new QCheckBox(QString::fromUtf8("Añadir al probl."), PMov),
-                  QStringLiteral("OpAdd"), RectFromTwips(2700, 20, 1215, 225), small675);
     OpAdd->setChecked(true);
-    OpAdd->setAutoFillBackground(true);
-    SetColour(OpAdd, QPalette::Window, kWindowBackground, true);
-    SetColour(OpAdd, QPalette::WindowText, QColor(0x40, 0x00, 0x00), false);
-    OpAdd->hide();
-    tab(OpAdd, 72);
-    const QColor black(0, 0, 0);
-    const QColor white(0xFF, 0xFF, 0xFF);
-    EtV0 = MakeLabel(PMov, QStringLiteral("EtV0"), RectFromTwips(180, 615, 1545, 240),
-                     QStringLiteral("Vo =                m/s  "), sans975, black);
-    IdV0 = MakeTextBox(PMov, QStringLiteral("IdV0"), RectFromTwips(645, 600, 600, 285), sans825,
-                       white, true);
     IdV0->setText(QStringLiteral("0  "));
-    EtT = MakeLabel(PMov, QStringLiteral("EtT"), RectFromTwips(2040, 615, 1500, 240),
-                    QStringLiteral("tiempo =            s  "), sans975, black);
-    IdT = MakeTextBox(PMov, QStringLiteral("IdT"), RectFromTwips(2880, 600, 400, 285), sans825,
-                      white, true);
-    BarrT = new QScrollBar(Qt::Vertical, PMov);
-    BarrT->setObjectName(QStringLiteral("BarrT"));
-    BarrT->setGeometry(RectFromTwips(3600, 360, 255, 1455));
     BarrT->setRange(0, engine::kTimeBarMax);
     BarrT->setSingleStep(50);  // the arrow buttons
     BarrT->setPageStep(1);     // a click in the track
     BarrT->setFocusPolicy(Qt::StrongFocus);
-    EtA = MakeLabel(PMov, QStringLiteral("EtA"), RectFromTwips(1320, 300, 315, 240),
-                    QStringLiteral("a =   "), sans975, QColor(0xC0, 0x00, 0x00));
-    EtV = MakeLabel(PMov, QStringLiteral("EtV"), RectFromTwips(720, 1095, 2535, 240),
-                    QStringLiteral("Velocidad    V =                m/s  "), sans975, black);
-    IdV = MakeTextBox(PMov, QStringLiteral("IdV"), RectFromTwips(2180, 1080, 600, 285), sans825,
-                      outputBackground, true);
-    EtDX = MakeLabel(PMov, QStringLiteral("EtDX"), RectFromTwips(240, 1455, 3030, 240),
-                     QStringLiteral("Desplazamiento   X =                    m  "), sans975, black);
-    IdDX = MakeTextBox(PMov, QStringLiteral("IdDX"), RectFromTwips(2140, 1440, 840, 285), sans825,
-                       outputBackground, true);
-    for (int k = 0; k < 2; ++k) {
-        const auto u = static_cast<std::size_t>(k);
-        Grf[u] = new PictureBox(figure::GraphBoxStyle(k, small675), PMov);
-        Grf[u]->setObjectName(Indexed("Grf", k));
-        Grf[u]->setGeometry(k == 0 ? RectFromTwips(240, 1920, 1695, 1215)
-                                   : RectFromTwips(2160, 1920, 1695, 1215));
-    }
-    const std::array<QRect, 4> letterRects{
-        RectFromTwips(120, 1920, 120, 195), RectFromTwips(1800, 3120, 75, 195),
-        RectFromTwips(2040, 1920, 105, 195), RectFromTwips(3720, 3120, 75, 195)};
-    const std::array<const char*, 4> letters{"v", "t", "x  ", "t"};
-    const std::array<int, 4> letterTabs{69, 70, 68, 67};
-    for (int k = 0; k < 4; ++k) {
-        const auto u = static_cast<std::size_t>(k);
-        EtGr[u] = MakeLabel(PMov, Indexed("EtGr", k), letterRects[u], QString::fromUtf8(letters[u]),
-                            windowFont, QColor(0xC0, 0xFF, 0xFF));
-        tab(EtGr[u], letterTabs[u]);
-    }
-    for (QWidget* hidden :
-         std::initializer_list<QWidget*>{IdV0, IdT, BarrT, EtA, IdV, IdDX, Grf[0], Grf[1], EtGr[0],
-                                         EtGr[1], EtGr[2], EtGr[3]}) {
-        hidden->hide();
-    }
-    tab(EtV0, 56);
-    tab(IdV0, 55);
-    tab(EtT, 58);
-    tab(IdT, 57);
-    tab(BarrT, 54);
-    tab(EtA, 63);
-    tab(EtV, 60);
-    tab(IdV, 59);
-    tab(EtDX, 62);
-    tab(IdDX, 61);
-    tab(Grf[0], 64);
-    tab(Grf[1], 66);
-
-    // Results zone.
-    Label4 = MakeLabel(client, QStringLiteral("Label4"), RectFromTwips(5640, 6540, 1185, 240),
-                       QString::fromUtf8("Resolución:  "), DesignFont(kSansSerif, 9.75, true, true),
-                       QColor(0x40, 0x00, 0x00));
-    tab(Label4, 46);
-    BtGrd = MakePictureButton(client, QStringLiteral("BtGrd"), RectFromTwips(9600, 6540, 225, 240),
-                              DisketteImage(ratio));
-    BtGrd->hide();
-    EtGrd = MakeLabel(client, QStringLiteral("EtGrd"), RectFromTwips(9840, 6555, 570, 195),
-                      QStringLiteral("Guardar"), sans825, QColor(0x80, 0x00, 0x00));
-    EtGrd->hide();
-    tab(EtGrd, 71);
-    IdRsl = Place(new QPlainTextEdit(client), QStringLiteral("IdRsl"),
-                  RectFromTwips(5640, 6840, 4575, 2655), sans975);
-    SetColour(IdRsl, QPalette::Base, QColor(0xFF, 0xFF, 0xF4), true);
-    SetColour(IdRsl, QPalette::Text, QColor(0x00, 0x40, 0x00), true);
-    IdRsl->setTabChangesFocus(true);
-    tab(IdRsl, 7);
 
     BuildMenus();
-    SetTabOrder(tabs);
+}
+
+void FKVO::FindControls() {
+    auto find = [this]<typename W>(W*& control, const QString& name) {
+        control = client->findChild<W*>(name);
+        Q_ASSERT_X(control != nullptr, "FKVO::FindControls", qPrintable(name));
+    };
+    find(FonsDades, QStringLiteral("FonsDades"));
+    find(ImFoto, QStringLiteral("ImFoto"));
+    find(EtFoto, QStringLiteral("EtFoto"));
+    find(PB, QStringLiteral("PB"));
+    find(PPlans, QStringLiteral("PPlans"));
+    find(BtCalc, QStringLiteral("BtCalc"));
+    find(IdRnd, QStringLiteral("IdRnd"));
+    find(EtRnd, QStringLiteral("EtRnd"));
+    find(EtGrd, QStringLiteral("EtGrd"));
+    for (int i = 0; i < 3; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        find(OpPla[u], Indexed("OpPla", i));
+        find(PPln[u], Indexed("PPln", i));
+        find(EtM[u], Indexed("EtM", i));
+        find(IdM[u], Indexed("IdM", i));
+        find(PF[u], Indexed("PF", i));
+        find(IdP[u], Indexed("IdP", i));
+        if (i != 1) {
+            find(EtG[u], Indexed("EtG", i));
+            find(LstA[u], Indexed("LstA", i));
+            find(IdPx[u], Indexed("IdPx", i));
+            find(IdPy[u], Indexed("IdPy", i));
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        find(EtEq[static_cast<std::size_t>(k)], Indexed("EtEq", k));
+        find(EtGr[static_cast<std::size_t>(k)], Indexed("EtGr", k));
+    }
+    find(PMov, QStringLiteral("PMov"));
+    find(FMov, QStringLiteral("FMov"));
+    find(OpAdd, QStringLiteral("OpAdd"));
+    find(EtV0, QStringLiteral("EtV0"));
+    find(IdV0, QStringLiteral("IdV0"));
+    find(EtT, QStringLiteral("EtT"));
+    find(IdT, QStringLiteral("IdT"));
+    find(BarrT, QStringLiteral("BarrT"));
+    find(EtA, QStringLiteral("EtA"));
+    find(EtV, QStringLiteral("EtV"));
+    find(IdV, QStringLiteral("IdV"));
+    find(EtDX, QStringLiteral("EtDX"));
+    find(IdDX, QStringLiteral("IdDX"));
+    find(Grf[0], QStringLiteral("Grf(0)"));
+    find(Grf[1], QStringLiteral("Grf(1)"));
+    find(BtGrd, QStringLiteral("BtGrd"));
+    find(IdRsl, QStringLiteral("IdRsl"));
 }
 
 void FKVO::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
-    auto entry = [](QMenu* menu, const char* name, const QString& caption) {
-        QAction* action = menu->addAction(caption);
+    auto entry = [this](QMenu* menu, const char* name, TextId caption) {
+        QAction* action = menu->addAction(Caption(caption));
         action->setObjectName(QString::fromUtf8(name));
         return action;
     };
-    OpFtx = bar->addMenu(QStringLiteral("Archivo  "));
+    OpFtx = bar->addMenu(Caption(TextId::FileMenu));
     OpFtx->setObjectName(QStringLiteral("OpFtx"));
-    OpGrd = entry(OpFtx, "OpGrd", QStringLiteral("Guardar problema  "));
+    OpGrd = entry(OpFtx, "OpGrd", TextId::SaveProblemEntry);
     OpGrd->setEnabled(false);
-    OpObr = entry(OpFtx, "OpObr", QStringLiteral("Abrir  "));
-    sp = OpFtx->addSeparator();
-    sp->setObjectName(QStringLiteral("sp"));
-    OpSurt = entry(OpFtx, "OpSurt", QStringLiteral("Salir  "));
+    OpObr = entry(OpFtx, "OpObr", TextId::OpenEntry);
+    OpFtx->addSeparator()->setObjectName(QStringLiteral("sp"));
+    OpSurt = entry(OpFtx, "OpSurt", TextId::ExitEntry);
 
-    Tools = bar->addMenu(QStringLiteral("&Utilidades  "));
-    Tools->setObjectName(QStringLiteral("Tools"));
+    QMenu* tools = bar->addMenu(Caption(TextId::ToolsMenu));
+    tools->setObjectName(QStringLiteral("Tools"));
     // The separator under the editor's entry stays even when no tool follows it.
-    Tools->setSeparatorsCollapsible(false);
-    OpEdTools = entry(Tools, "OpEdTools", QString::fromUtf8("Edición utilidades  "));
-    sept = Tools->addSeparator();
-    sept->setObjectName(QStringLiteral("sept"));
+    tools->setSeparatorsCollapsible(false);
+    OpEdTools = entry(tools, "OpEdTools", TextId::EditToolsEntry);
+    tools->addSeparator()->setObjectName(QStringLiteral("sept"));
     for (int k = 0; k < 12; ++k) {
-        QAction* tool = Tools->addAction(QString());
+        QAction* tool = tools->addAction(QString());
         tool->setObjectName(Indexed("ITool", k + 1));
         tool->setVisible(false);
         ITool[static_cast<std::size_t>(k)] = tool;
     }
 
-    opInf = bar->addMenu(QStringLiteral("Info  "));
-    opInf->setObjectName(QStringLiteral("opInf"));
-    OpAbout = entry(opInf, "OpAbout", QStringLiteral("Sobre...  "));
+    QMenu* info = bar->addMenu(Caption(TextId::InfoMenu));
+    info->setObjectName(QStringLiteral("opInf"));
+    OpAbout = entry(info, "OpAbout", TextId::AboutEntry);
 }
 
 }  // namespace kavo::shell

@@ -11,7 +11,7 @@
 #include "kavo/engine/Calculation.h"
 #include "kavo/engine/MotionPanel.h"
 #include "kavo/platform/MessageBoxes.h"
-#include "kavo/shell/Controls.h"
+#include "kavo/ui/Controls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
 
@@ -88,7 +88,7 @@ void FKVO::DrawGraphGrid(int graph) {
 void FKVO::ClearMotionResults() {
     IdV->setText(QString());
     IdDX->setText(QString());
-    for (PictureBox* graph : Grf) {
+    for (ui::PictureBox* graph : Grf) {
         graph->canvas().Clear();
         graph->update();
     }

@@ -17,7 +17,7 @@
 #include "kavo/engine/Inputs.h"
 #include "kavo/engine/Texts.h"
 #include "kavo/platform/MessageBoxes.h"
-#include "kavo/shell/Controls.h"
+#include "kavo/ui/Controls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
 
@@ -77,8 +77,8 @@ void FKVO::WireEvents() {
     // sliderMoved would run every drag step twice.
     connect(BarrT, &QScrollBar::valueChanged, this, &FKVO::TimeBarMoved);
 
-    connect(PB, &PictureBox::mousePressed, EtFoto, &QLabel::hide);
-    connect(PB, &PictureBox::ratioChanged, this, &FKVO::RedrawFigure);
+    connect(PB, &ui::PictureBox::mousePressed, EtFoto, &QLabel::hide);
+    connect(PB, &ui::PictureBox::ratioChanged, this, &FKVO::RedrawFigure);
 
     for (QWidget* watched : std::initializer_list<QWidget*>{client, PPlans, PPln[0], PPln[1],
                                                             PPln[2], IdRnd, ImFoto, BtGrd}) {
@@ -293,6 +293,23 @@ void FKVO::SetResultsText(const QString& engineText) {
     QString shown = engineText;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     IdRsl->setPlainText(shown);
+}
+
+engine::ProblemWindowTexts FKVO::problemWindowTexts() const {
+    engine::ProblemWindowTexts texts;
+    texts.addMotion = OpAdd->isChecked();
+    texts.timeBarPosition = BarrT->value();
+    texts.timeText = IdT->text().toStdString();
+    texts.initialVelocityText = IdV0->text().toStdString();
+    texts.resultsText = resultsText().toStdString();
+    texts.velocityText = IdV->text().toStdString();
+    texts.displacementText = IdDX->text().toStdString();
+    return texts;
+}
+
+void FKVO::FocusFirstMass() {
+    activateWindow();
+    IdM[0]->setFocus(Qt::OtherFocusReason);
 }
 
 QString FKVO::resultsText() const {

@@ -1,9 +1,5 @@
 #include "kavo/shell/Program.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QScrollBar>
-
 #include "kavo/problems/FPrbls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/about/Fabout.h"
@@ -13,30 +9,13 @@
 
 namespace kavo::shell {
 
-namespace {
-
-// What the saved problem takes from the main window besides the problem itself.
-engine::ProblemWindowTexts WindowTexts(const FKVO& window) {
-    engine::ProblemWindowTexts texts;
-    texts.addMotion = window.OpAdd->isChecked();
-    texts.timeBarPosition = window.BarrT->value();
-    texts.timeText = window.IdT->text().toStdString();
-    texts.initialVelocityText = window.IdV0->text().toStdString();
-    texts.resultsText = window.resultsText().toStdString();
-    texts.velocityText = window.IdV->text().toStdString();
-    texts.displacementText = window.IdDX->text().toStdString();
-    return texts;
-}
-
-}  // namespace
-
 Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, ProgramOptions options)
     : boxes_(boxes), desktop_(desktop), options_(std::move(options)), browser_(desktop, boxes) {
     WindowOptions windowOptions;
     windowOptions.randomSeed = options_.randomSeed;
     windowOptions.resultsFile = options_.resultsFile;
     windowOptions.buildToolsMenu = [this](FKVO& window) {
-        tools::BuildToolsMenu(toolsTable_, window.ITool, boxes_, &window);
+        tools::BuildToolsMenu(toolsTable_, window.toolEntries(), boxes_, &window);
     };
     window_ = std::make_unique<FKVO>(boxes_, std::move(windowOptions));
 
@@ -86,11 +65,11 @@ tools::FTools* Program::toolsEditor() const {
 }
 
 void Program::BuildToolsMenu() {
-    tools::BuildToolsMenu(toolsTable_, window_->ITool, boxes_, window_.get());
+    tools::BuildToolsMenu(toolsTable_, window_->toolEntries(), boxes_, window_.get());
 }
 
 void Program::SaveProblem() {
-    engine::ComposeProblemText(window_->problem(), WindowTexts(*window_), record_);
+    engine::ComposeProblemText(window_->problem(), window_->problemWindowTexts(), record_);
     ShowProblemList(problems::ProblemListMode::Save);
 }
 
@@ -101,7 +80,7 @@ void Program::ShowProblemList(problems::ProblemListMode mode) {
     }
     // The window asks for the record when OK saves, so it always takes the one composed last.
     auto record = [this] { return problems::ProblemTexts{record_.statement, record_.results}; };
-    problemList_ = new problems::FPrbls(window_->language(), mode, std::move(record), desktop_,
+    problemList_ = new problems::FPrbls(language_, mode, std::move(record), desktop_,
                                         boxes_, window_.get());
     connect(problemList_, &problems::FPrbls::closed, this, &Program::FocusFirstMass);
     problemList_->show();
@@ -111,7 +90,7 @@ void Program::ShowProblemList(problems::ProblemListMode mode) {
 
 void Program::ShowAbout() {
     const bool opening = about_.isNull();
-    about::ShowAbout(about_, window_.get(), window_->language(), window_->programDescription(),
+    about::ShowAbout(about_, window_.get(), language_, window_->programDescription(),
                      about::AboutPicturePath(), QString::fromUtf8(about::kAboutVersion),
                      QString::fromUtf8(about::kAboutYear));
     if (opening) {
@@ -120,16 +99,15 @@ void Program::ShowAbout() {
 }
 
 void Program::ShowToolsEditor() {
-    // The editor stores the language it chooses in the main window's setting, which the
-    // problem list and About windows read.
-    tools::ShowToolsEditor(toolsEditor_, toolsTable_, window_->languageSetting(),
+    // The editor stores the language it chooses in the program's setting, which the problem
+    // list and About windows read.
+    tools::ShowToolsEditor(toolsEditor_, toolsTable_, language_,
                            options_.commandLineWord, boxes_, window_.get(),
                            [this] { BuildToolsMenu(); });
 }
 
 void Program::FocusFirstMass() {
-    window_->activateWindow();
-    window_->IdM[0]->setFocus(Qt::OtherFocusReason);
+    window_->FocusFirstMass();
 }
 
 }  // namespace kavo::shell

@@ -13,6 +13,7 @@
 #include "kavo/browser/FileBrowser.h"
 #include "kavo/engine/Texts.h"
 #include "kavo/export/ImageExport.h"
+#include "kavo/languages/Language.h"
 #include "kavo/tools/ToolsFile.h"
 
 namespace kavo::about {
@@ -58,6 +59,9 @@ class Program final : public QObject {
     const engine::ProblemRecord& problemRecord() const { return record_; }
     const tools::ToolsTable& toolsTable() const { return toolsTable_; }
     const std::string& commandLineWord() const { return options_.commandLineWord; }
+    // The language setting that the tools editor chooses and the problem list and About
+    // windows follow.
+    languages::Language language() const { return language_; }
 
     // The program's other windows while they are open, else null.
     problems::FPrbls* problemList() const;
@@ -77,6 +81,7 @@ class Program final : public QObject {
     ProgramOptions options_;
     tools::ToolsTable toolsTable_;
     engine::ProblemRecord record_;
+    languages::Language language_ = languages::kStartLanguage;
     browser::FileBrowser browser_;
     std::unique_ptr<FKVO> window_;
     std::unique_ptr<imageexport::ImageExport> imageExport_;

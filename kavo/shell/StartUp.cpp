@@ -5,10 +5,9 @@
 #include <utility>
 
 #include "kavo/engine/Inputs.h"
-#include "kavo/shell/Controls.h"
+#include "kavo/ui/Controls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
-#include "kavo/shell/MenuLanguage.h"
 
 namespace kavo::shell {
 
@@ -25,13 +24,11 @@ FKVO::~FKVO() = default;
 void FKVO::RunStartUp() {
     random_.Seed(options_.randomSeed);
 
-    ApplyMenuLanguage(*this, language_);
-
     if (options_.buildToolsMenu) {
         options_.buildToolsMenu(*this);
     }
 
-    programDescription_ = QString::fromUtf8(kProgramDescription);
+    programDescription_ = Caption(languages::TextId::ProgramDescription);
 
     CentreWindow(*this);
 

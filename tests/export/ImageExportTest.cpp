@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "MainWindowControls.h"
 #include "Recording.h"
 #include "kavo/browser/FCerc.h"
 #include "kavo/export/ExportMessages.h"
@@ -23,6 +24,8 @@
 #include "kavo/platform/NativeDesktop.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
+
+using namespace kavo::testing;
 
 using namespace kavo::imageexport;
 using kavo::shell::FKVO;
@@ -243,13 +246,13 @@ class ImageExportTest : public QObject {
         bool timerRan = false;
         QTimer::singleShot(50, window_.get(), [&] {
             timerRan = true;
-            QTest::mouseClick(window_->ImFoto, Qt::LeftButton);
+            QTest::mouseClick(ImFoto(*window_), Qt::LeftButton);
         });
         Export(InDir(QStringLiteral("caso1")), SilentConverter(std::chrono::milliseconds{400}))
             ->SaveFigureImage();
         QVERIFY(timerRan);
         QCOMPARE(camera.count(), 0);
-        QTest::mouseClick(window_->ImFoto, Qt::LeftButton);
+        QTest::mouseClick(ImFoto(*window_), Qt::LeftButton);
         QCOMPARE(camera.count(), 1);
     }
 

@@ -20,10 +20,13 @@
 #include <cmath>
 #include <memory>
 
+#include "MainWindowControls.h"
 #include "Recording.h"
-#include "kavo/shell/Controls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
+#include "kavo/ui/Controls.h"
+
+using namespace kavo::testing;
 
 using kavo::shell::FKVO;
 
@@ -150,9 +153,9 @@ QStringList Misfits(const QWidget* root) {
                               .arg(metrics.ascent() + metrics.descent())
                               .arg(label->height());
             }
-        } else if (const auto* frame = dynamic_cast<const kavo::shell::FrameBox*>(widget)) {
+        } else if (const auto* frame = dynamic_cast<const kavo::ui::FrameBox*>(widget)) {
             const QString text = RightTrimmed(frame->title());
-            const int needed = kavo::shell::FrameBox::kCaptionLeft +
+            const int needed = kavo::ui::FrameBox::kCaptionLeft +
                                QFontMetrics(frame->captionFont()).horizontalAdvance(text);
             if (needed > frame->width()) {
                 faults << QStringLiteral("%1: caption \"%2\" needs %3 px, has %4")
@@ -244,16 +247,16 @@ class CaptionFitTest : public QObject {
         QFETCH(QString, time);
         if (!masses.isEmpty()) {
             for (int i = 0; i < 3; ++i) {
-                QLineEdit* box = w_->IdM[static_cast<std::size_t>(i)];
+                QLineEdit* box = IdM(*w_, i);
                 box->selectAll();
                 QTest::keyClick(box, Qt::Key_Delete);
                 QTest::keyClicks(box, masses[i]);
             }
-            QTest::mouseClick(w_->BtCalc, Qt::LeftButton);
-            QVERIFY(w_->IdT->isVisible());
-            TypeInto(w_->IdV0, QStringLiteral("0"));
-            TypeInto(w_->IdT, time);
-            QVERIFY(!w_->IdDX->text().isEmpty());
+            QTest::mouseClick(BtCalc(*w_), Qt::LeftButton);
+            QVERIFY(IdT(*w_)->isVisible());
+            TypeInto(IdV0(*w_), QStringLiteral("0"));
+            TypeInto(IdT(*w_), time);
+            QVERIFY(!IdDX(*w_)->text().isEmpty());
         }
         const QStringList faults = Misfits(w_.get()) + CoveredLetters(w_.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -263,8 +266,7 @@ class CaptionFitTest : public QObject {
     // letter stands right of the picture's last painted column.
     void planeCaptionsStartRightOfTheirPictures() {
         for (int i = 0; i < 3; ++i) {
-            const auto u = static_cast<std::size_t>(i);
-            const QImage picture = w_->ImPl[u]->pixmap().toImage();
+            const QImage picture = ImPl(*w_, i)->pixmap().toImage();
             int lastColumn = -1;
             for (int x = 0; x < picture.width(); ++x) {
                 for (int y = 0; y < picture.height(); ++y) {
@@ -277,8 +279,8 @@ class CaptionFitTest : public QObject {
             QVERIFY(lastColumn >= 0);
             const qreal ratio = picture.devicePixelRatio();
             const int pictureRight =
-                w_->ImPl[u]->x() + static_cast<int>(std::ceil((lastColumn + 1) / ratio));
-            const auto* frame = dynamic_cast<const kavo::shell::FrameBox*>(w_->PPln[u]);
+                ImPl(*w_, i)->x() + static_cast<int>(std::ceil((lastColumn + 1) / ratio));
+            const auto* frame = dynamic_cast<const kavo::ui::FrameBox*>(PPln(*w_, i));
             QVERIFY(frame);
             QVERIFY2(frame->captionTextLeft() >= pictureRight,
                      qPrintable(QStringLiteral("%1: caption at %2, picture ends at %3")

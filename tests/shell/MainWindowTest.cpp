@@ -17,12 +17,15 @@
 #include <QWindow>
 #include <memory>
 
+#include "MainWindowControls.h"
 #include "Recording.h"
 #include "kavo/figure/Figure.h"
 #include "kavo/figure/MotionGraphs.h"
-#include "kavo/shell/Controls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
+#include "kavo/ui/Controls.h"
+
+using namespace kavo::testing;
 
 using kavo::shell::FKVO;
 
@@ -67,13 +70,13 @@ class MainWindowTest : public QObject {
     std::unique_ptr<FKVO> w_;
 
     void TypeMass(int plane, const QString& text) {
-        QLineEdit* box = w_->IdM[static_cast<std::size_t>(plane)];
+        QLineEdit* box = IdM(*w_, plane);
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, text);
     }
     void TypeAngle(int plane, const QString& text) {
-        QLineEdit* edit = w_->LstA[static_cast<std::size_t>(plane)]->lineEdit();
+        QLineEdit* edit = LstA(*w_, plane)->lineEdit();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
@@ -91,7 +94,7 @@ class MainWindowTest : public QObject {
         }
         TypeAngle(0, left);
         TypeAngle(2, right);
-        QTest::mouseClick(w_->BtCalc, Qt::LeftButton);
+        QTest::mouseClick(BtCalc(*w_), Qt::LeftButton);
     }
     // The pointer moves as the window system reports it, to the widget under it.
     void MoveOver(QWidget* widget, QPoint pos) {
@@ -99,7 +102,7 @@ class MainWindowTest : public QObject {
         QTest::mouseMove(window, window->mapFromGlobal(widget->mapToGlobal(pos)));
     }
     void ClickPlane(int plane) {
-        QCheckBox* box = w_->OpPla[static_cast<std::size_t>(plane)];
+        QCheckBox* box = OpPla(*w_, plane);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 6));
     }
 
@@ -121,36 +124,37 @@ class MainWindowTest : public QObject {
     void startsWithTheDesignedState() {
         QCOMPARE(w_->windowTitle(),
                  QString::fromUtf8("Kavo: Dinámica de masas conectadas  sobre diferentes planos"));
-        QCOMPARE(w_->LstA[0]->currentText(), QStringLiteral(" 45"));
-        QCOMPARE(w_->LstA[0]->count(), 9);
-        QCOMPARE(w_->LstA[2]->itemText(0), QStringLiteral(" 10"));
-        QCOMPARE(w_->LstA[2]->itemText(8), QStringLiteral(" 90"));
-        QCOMPARE(w_->OpFtx->title(), QStringLiteral("Archivo"));
-        QCOMPARE(w_->OpGrd->text(), QStringLiteral("Guardar problema"));
-        QCOMPARE(w_->OpObr->text(), QStringLiteral("Abrir..."));
-        QCOMPARE(w_->OpSurt->text(), QStringLiteral("Salir"));
-        QCOMPARE(w_->Tools->title(), QStringLiteral("&Utilidades  "));
-        QVERIFY(!w_->OpGrd->isEnabled());
-        QVERIFY(w_->BtGrd->isHidden());
-        QVERIFY(!w_->PMov->isEnabled());
-        for (QWidget* hidden : {static_cast<QWidget*>(w_->PF[0]), static_cast<QWidget*>(w_->IdT),
-                                static_cast<QWidget*>(w_->BarrT), static_cast<QWidget*>(w_->OpAdd),
-                                static_cast<QWidget*>(w_->EtRnd)}) {
+        QCOMPARE(LstA(*w_, 0)->currentText(), QStringLiteral(" 45"));
+        QCOMPARE(LstA(*w_, 0)->count(), 9);
+        QCOMPARE(LstA(*w_, 2)->itemText(0), QStringLiteral(" 10"));
+        QCOMPARE(LstA(*w_, 2)->itemText(8), QStringLiteral(" 90"));
+        QCOMPARE(OpFtx(*w_)->title(), QStringLiteral("Archivo"));
+        QCOMPARE(OpGrd(*w_)->text(), QStringLiteral("Guardar problema"));
+        QCOMPARE(OpObr(*w_)->text(), QStringLiteral("Abrir..."));
+        QCOMPARE(OpSurt(*w_)->text(), QStringLiteral("Salir"));
+        QCOMPARE(Tools(*w_)->title(), QStringLiteral("&Utilidades  "));
+        QVERIFY(!OpGrd(*w_)->isEnabled());
+        QVERIFY(BtGrd(*w_)->isHidden());
+        QVERIFY(!PMov(*w_)->isEnabled());
+        for (QWidget* hidden :
+             {static_cast<QWidget*>(PF(*w_, 0)), static_cast<QWidget*>(IdT(*w_)),
+              static_cast<QWidget*>(BarrT(*w_)), static_cast<QWidget*>(OpAdd(*w_)),
+              static_cast<QWidget*>(EtRnd(*w_))}) {
             QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
         }
-        for (QAction* tool : w_->ITool) {
+        for (QAction* tool : ToolEntries(*w_)) {
             QVERIFY(!tool->isVisible());
         }
         // Names as the program knows them, places in twips at 15 a pixel.
-        QCOMPARE(w_->findChild<QLineEdit*>(QStringLiteral("IdM(2)")), w_->IdM[2]);
-        QCOMPARE(w_->findChild<QAction*>(QStringLiteral("ITool(12)")), w_->ITool[11]);
-        QCOMPARE(w_->PPlans->geometry(), QRect(368, 56, 321, 345));
-        QCOMPARE(w_->IdM[0]->geometry(), QRect(38, 61, 44, 20));
-        QCOMPARE(w_->BarrT->maximum(), 1000);
+        QCOMPARE(w_->findChild<QLineEdit*>(QStringLiteral("IdM(2)")), IdM(*w_, 2));
+        QCOMPARE(w_->findChild<QAction*>(QStringLiteral("ITool(12)")), ITool(*w_, 12));
+        QCOMPARE(PPlans(*w_)->geometry(), QRect(368, 56, 321, 345));
+        QCOMPARE(IdM(*w_, 0)->geometry(), QRect(38, 61, 44, 20));
+        QCOMPARE(BarrT(*w_)->maximum(), 1000);
         // The first activation puts the focus in the left mass box.
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w_->IdM[0]));
-        QTest::keyClick(w_->IdM[0], Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w_->LstA[0]));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(IdM(*w_, 0)));
+        QTest::keyClick(IdM(*w_, 0), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(LstA(*w_, 0)));
     }
 
     void workedExampleFillsTheResults() {
@@ -160,23 +164,23 @@ class MainWindowTest : public QObject {
         QCOMPARE(w_->calculatedResults(), kWorkedExample);
         QString shown = kWorkedExample;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QCOMPARE(w_->IdRsl->toPlainText(), shown);
+        QCOMPARE(IdRsl(*w_)->toPlainText(), shown);
         QCOMPARE(w_->resultsText(), kWorkedExample);
-        QVERIFY(w_->PMov->isEnabled());
-        QVERIFY(w_->IdT->isVisible());
-        QVERIFY(w_->Grf[1]->isVisible());
-        QVERIFY(w_->OpGrd->isEnabled());
-        QVERIFY(w_->BtGrd->isVisible());
-        QCOMPARE(w_->EtA->text(), QString::fromUtf8("a = 3.43 m/s²"));
-        QCOMPARE(w_->IdPx[2]->text(), QStringLiteral("254. 9"));  // pattern "##0. #"
-        QCOMPARE(w_->PMov->palette().color(QPalette::Window), QColor(0x7A, 0x8B, 0xC9));
+        QVERIFY(PMov(*w_)->isEnabled());
+        QVERIFY(IdT(*w_)->isVisible());
+        QVERIFY(Grf(*w_, 1)->isVisible());
+        QVERIFY(OpGrd(*w_)->isEnabled());
+        QVERIFY(BtGrd(*w_)->isVisible());
+        QCOMPARE(EtA(*w_)->text(), QString::fromUtf8("a = 3.43 m/s²"));
+        QCOMPARE(IdPx(*w_, 2)->text(), QStringLiteral("254. 9"));  // pattern "##0. #"
+        QCOMPARE(PMov(*w_)->palette().color(QPalette::Window), QColor(0x7A, 0x8B, 0xC9));
         // Any change of the data withdraws the results.
-        QTest::keyClicks(w_->IdM[1], QStringLiteral("5"));
-        QVERIFY(w_->IdRsl->toPlainText().isEmpty());
+        QTest::keyClicks(IdM(*w_, 1), QStringLiteral("5"));
+        QVERIFY(IdRsl(*w_)->toPlainText().isEmpty());
         QVERIFY(w_->calculatedResults().isEmpty());
-        QVERIFY(!w_->PMov->isEnabled());
-        QVERIFY(w_->BtGrd->isHidden());
-        QVERIFY(!w_->OpGrd->isEnabled());
+        QVERIFY(!PMov(*w_)->isEnabled());
+        QVERIFY(BtGrd(*w_)->isHidden());
+        QVERIFY(!OpGrd(*w_)->isEnabled());
     }
 
     void switchingPlanes_data() {
@@ -213,10 +217,10 @@ class MainWindowTest : public QObject {
             ClickPlane(plane);
         }
         QCOMPARE(QString::fromStdString(w_->problem().CaseCode), caseCode);
-        QCOMPARE(w_->EtEq[0]->text(), firstEquation);
-        QCOMPARE(w_->EtEq[3]->text(), systemEquation);
-        QCOMPARE(w_->EtEq[1]->isVisible(), caseCode[0] == QLatin1Char('1'));
-        QCOMPARE(w_->EtEq[2]->isVisible(), caseCode[1] == QLatin1Char('1'));
+        QCOMPARE(EtEq(*w_, 0)->text(), firstEquation);
+        QCOMPARE(EtEq(*w_, 3)->text(), systemEquation);
+        QCOMPARE(EtEq(*w_, 1)->isVisible(), caseCode[0] == QLatin1Char('1'));
+        QCOMPARE(EtEq(*w_, 2)->isVisible(), caseCode[1] == QLatin1Char('1'));
         // The figure follows at once.
         QCOMPARE(HasColour(w_->figureImage(), Colour(kavo::figure::kTableColour)), tableDrawn);
         QCOMPARE(HasColour(w_->figureImage(), Colour(kavo::figure::kRightPlaneColour)),
@@ -224,17 +228,16 @@ class MainWindowTest : public QObject {
         // A switched-off plane hides its values in the frame's colour.
         const QColor off(0xC0, 0xC5, 0xE2);
         for (int plane = 1; plane < 3; ++plane) {
-            const auto u = static_cast<std::size_t>(plane);
             const bool on = caseCode[plane - 1] == QLatin1Char('1');
-            QCOMPARE(w_->PPln[u]->isEnabled(), on);
-            const QPalette colours = w_->IdM[u]->palette();
+            QCOMPARE(PPln(*w_, plane)->isEnabled(), on);
+            const QPalette colours = IdM(*w_, plane)->palette();
             QCOMPARE(colours.color(QPalette::Disabled, QPalette::Base) == off, !on);
             QCOMPARE(colours.color(QPalette::Active, QPalette::Text) == off, !on);
         }
-        QCOMPARE(w_->LstA[2]->lineEdit()->palette().color(QPalette::Text) == off,
+        QCOMPARE(LstA(*w_, 2)->lineEdit()->palette().color(QPalette::Text) == off,
                  caseCode[1] == QLatin1Char('0'));
         // The right plane's forces show again only when it is on (its mass is 40).
-        QCOMPARE(w_->PF[2]->isVisible(), caseCode[1] == QLatin1Char('1'));
+        QCOMPARE(PF(*w_, 2)->isVisible(), caseCode[1] == QLatin1Char('1'));
     }
 
     void anglesTypedOrChosen() {
@@ -249,8 +252,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(w_->problem().Angle[0], 45.0);
         QCOMPARE(boxes_->shown.size(), 1);
         // Choosing from the list.
-        w_->LstA[0]->setCurrentIndex(2);
-        emit w_->LstA[0]->activated(2);
+        LstA(*w_, 0)->setCurrentIndex(2);
+        emit LstA(*w_, 0)->activated(2);
         QCOMPARE(w_->problem().Angle[0], 30.0);
     }
 
@@ -270,20 +273,20 @@ class MainWindowTest : public QObject {
         QFETCH(bool, accepted);
         TypeMass(1, QStringLiteral("20"));
         TypeMass(2, QStringLiteral("30"));
-        w_->IdM[0]->setText(mass);
-        QTest::mouseClick(w_->BtCalc, Qt::LeftButton);
+        IdM(*w_, 0)->setText(mass);
+        QTest::mouseClick(BtCalc(*w_), Qt::LeftButton);
         if (accepted) {
             QVERIFY(boxes_->shown.isEmpty());
-            QVERIFY(w_->IdRsl->toPlainText().startsWith(QStringLiteral("Sistema:")));
-            QVERIFY(w_->PMov->isEnabled());
+            QVERIFY(IdRsl(*w_)->toPlainText().startsWith(QStringLiteral("Sistema:")));
+            QVERIFY(PMov(*w_)->isEnabled());
             return;
         }
         QCOMPARE(boxes_->shown.size(), 1);
         QCOMPARE(boxes_->shown[0].text, QStringLiteral("Errores y/o faltas"));
         QCOMPARE(boxes_->shown[0].title, QStringLiteral("Fallos en los datos"));
-        QVERIFY(w_->IdRsl->toPlainText().isEmpty());
-        QVERIFY(!w_->PMov->isEnabled());
-        QVERIFY(w_->PF[0]->isHidden());
+        QVERIFY(IdRsl(*w_)->toPlainText().isEmpty());
+        QVERIFY(!PMov(*w_)->isEnabled());
+        QVERIFY(PF(*w_, 0)->isHidden());
     }
 
     void motionPanel_data() {
@@ -351,14 +354,14 @@ class MainWindowTest : public QObject {
         QFETCH(bool, addVisible);
         QFETCH(bool, curveColourShown);
         Solve(masses, left, right);
-        QVERIFY(w_->PMov->isEnabled());
-        TypeInto(w_->IdV0, vo);
-        TypeInto(w_->IdT, time);
-        QCOMPARE(w_->BarrT->value(), bar);
-        QCOMPARE(w_->IdT->text(), shownTime);
-        QCOMPARE(w_->IdV->text(), velocity);
-        QCOMPARE(w_->IdDX->text(), displacement);
-        QCOMPARE(w_->OpAdd->isVisible(), addVisible);
+        QVERIFY(PMov(*w_)->isEnabled());
+        TypeInto(IdV0(*w_), vo);
+        TypeInto(IdT(*w_), time);
+        QCOMPARE(BarrT(*w_)->value(), bar);
+        QCOMPARE(IdT(*w_)->text(), shownTime);
+        QCOMPARE(IdV(*w_)->text(), velocity);
+        QCOMPARE(IdDX(*w_)->text(), displacement);
+        QCOMPARE(OpAdd(*w_)->isVisible(), addVisible);
         QCOMPARE(HasColour(w_->graphImage(0), Colour(kavo::figure::kVelocityCurveColour)),
                  curveColourShown);
         QCOMPARE(HasColour(w_->graphImage(1), Colour(kavo::figure::kDisplacementCurveColour)),
@@ -369,47 +372,47 @@ class MainWindowTest : public QObject {
     // number leaves what is shown.
     void nonFiniteResultsEmptyTheBoxes() {
         Solve({"10", "20", "30"}, "30", "60");
-        TypeInto(w_->IdT, QStringLiteral("5"));
-        QCOMPARE(w_->IdV->text(), QStringLiteral("17.2"));
-        TypeInto(w_->IdT, QStringLiteral("abc"));
-        QCOMPARE(w_->IdV->text(), QStringLiteral("17.2"));
-        TypeInto(w_->IdT, QStringLiteral("-1e308"));
-        QCOMPARE(w_->IdV->text(), QString());
-        QCOMPARE(w_->IdDX->text(), QString());
+        TypeInto(IdT(*w_), QStringLiteral("5"));
+        QCOMPARE(IdV(*w_)->text(), QStringLiteral("17.2"));
+        TypeInto(IdT(*w_), QStringLiteral("abc"));
+        QCOMPARE(IdV(*w_)->text(), QStringLiteral("17.2"));
+        TypeInto(IdT(*w_), QStringLiteral("-1e308"));
+        QCOMPARE(IdV(*w_)->text(), QString());
+        QCOMPARE(IdDX(*w_)->text(), QString());
         QVERIFY(!HasColour(w_->graphImage(0), Colour(kavo::figure::kVelocityCurveColour)));
         QVERIFY(!HasColour(w_->graphImage(1), Colour(kavo::figure::kDisplacementCurveColour)));
     }
 
     void timeBarDrivesTheTime() {
         Solve({"10", "20", "30"}, "30", "60");
-        w_->BarrT->setFocus();
-        QTest::keyClick(w_->BarrT, Qt::Key_Down);  // one arrow step: 50 tenths
-        QCOMPARE(w_->BarrT->value(), 50);
-        QCOMPARE(w_->IdT->text(), QStringLiteral("5"));
-        QCOMPARE(w_->IdV->text(), QStringLiteral("17.2"));
+        BarrT(*w_)->setFocus();
+        QTest::keyClick(BarrT(*w_), Qt::Key_Down);  // one arrow step: 50 tenths
+        QCOMPARE(BarrT(*w_)->value(), 50);
+        QCOMPARE(IdT(*w_)->text(), QStringLiteral("5"));
+        QCOMPARE(IdV(*w_)->text(), QStringLiteral("17.2"));
         // Changing Vo withdraws the motion results until Enter.
-        QTest::keyClicks(w_->IdV0, QStringLiteral("1"));
-        QVERIFY(w_->IdV->text().isEmpty());
+        QTest::keyClicks(IdV0(*w_), QStringLiteral("1"));
+        QVERIFY(IdV(*w_)->text().isEmpty());
         QVERIFY(!HasColour(w_->graphImage(0), Colour(kavo::figure::kVelocityCurveColour)));
-        QTest::keyClick(w_->IdV0, Qt::Key_Return);
-        QCOMPARE(w_->IdV->text(), QStringLiteral("18.2"));
-        TypeInto(w_->IdV0, QStringLiteral("1e999"));
-        QVERIFY(w_->IdV->text().isEmpty());  // refused: nothing is shown
+        QTest::keyClick(IdV0(*w_), Qt::Key_Return);
+        QCOMPARE(IdV(*w_)->text(), QStringLiteral("18.2"));
+        TypeInto(IdV0(*w_), QStringLiteral("1e999"));
+        QVERIFY(IdV(*w_)->text().isEmpty());  // refused: nothing is shown
     }
 
     void generatedMasses() {
         TypeMass(2, QStringLiteral("kept"));
         ClickPlane(2);
-        QTest::mouseClick(w_->IdRnd, Qt::LeftButton);
+        QTest::mouseClick(IdRnd(*w_), Qt::LeftButton);
         for (int plane = 0; plane < 2; ++plane) {
             bool whole = false;
-            const int mass = w_->IdM[static_cast<std::size_t>(plane)]->text().toInt(&whole);
+            const int mass = IdM(*w_, plane)->text().toInt(&whole);
             QVERIFY(whole);
             QVERIFY(mass >= 10 && mass <= 50);
-            QVERIFY(w_->PF[static_cast<std::size_t>(plane)]->isVisible());
+            QVERIFY(PF(*w_, plane)->isVisible());
         }
-        QCOMPARE(w_->IdM[2]->text(), QStringLiteral("kept"));
-        QVERIFY(w_->IdRsl->toPlainText().isEmpty());
+        QCOMPARE(IdM(*w_, 2)->text(), QStringLiteral("kept"));
+        QVERIFY(IdRsl(*w_)->toPlainText().isEmpty());
     }
 
     // The same seed gives the same masses; the seed is the window's, not the clock's.
@@ -421,8 +424,8 @@ class MainWindowTest : public QObject {
             QStringList texts;
             for (int round = 0; round < 3; ++round) {
                 window.GenerateMasses();
-                for (QLineEdit* box : window.IdM) {
-                    texts << box->text();
+                for (int plane = 0; plane < 3; ++plane) {
+                    texts << IdM(window, plane)->text();
                 }
             }
             return texts;
@@ -432,27 +435,27 @@ class MainWindowTest : public QObject {
     }
 
     void hoverHints() {
-        MoveOver(w_->IdRnd, QPoint(10, 10));
-        QTRY_VERIFY(w_->EtRnd->isVisible());
-        MoveOver(w_->EtRnd, QPoint(3, 3));
-        QVERIFY(w_->EtRnd->isVisible());  // over the hint itself it stays
-        MoveOver(w_->PPlans, QPoint(5, 300));
-        QTRY_VERIFY(w_->EtRnd->isHidden());
-        MoveOver(w_->ImFoto, QPoint(10, 10));
-        QTRY_VERIFY(w_->EtFoto->isVisible());
-        MoveOver(w_->PB, QPoint(50, 50));
-        QVERIFY(w_->EtFoto->isVisible());  // until a press in the figure
-        QTest::mousePress(w_->PB, Qt::LeftButton, {}, QPoint(50, 50));
-        QVERIFY(w_->EtFoto->isHidden());
+        MoveOver(IdRnd(*w_), QPoint(10, 10));
+        QTRY_VERIFY(EtRnd(*w_)->isVisible());
+        MoveOver(EtRnd(*w_), QPoint(3, 3));
+        QVERIFY(EtRnd(*w_)->isVisible());  // over the hint itself it stays
+        MoveOver(PPlans(*w_), QPoint(5, 300));
+        QTRY_VERIFY(EtRnd(*w_)->isHidden());
+        MoveOver(ImFoto(*w_), QPoint(10, 10));
+        QTRY_VERIFY(EtFoto(*w_)->isVisible());
+        MoveOver(PB(*w_), QPoint(50, 50));
+        QVERIFY(EtFoto(*w_)->isVisible());  // until a press in the figure
+        QTest::mousePress(PB(*w_), Qt::LeftButton, {}, QPoint(50, 50));
+        QVERIFY(EtFoto(*w_)->isHidden());
     }
 
     void laterFeaturesHaveTheirHooks() {
         QSignalSpy about(w_.get(), &FKVO::aboutRequested);
         QSignalSpy tool(w_.get(), &FKVO::toolRequested);
         QSignalSpy image(w_.get(), &FKVO::exportImageRequested);
-        w_->OpAbout->trigger();
-        w_->ITool[2]->trigger();
-        QTest::mouseClick(w_->ImFoto, Qt::LeftButton);
+        OpAbout(*w_)->trigger();
+        ITool(*w_, 3)->trigger();
+        QTest::mouseClick(ImFoto(*w_), Qt::LeftButton);
         QCOMPARE(about.count(), 1);
         QCOMPARE(tool.count(), 1);
         QCOMPARE(tool.at(0).at(0).toInt(), 3);

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "MainWindowControls.h"
 #include "Recording.h"
 #include "TestFolders.h"
 #include "kavo/problems/FPrbls.h"
@@ -26,6 +27,8 @@
 #include "kavo/shell/Program.h"
 #include "kavo/shell/about/Fabout.h"
 #include "kavo/tools/FTools.h"
+
+using namespace kavo::testing;
 
 using kavo::shell::FKVO;
 using kavo::shell::Program;
@@ -106,11 +109,10 @@ class ProgramTest : public QObject {
         }
     }
     void TypeAngle(int plane, const QString& text) {
-        TypeInto(w().LstA[static_cast<std::size_t>(plane)]->lineEdit(), text, true);
+        TypeInto(LstA(w(), plane)->lineEdit(), text, true);
     }
     void ClickPlane(int plane) {
-        QTest::mouseClick(w().OpPla[static_cast<std::size_t>(plane)], Qt::LeftButton, {},
-                          QPoint(6, 6));
+        QTest::mouseClick(OpPla(w(), plane), Qt::LeftButton, {}, QPoint(6, 6));
     }
     // A menu of the menu bar opened with the pointer, then one of its entries clicked.
     void ClickMenuEntry(QMenu* menu, QAction* entry) {
@@ -123,14 +125,14 @@ class ProgramTest : public QObject {
     void Solve(const QStringList& masses, const QString& left, const QString& right,
                const QList<int>& switchedOff) {
         for (int i = 0; i < 3; ++i) {
-            TypeInto(w().IdM[static_cast<std::size_t>(i)], masses[i], false);
+            TypeInto(IdM(w(), i), masses[i], false);
         }
         TypeAngle(0, left);
         TypeAngle(2, right);
         for (const int plane : switchedOff) {
             ClickPlane(plane);
         }
-        QTest::mouseClick(w().BtCalc, Qt::LeftButton);
+        QTest::mouseClick(BtCalc(w()), Qt::LeftButton);
     }
     kavo::problems::FPrbls* OpenedProblemList() {
         kavo::problems::FPrbls* list = program_->problemList();
@@ -141,9 +143,9 @@ class ProgramTest : public QObject {
     }
     void SaveAs(const QString& name, bool viaMenu) {
         if (viaMenu) {
-            ClickMenuEntry(w().OpFtx, w().OpGrd);
+            ClickMenuEntry(OpFtx(w()), OpGrd(w()));
         } else {
-            QTest::mouseClick(w().BtGrd, Qt::LeftButton);
+            QTest::mouseClick(BtGrd(w()), Qt::LeftButton);
         }
         kavo::problems::FPrbls* list = OpenedProblemList();
         QVERIFY(list != nullptr);
@@ -153,7 +155,7 @@ class ProgramTest : public QObject {
         QTRY_VERIFY(program_->problemList() == nullptr);
     }
     kavo::tools::FTools* OpenToolsEditor() {
-        w().OpEdTools->trigger();
+        OpEdTools(w())->trigger();
         kavo::tools::FTools* editor = program_->toolsEditor();
         if (editor != nullptr) {
             Activate(editor);
@@ -305,12 +307,12 @@ class ProgramTest : public QObject {
         Start();
 
         Solve(masses, left, right, switchedOff);
-        QVERIFY(w().OpGrd->isEnabled());
+        QVERIFY(OpGrd(w())->isEnabled());
         if (!vo.isEmpty()) {
-            TypeInto(w().IdT, QStringLiteral("5"), true);
-            QVERIFY(w().OpAdd->isVisible());
-            QVERIFY(w().OpAdd->isChecked());  // ticked as the window comes up
-            TypeInto(w().IdV0, vo, true);
+            TypeInto(IdT(w()), QStringLiteral("5"), true);
+            QVERIFY(OpAdd(w())->isVisible());
+            QVERIFY(OpAdd(w())->isChecked());  // ticked as the window comes up
+            TypeInto(IdV0(w()), vo, true);
         }
         SaveAs(QStringLiteral("lesson"), viaMenu);
 
@@ -334,15 +336,15 @@ class ProgramTest : public QObject {
         QFETCH(QString, laterTime);
         Start();
         Solve({"10", "20", "30"}, "30", "60", {});
-        TypeInto(w().IdT, QStringLiteral("5"), true);
-        QVERIFY(w().OpAdd->isVisible());
+        TypeInto(IdT(w()), QStringLiteral("5"), true);
+        QVERIFY(OpAdd(w())->isVisible());
         if (untick) {
-            QTest::mouseClick(w().OpAdd, Qt::LeftButton, {}, QPoint(6, 6));
-            QVERIFY(!w().OpAdd->isChecked());
+            QTest::mouseClick(OpAdd(w()), Qt::LeftButton, {}, QPoint(6, 6));
+            QVERIFY(!OpAdd(w())->isChecked());
         }
         if (!laterTime.isEmpty()) {
-            TypeInto(w().IdT, laterTime, true);
-            QCOMPARE(w().BarrT->value(), 0);
+            TypeInto(IdT(w()), laterTime, true);
+            QCOMPARE(BarrT(w())->value(), 0);
         }
         SaveAs(QStringLiteral("at rest"), false);
         const QByteArray saved = ReadFileBytes(QStringLiteral("Prbls/at rest.txt"));
@@ -366,10 +368,10 @@ class ProgramTest : public QObject {
         QFETCH(QByteArray, results);
         Start();
         Solve({"10", "20", "30"}, "30", "60", switchedOff);
-        w().IdRsl->setFocus();
-        QTest::keyClick(w().IdRsl, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(w().IdRsl, Qt::Key_Delete);
-        QVERIFY(w().IdRsl->toPlainText().isEmpty());
+        IdRsl(w())->setFocus();
+        QTest::keyClick(IdRsl(w()), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(IdRsl(w()), Qt::Key_Delete);
+        QVERIFY(IdRsl(w())->toPlainText().isEmpty());
         SaveAs(QStringLiteral("short"), false);
         const QByteArray saved = ReadFileBytes(QStringLiteral("Prbls/short.txt"));
         QVERIFY2(saved.endsWith("\r\n\r\nR: " + results + "\r\n"), saved.constData());
@@ -444,37 +446,37 @@ class ProgramTest : public QObject {
         Start(words);
 
         // Until the tools editor opens, the program is in Spanish whatever it was given.
-        w().OpAbout->trigger();
+        OpAbout(w())->trigger();
         QVERIFY(program_->aboutWindow() != nullptr);
         QCOMPARE(program_->aboutWindow()->windowTitle(), QStringLiteral("Sobre Kavo V1.0"));
         program_->aboutWindow()->close();
         QTRY_VERIFY(program_->aboutWindow() == nullptr);
 
-        ClickMenuEntry(w().Tools, w().OpEdTools);
+        ClickMenuEntry(Tools(w()), OpEdTools(w()));
         kavo::tools::FTools* editor = program_->toolsEditor();
         QVERIFY(editor != nullptr);
         QCOMPARE(editor->windowTitle(), editorTitle);
         QTest::mouseClick(Control<QPushButton>(editor, "BtEsc"), Qt::LeftButton);
         QTRY_VERIFY(program_->toolsEditor() == nullptr);
 
-        w().OpAbout->trigger();
+        OpAbout(w())->trigger();
         QCOMPARE(program_->aboutWindow()->windowTitle(), aboutTitle);
         program_->aboutWindow()->close();
 
-        w().OpObr->trigger();
+        OpObr(w())->trigger();
         QVERIFY(program_->problemList() != nullptr);
         QCOMPARE(program_->problemList()->windowTitle(), openTitle);
         program_->problemList()->close();
         QTRY_VERIFY(program_->problemList() == nullptr);
 
         Solve({"10", "20", "30"}, "30", "60", {});
-        QTest::mouseClick(w().BtGrd, Qt::LeftButton);
+        QTest::mouseClick(BtGrd(w()), Qt::LeftButton);
         QVERIFY(program_->problemList() != nullptr);
         QCOMPARE(program_->problemList()->windowTitle(), saveTitle);
 
         // The first menu keeps the captions it was given at start-up.
-        QCOMPARE(w().OpFtx->title(), QStringLiteral("Archivo"));
-        QCOMPARE(w().OpObr->text(), QStringLiteral("Abrir..."));
+        QCOMPARE(OpFtx(w())->title(), QStringLiteral("Archivo"));
+        QCOMPARE(OpObr(w())->text(), QStringLiteral("Abrir..."));
     }
 
     void toolsMenuComesFromTheToolsFile() {
@@ -487,13 +489,13 @@ class ProgramTest : public QObject {
                                    "\r\n--now\r\nNotes\r\nnotes.txt\r\n\r\n\r\n\r\n"));
         Start();
 
-        QVERIFY(w().ITool[0]->isVisible());
-        QCOMPARE(w().ITool[0]->text(), QStringLiteral("Marker"));
-        QVERIFY(w().ITool[1]->isVisible());
-        QCOMPARE(w().ITool[1]->text(), QStringLiteral("Notes"));
-        QVERIFY(!w().ITool[2]->isVisible());
+        QVERIFY(ITool(w(), 1)->isVisible());
+        QCOMPARE(ITool(w(), 1)->text(), QStringLiteral("Marker"));
+        QVERIFY(ITool(w(), 2)->isVisible());
+        QCOMPARE(ITool(w(), 2)->text(), QStringLiteral("Notes"));
+        QVERIFY(!ITool(w(), 3)->isVisible());
 
-        ClickMenuEntry(w().Tools, w().ITool[0]);
+        ClickMenuEntry(Tools(w()), ITool(w(), 1));
         QTRY_COMPARE(desktop_->calls.size(), 1);
         QCOMPARE(desktop_->calls[0].kind, QStringLiteral("start"));
         QCOMPARE(desktop_->calls[0].target, QFileInfo(script).absoluteFilePath());
@@ -505,8 +507,8 @@ class ProgramTest : public QObject {
         QVERIFY(WriteFileBytes(QStringLiteral("Tools.rel"), "Notes\r\nnotes.txt\r\n\r\n\r\n\r\n"));
         QVERIFY(WriteFileBytes(QStringLiteral("notes.txt"), "x"));
         Start();
-        QCOMPARE(w().ITool[0]->text(), QStringLiteral("Notes"));
-        QVERIFY(!w().ITool[1]->isVisible());
+        QCOMPARE(ITool(w(), 1)->text(), QStringLiteral("Notes"));
+        QVERIFY(!ITool(w(), 2)->isVisible());
 
         kavo::tools::FTools* editor = OpenToolsEditor();
         QVERIFY(editor != nullptr);
@@ -527,13 +529,13 @@ class ProgramTest : public QObject {
         QTest::mouseClick(Control<QPushButton>(editor, "BtOk"), Qt::LeftButton);
         QTRY_VERIFY(program_->toolsEditor() == nullptr);
 
-        QVERIFY(w().ITool[1]->isVisible());
-        QCOMPARE(w().ITool[1]->text(), QStringLiteral("Lista"));
+        QVERIFY(ITool(w(), 2)->isVisible());
+        QCOMPARE(ITool(w(), 2)->text(), QStringLiteral("Lista"));
         QCOMPARE(program_->toolsTable().count(), std::size_t{2});
         QVERIFY(ReadFileBytes(QStringLiteral("Tools.rel")).contains("Lista\r\nls\r\n"));
 
         // The new entry starts the new tool.
-        w().ITool[1]->trigger();
+        ITool(w(), 2)->trigger();
         QCOMPARE(desktop_->calls.size(), 1);
         QCOMPARE(desktop_->calls[0].kind, QStringLiteral("start"));
         QVERIFY(desktop_->calls[0].target.endsWith(QStringLiteral("/ls")));
@@ -545,7 +547,7 @@ class ProgramTest : public QObject {
             ++asked;
             return QString();  // cancelled: nothing is written
         });
-        QTest::mouseClick(w().ImFoto, Qt::LeftButton);
+        QTest::mouseClick(ImFoto(w()), Qt::LeftButton);
         QCOMPARE(asked, 1);
         QVERIFY(desktop_->calls.isEmpty());
         QVERIFY(boxes_->shown.isEmpty());
@@ -561,14 +563,14 @@ class ProgramTest : public QObject {
         QFETCH(QString, window);
         Start();
         Solve({"10", "20", "30"}, "30", "60", {});
-        w().IdM[2]->setFocus();
+        IdM(w(), 2)->setFocus();
         if (window == "about") {
-            w().OpAbout->trigger();
+            OpAbout(w())->trigger();
             Activate(program_->aboutWindow());
             QTest::mouseClick(Control<QPushButton>(program_->aboutWindow(), "BtOk"),
                               Qt::LeftButton);
         } else if (window == "open") {
-            w().OpObr->trigger();
+            OpObr(w())->trigger();
             kavo::problems::FPrbls* list = OpenedProblemList();
             QTest::mouseClick(Control<QPushButton>(list, "BtEsc"), Qt::LeftButton);
         } else {
@@ -576,7 +578,7 @@ class ProgramTest : public QObject {
         }
         QTRY_VERIFY(program_->aboutWindow() == nullptr && program_->problemList() == nullptr);
         QTRY_COMPARE(QApplication::activeWindow(), &w());
-        QTRY_COMPARE(QApplication::focusWidget(), w().IdM[0]);
+        QTRY_COMPARE(QApplication::focusWidget(), IdM(w(), 0));
     }
 
     void endingClosesEveryWindow_data() {
@@ -595,19 +597,19 @@ class ProgramTest : public QObject {
         Start();
         QPointer<QWidget> other;
         if (open == "about") {
-            w().OpAbout->trigger();
+            OpAbout(w())->trigger();
             other = program_->aboutWindow();
         } else if (open == "tools") {
             other = OpenToolsEditor();
         } else {
-            w().OpObr->trigger();
+            OpObr(w())->trigger();
             other = program_->problemList();
         }
         QVERIFY(other != nullptr);
         QVERIFY(other->isVisible());
         Activate(&w());
         if (salir) {
-            ClickMenuEntry(w().OpFtx, w().OpSurt);
+            ClickMenuEntry(OpFtx(w()), OpSurt(w()));
         } else {
             w().close();
         }

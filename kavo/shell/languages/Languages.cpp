@@ -42,6 +42,11 @@ constexpr std::array<std::string_view, 3> kEditorFailed = {
     "The text editor could not be started for this file:",
     "No s'ha pogut obrir l'editor de text per a aquest fitxer:",
     "No se ha podido abrir el editor de texto para este fichero:"};
+constexpr std::array<std::string_view, 3> kSavedEditorFailed = {
+    "The problem has been saved, but the text editor could not be started for this file:",
+    "El problema s'ha guardat, però no s'ha pogut obrir l'editor de text per a aquest fitxer:",
+    "El problema se ha guardado, pero no se ha podido abrir el editor de texto para este "
+    "fichero:"};
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -88,6 +93,9 @@ std::string_view ProblemWriteFailedText(Language language) {
 }
 std::string_view EditorStartFailedText(Language language) {
     return kEditorFailed[Index(language)];
+}
+std::string_view SavedEditorStartFailedText(Language language) {
+    return kSavedEditorFailed[Index(language)];
 }
 
 std::string CommandLineWord(const std::vector<std::string>& arguments) {

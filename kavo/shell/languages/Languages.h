@@ -9,12 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "kavo/languages/Language.h"
+
 namespace kavo::languages {
 
-enum class Language { English = 0, Catalan = 1, Spanish = 2 };
-
-// The language the program starts with.
-inline constexpr Language kStartLanguage = Language::Spanish;
 
 struct MenuCaptions {
     std::string_view file;  // the first menu itself
@@ -43,6 +41,8 @@ ToolsEditorCaptions ToolsCaptionsFor(Language language);
 // the window's language like its titles do.
 std::string_view ProblemWriteFailedText(Language language);
 std::string_view EditorStartFailedText(Language language);
+// After a save: the problem is in the file, only the editor did not start.
+std::string_view SavedEditorStartFailedText(Language language);
 
 // The language file, looked up in the current directory.
 inline constexpr std::string_view kLanguageFileName = "Lng.txt";

@@ -1,4 +1,4 @@
-#include "kavo/shell/Controls.h"
+#include "kavo/ui/Controls.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
-namespace kavo::shell {
+namespace kavo::ui {
 
 PictureBox::PictureBox(const figure::CanvasStyle& style, QWidget* parent)
     : QWidget(parent),
@@ -119,4 +119,4 @@ void ShapeWidget::paintEvent(QPaintEvent*) {
     }
 }
 
-}  // namespace kavo::shell
+}  // namespace kavo::ui

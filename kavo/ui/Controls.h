@@ -12,7 +12,7 @@
 
 #include "kavo/figure/QPainterCanvas.h"
 
-namespace kavo::shell {
+namespace kavo::ui {
 
 // A picture box: a one-pixel border around a client area that shows the canvas's kept image.
 // The image is kept at the screen's device pixel ratio and follows the box to other screens.
@@ -84,4 +84,4 @@ class ShapeWidget : public QWidget {
     bool outlined_;
 };
 
-}  // namespace kavo::shell
+}  // namespace kavo::ui

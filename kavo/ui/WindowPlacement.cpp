@@ -1,10 +1,10 @@
-#include "kavo/shell/about/WindowPlacement.h"
+#include "kavo/ui/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-namespace kavo::shell {
+namespace kavo::ui {
 
 void CentreWindow(QWidget& window) {
     const QScreen* screen = window.screen();
@@ -20,4 +20,4 @@ void CentreWindow(QWidget& window) {
                 area.top() + (area.height() - size.height()) / 2);
 }
 
-}  // namespace kavo::shell
+}  // namespace kavo::ui

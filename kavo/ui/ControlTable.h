@@ -1,0 +1,70 @@
+// A window's controls as data: one descriptor a control (its name, kind, parent, place in
+// twips, font, colours, caption and place in the keyboard order), built by one function. The
+// table's order is the order of creation, so later rows lie above earlier ones.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "kavo/languages/Catalogue.h"
+#include "kavo/ui/Look.h"
+#include "kavo/ui/Twips.h"
+
+class QWidget;
+
+namespace kavo::ui {
+
+enum class ControlKind {
+    Shape,          // a passive filled rectangle (colour: the fill)
+    OutlinedShape,  // the same, outlined by a thin black line
+    Label,          // one line of plain text that grows to the right when its font is wider
+    WrappedLabel,   // centred lines of text whose font shrinks until they fit the height
+    TextBox,        // a single-line box (background: the application's base unless given)
+    CentredTextBox,
+    Frame,          // a frame with a caption in its own font and colour
+    PictureButton,  // a flat button showing a picture, not in the keyboard order
+    Button,
+    CheckBox,
+    ComboBox,   // editable, no completion, nine entries visible
+    ScrollBar,  // vertical
+    TextArea,   // several lines of editable text; Tab moves on
+    Picture,    // a picture, no text
+    Custom,     // made by the window's own factory
+};
+
+inline constexpr std::uint32_t kNoColour = 0xFF000000;
+
+struct ControlSpec {
+    const char* name;  // the object name, "IdM(0)" for element 0 of the array IdM
+    ControlKind kind;
+    const char* parent = nullptr;  // object name of the parent; null: the table's root
+    TwipsRect place{};             // relative to the parent's client area
+    FontSpec font{};               // for a frame, its caption's font
+    std::uint32_t colour = kNoColour;      // text or caption colour; a shape's fill
+    std::uint32_t background = kNoColour;  // background; labels and check boxes fill it
+    std::optional<languages::TextId> text{};
+    int tabIndex = -1;  // place in the keyboard order; -1: none
+    bool hidden = false;
+    int picture = -1;  // picture buttons and pictures: the window's picture number
+};
+
+struct ControlFactory {
+    languages::Language language = languages::kStartLanguage;
+    // The picture of a picture button or picture, by the spec's picture number.
+    std::function<QPixmap(int picture)> picture;
+    // Makes the Custom controls; the table then names and places them.
+    std::function<QWidget*(const ControlSpec& spec, QWidget* parent)> custom;
+};
+
+// Builds every control of the table under root, then sets the keyboard order by tabIndex.
+void BuildControls(QWidget* root, std::span<const ControlSpec> table,
+                   const ControlFactory& factory);
+
+// The caption of a spec in a language; empty when it has none.
+QString Caption(const ControlSpec& spec, languages::Language language);
+
+}  // namespace kavo::ui
