@@ -68,11 +68,11 @@ stage=""     # a base root being made
 xvfb_pid=""
 
 # Processes whose root directory is $1 (ours: nothing else chroots into our temporary folder).
+# -ef compares the inodes without a child process, so a scan is quick.
 procs_in() {
-    local p r
+    local p
     for p in /proc/[0-9]*; do
-        r=$(readlink "$p/root" 2>/dev/null) || continue
-        [[ $r == "$1" ]] && echo "${p#/proc/}"
+        [[ $p/root -ef $1 ]] && echo "${p#/proc/}"
     done
     return 0
 }
@@ -365,8 +365,8 @@ mount --bind "/tmp/.X11-unix/X$display" "$root/tmp/.X11-unix/X$display"
 kavo_exe=$root/root/kavo/build/release/bin/kavo
 kavo_seen() {
     local p
-    for p in $(procs_in "$root"); do
-        [[ /proc/$p/exe -ef $kavo_exe ]] && return 0
+    for p in /proc/[0-9]*; do
+        [[ $p/exe -ef $kavo_exe ]] && return 0
     done
     return 1
 }
@@ -387,7 +387,7 @@ while kill -0 "$run_pid" 2>/dev/null; do
     if ((SECONDS - step_start > run_timeout)); then
         fail_step "./scripts/run.sh: did not finish within ${run_timeout} s" "$logs/run.log"
     fi
-    sleep 0.25
+    sleep 0.1
 done
 run_status=0
 wait "$run_pid" || run_status=$?
