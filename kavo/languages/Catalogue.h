@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "kavo/languages/Language.h"
+#include "kavo/languages/TextId.h"
 
 namespace kavo::languages {
 
-enum class TextId : std::uint16_t {
+enum class TextId : std::uint16_t {  // declared in TextId.h
 #define KAVO_TEXT(id, english, catalan, spanish) id,
 #include "kavo/languages/TextTable.inc"
 #undef KAVO_TEXT

@@ -16,7 +16,8 @@
 #include "kavo/engine/Texts.h"
 #include "kavo/figure/Figure.h"
 #include "kavo/figure/MotionGraphs.h"
-#include "kavo/languages/Catalogue.h"
+#include "kavo/languages/Language.h"
+#include "kavo/languages/TextId.h"
 #include "kavo/numbers/Numbers.h"
 
 class QAction;

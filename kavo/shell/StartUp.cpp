@@ -5,9 +5,10 @@
 #include <utility>
 
 #include "kavo/engine/Inputs.h"
-#include "kavo/ui/Controls.h"
+#include "kavo/languages/Catalogue.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
+#include "kavo/ui/Controls.h"
 
 namespace kavo::shell {
 
