@@ -102,6 +102,9 @@ FPrbls::FPrbls(languages::Language language, ProblemListMode mode, ProblemTextsP
 
 void FPrbls::setMode(ProblemListMode mode) {
     mode_ = mode;
+    if (mode_ == ProblemListMode::Save) {
+        savedPath_.clear();
+    }
 }
 
 void FPrbls::showInMode(ProblemListMode mode) {
@@ -130,12 +133,19 @@ void FPrbls::accept() {
 
 void FPrbls::openProblem() {
     const QString path = QString::fromUtf8(ProblemPath(idF_->text().toStdString()));
-    if (startEditor(path)) {
+    if (startEditor(path, languages::EditorStartFailedText(language_))) {
         close();
     }
 }
 
 void FPrbls::saveProblem() {
+    if (!savedPath_.isEmpty()) {
+        // This record is in its file already: OK once more only tries the editor again.
+        if (startEditor(savedPath_, languages::SavedEditorStartFailedText(language_))) {
+            close();
+        }
+        return;
+    }
     const QString path = QString::fromUtf8(SavePath(idF_->text().toStdString()));
     const ProblemTexts texts = record_ ? record_() : ProblemTexts{};
     const ProblemWriteResult written =
@@ -145,17 +155,18 @@ void FPrbls::saveProblem() {
                       QString::fromUtf8(written.error));
         return;
     }
+    savedPath_ = path;
     messages_.inform(this, path, QString::fromUtf8(languages::ProblemSavedTitle(language_)));
-    if (startEditor(path)) {
+    if (startEditor(path, languages::SavedEditorStartFailedText(language_))) {
         close();
     }
 }
 
-bool FPrbls::startEditor(const QString& path) {
+bool FPrbls::startEditor(const QString& path, std::string_view failureText) {
     if (desktop_.editText(path)) {
         return true;
     }
-    reportFailure(languages::EditorStartFailedText(language_), path);
+    reportFailure(failureText, path);
     return false;
 }
 

@@ -1,12 +1,14 @@
 // The problem list window: lists the "*.txt" files of "Prbls" and takes a file name. In save
 // mode OK appends the current problem to the file, says so and opens the file in the text
-// editor; in open mode OK only opens it. Modeless; it deletes itself when it closes.
+// editor; once saved, a further OK only opens that file again, until save mode is asked for
+// anew. In open mode OK only opens the file. Modeless; it deletes itself when it closes.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "kavo/shell/languages/Languages.h"
 
@@ -44,7 +46,8 @@ class FPrbls final : public QWidget {
            platform::Desktop& desktop, platform::MessageBoxes& messages, QWidget* parent = nullptr);
 
     ProblemListMode mode() const { return mode_; }
-    // Changes what OK does; the caption and the list stay as they were.
+    // Changes what OK does; the caption and the list stay as they were. Save mode always
+    // means a new save: the next OK appends the record as it is then.
     void setMode(ProblemListMode mode);
     // The menu entries' way back into an open window: the new mode, shown and in front.
     void showInMode(ProblemListMode mode);
@@ -64,7 +67,7 @@ class FPrbls final : public QWidget {
     void fillList();
     void saveProblem();
     void openProblem();
-    bool startEditor(const QString& path);
+    bool startEditor(const QString& path, std::string_view failureText);
     void reportFailure(std::string_view text, const QString& path, const QString& reason = {});
 
     languages::Language language_;
@@ -72,6 +75,8 @@ class FPrbls final : public QWidget {
     ProblemTextsProvider record_;
     platform::Desktop& desktop_;
     platform::MessageBoxes& messages_;
+    // The file the record went to since save mode was last asked for; empty before that.
+    QString savedPath_;
 
     QListWidget* lstPrbls_ = nullptr;
     QLineEdit* idF_ = nullptr;

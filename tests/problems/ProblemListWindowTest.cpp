@@ -10,7 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <string>
 
+#include <sys/stat.h>
+
+#include "FullVolume.h"
 #include "Recording.h"
 #include "TestFolders.h"
 #include "kavo/problems/FPrbls.h"
@@ -60,6 +64,17 @@ const QByteArray kSecondBytes(
     "R: \r\nT1 - 10 \xb7 g \xb7 sin(30) = 10 \xb7 a\r\n\r\n"
     "\r\n");
 
+// A problem longer than the room a full volume or a file-size limit leaves.
+const ProblemTexts kLong{"Calcular la aceleracion." + std::string(10000, '.') + "\r\n",
+                         "a = 4.9 m/s\xc2\xb2\r\n"};
+const QByteArray kLongBytes = QByteArray("Calcular la aceleracion.") + QByteArray(10000, '.') +
+                              "\r\n\r\n\r\nR: a = 4.9 m/s\xb2\r\n\r\n";
+
+ino_t Inode(const char* path) {
+    struct stat st {};
+    return ::stat(path, &st) == 0 ? st.st_ino : 0;
+}
+
 QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -85,7 +100,11 @@ class ProblemListWindowTest : public QObject {
     void openWhileOpenInSaveModeKeepsCaptionButOpens();
     void failedWriteShowsMessageAndKeepsWindowOpen_data();
     void failedWriteShowsMessageAndKeepsWindowOpen();
-    void editorThatCannotStartShowsMessageAndKeepsWindowOpen();
+    void saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce_data();
+    void saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce();
+    void editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnlyRetriesIt_data();
+    void editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnlyRetriesIt();
+    void aNewSaveRequestSavesTheNewRecordAgain();
     void escClosesAndDoesNothingElse_data();
     void escClosesAndDoesNothingElse();
     void layoutAndColours();
@@ -100,6 +119,7 @@ class ProblemListWindowTest : public QObject {
     bool windowGone();
 
     std::unique_ptr<kavo::testing::TemporaryCurrentFolder> folder_;
+    std::unique_ptr<kavo::testing::SmallVolume> volume_;  // mounted on Prbls by some tests
     kavo::testing::RecordingDesktop desktop_;
     kavo::testing::RecordingMessageBoxes messages_;
     ProblemTexts record_;
@@ -116,6 +136,7 @@ void ProblemListWindowTest::init() {
 
 void ProblemListWindowTest::cleanup() {
     delete window_.data();
+    volume_.reset();
     folder_.reset();
 }
 
@@ -325,20 +346,134 @@ void ProblemListWindowTest::failedWriteShowsMessageAndKeepsWindowOpen() {
     }
 }
 
-void ProblemListWindowTest::editorThatCannotStartShowsMessageAndKeepsWindowOpen() {
+void ProblemListWindowTest::saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce_data() {
+    QTest::addColumn<bool>("onAFullVolume");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Prbls on a tmpfs that fills up (root only)")
+        << true << "No space left on device";
+    QTest::newRow("a file-size limit in a forked child") << false << "File too large";
+}
+
+void ProblemListWindowTest::saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce() {
+    QFETCH(bool, onAFullVolume);
+    QFETCH(QString, reason);
+    QVERIFY(QDir().mkdir("Prbls"));
+    if (onAFullVolume) {
+        volume_ = std::make_unique<kavo::testing::SmallVolume>(
+            QFile::encodeName(folder_->filePath("Prbls")).toStdString(), 32 * 1024);
+        if (!volume_->mounted()) {
+            QSKIP(volume_->skipReason().c_str());
+        }
+    }
+    QVERIFY(WriteFileBytes("Prbls/lesson.txt", kFirstBytes));
+    const ino_t inode = Inode("Prbls/lesson.txt");
+    record_ = kLong;
+    openWindow(ProblemListMode::Save, Language::English);
+    QTest::keyClicks(nameBox(), "lesson");
+
+    // What OK did, as one text: the messages shown, the editor starts, whether the window
+    // stayed open.
+    const auto pressOk = [this] {
+        QTest::keyClick(nameBox(), Qt::Key_Return);
+        QString said;
+        for (const auto& shown : messages_.shown) {
+            said += shown.text + " | " + shown.title + '\n';
+        }
+        said += QString("editor starts: %1, open: %2")
+                    .arg(desktop_.calls.size())
+                    .arg(window_ && window_->isVisible());
+        return said.toStdString();
+    };
+    std::string outcome;
+    if (onAFullVolume) {
+        QVERIFY(volume_->fill());
+        outcome = pressOk();
+    } else {
+        outcome = kavo::testing::RunWithFileSizeLimit(static_cast<rlim_t>(kFirstBytes.size()) + 100,
+                                                      pressOk);
+    }
+
+    QCOMPARE(QString::fromStdString(outcome),
+             Utf8(kavo::languages::ProblemWriteFailedText(Language::English)) +
+                 "\nPrbls/lesson.txt\n\n" + reason + " | Save problem\neditor starts: 0, open: 1");
+    QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
+    QCOMPARE(Inode("Prbls/lesson.txt"), inode);
+
+    // With room again the same OK saves: one separator and the whole problem.
+    if (onAFullVolume) {
+        volume_->removeFiller();
+    }
+    messages_ = {};
+    QTest::keyClick(nameBox(), Qt::Key_Return);
+
+    QVERIFY(windowGone());
+    QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes + kSeparatorBytes + kLongBytes);
+    QCOMPARE(Inode("Prbls/lesson.txt"), inode);
+    QCOMPARE(messages_.shown.size(), 1);
+    QCOMPARE(messages_.shown[0].title, QString("Saved"));
+}
+
+void ProblemListWindowTest::editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnlyRetriesIt_data() {
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("savedTitle");
+    QTest::newRow("English") << Language::English << "Saved";
+    QTest::newRow("Catalan") << Language::Catalan << "Guardat";
+    QTest::newRow("Spanish") << Language::Spanish << "Guardado";
+}
+
+void ProblemListWindowTest::editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnlyRetriesIt() {
+    QFETCH(Language, language);
+    QFETCH(QString, savedTitle);
     desktop_.succeed = false;
-    openWindow(ProblemListMode::Save, Language::Catalan);
+    openWindow(ProblemListMode::Save, language);
     QTest::keyClicks(nameBox(), "lesson");
     QTest::keyClick(nameBox(), Qt::Key_Return);
 
     QVERIFY(!windowGone());
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
+    const QString editorFailed =
+        Utf8(kavo::languages::SavedEditorStartFailedText(language)) + "\nPrbls/lesson.txt";
     QCOMPARE(messages_.shown.size(), 2);
-    QCOMPARE(messages_.shown[0].title, QString("Guardat"));
-    QCOMPARE(
-        messages_.shown[1].text,
-        Utf8(kavo::languages::EditorStartFailedText(Language::Catalan)) + "\nPrbls/lesson.txt");
-    QCOMPARE(messages_.shown[1].title, QString("Guardar problema"));
+    QCOMPARE(messages_.shown[0].text, QString("Prbls/lesson.txt"));
+    QCOMPARE(messages_.shown[0].title, savedTitle);
+    QCOMPARE(messages_.shown[1].text, editorFailed);
+    QCOMPARE(messages_.shown[1].title, window_->windowTitle());
+    QCOMPARE(nameBox()->text(), QString("lesson"));
+
+    // OK again: the editor is tried once more, the problem is not appended a second time.
+    QTest::mouseClick(button("OkF"), Qt::LeftButton);
+    QVERIFY(!windowGone());
+    QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
+    QCOMPARE(desktop_.calls.size(), 2);
+    QCOMPARE(desktop_.calls[1].kind, QString("edit"));
+    QCOMPARE(desktop_.calls[1].target, QString("Prbls/lesson.txt"));
+    QCOMPARE(messages_.shown.size(), 3);
+    QCOMPARE(messages_.shown[2].text, editorFailed);
+
+    // Once the editor starts, the window closes, still without writing.
+    desktop_.succeed = true;
+    QTest::keyClick(nameBox(), Qt::Key_Return);
+    QVERIFY(windowGone());
+    QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
+    QCOMPARE(desktop_.calls.size(), 3);
+    QCOMPARE(messages_.shown.size(), 3);
+}
+
+void ProblemListWindowTest::aNewSaveRequestSavesTheNewRecordAgain() {
+    desktop_.succeed = false;
+    openWindow(ProblemListMode::Save);
+    QTest::keyClicks(nameBox(), "lesson");
+    QTest::keyClick(nameBox(), Qt::Key_Return);
+    QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
+
+    // "Guardar problema" in the main window: a fresh record, the open window in save mode.
+    record_ = kSecond;
+    window_->showInMode(ProblemListMode::Save);
+    QTest::keyClick(nameBox(), Qt::Key_Return);
+
+    QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes + kSeparatorBytes + kSecondBytes);
+    QCOMPARE(messages_.shown.size(), 4);
+    QCOMPARE(messages_.shown[2].title, QString("Guardado"));
 }
 
 void ProblemListWindowTest::escClosesAndDoesNothingElse_data() {
