@@ -9,7 +9,7 @@ function(kavo_warnings target)
   endif()
 endfunction()
 
-# kavo_pure_library(<target>): a library that must never link Qt. The check runs at
+# kavo_forbid_qt(<target>): a library that must never link Qt. kavo_check_purity() checks, at
 # generate time over the whole link closure of the target.
 function(kavo_forbid_qt target)
   set_property(GLOBAL APPEND PROPERTY KAVO_PURE_TARGETS ${target})
@@ -43,14 +43,23 @@ function(kavo_check_purity)
 endfunction()
 
 # kavo_gtest(<name> SOURCES ... LIBS ...): a GoogleTest executable registered with ctest.
+# Each parameterised case is named by its test's name generator alone: NO_PRETTY_VALUES
+# keeps the printed parameter (raw bytes for a plain struct) out of the ctest name.
 function(kavo_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kavo_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "${ARG_ENV}")
 endfunction()
+
+# With XDG_RUNTIME_DIR unset, Qt makes a runtime folder in the temporary folder and leaves it
+# there; Qt tests get this one in the build tree instead.
+set(KAVO_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
+file(MAKE_DIRECTORY ${KAVO_TEST_RUNTIME_DIR})
+file(CHMOD ${KAVO_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 # kavo_qtest(<name> SOURCES ... LIBS ... [ENV ...]): a Qt Test executable registered with
 # ctest, run on the offscreen platform unless ENV says otherwise.
@@ -64,5 +73,6 @@ function(kavo_qtest name)
   if(NOT ARG_ENV)
     set(ARG_ENV QT_QPA_PLATFORM=offscreen)
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+                                          "${ARG_ENV};XDG_RUNTIME_DIR=${KAVO_TEST_RUNTIME_DIR}")
 endfunction()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "kavo/engine/Inputs.h"
@@ -35,6 +36,10 @@ struct AngleRow {
     bool message;
     double angleAfter;
 };
+
+void PrintTo(const AngleRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ChooseAngleTest : public testing::TestWithParam<AngleRow> {};
 

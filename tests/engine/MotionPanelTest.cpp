@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ struct MotionRow {
     bool addVisible;
     std::optional<int> bar;
 };
+
+void PrintTo(const MotionRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ReadMotionTest : public testing::TestWithParam<MotionRow> {};
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "kavo/engine/Calculation.h"
@@ -56,6 +57,10 @@ struct SolverCase {
     double t1;
     double f3;
 };
+
+void PrintTo(const SolverCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SolverTest : public testing::TestWithParam<SolverCase> {};
 
@@ -135,6 +140,10 @@ struct RefusalCase {
     std::optional<std::string> messageTitle;  // the angle message, when one is due
     std::array<bool, 3> planesRead;
 };
+
+void PrintTo(const RefusalCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RefusalTest : public testing::TestWithParam<RefusalCase> {};
 
@@ -223,9 +232,14 @@ TEST(ReadPlane, AngleOutOfRangeKeepsThePreviousAngle) {
 }
 
 struct AngleCase {
+    const char* name;
     double angle;
     std::optional<std::string> title;
 };
+
+void PrintTo(const AngleCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class CheckAngleTest : public testing::TestWithParam<AngleCase> {};
 
@@ -238,11 +252,14 @@ TEST_P(CheckAngleTest, AllowsFiveToNinetyDegrees) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, CheckAngleTest,
-                         testing::Values(AngleCase{5, {}}, AngleCase{90, {}},
-                                         AngleCase{4.9, "Ángulo no permitido:   4.9°"},
-                                         AngleCase{90.5, "Ángulo no permitido:   90.5°"},
-                                         AngleCase{-3, "Ángulo no permitido:  -3°"}));
+INSTANTIATE_TEST_SUITE_P(
+    Limits, CheckAngleTest,
+    testing::Values(AngleCase{"5_degrees_lowest_allowed", 5, {}},
+                    AngleCase{"90_degrees_highest_allowed", 90, {}},
+                    AngleCase{"4_9_degrees_just_below", 4.9, "Ángulo no permitido:   4.9°"},
+                    AngleCase{"90_5_degrees_just_above", 90.5, "Ángulo no permitido:   90.5°"},
+                    AngleCase{"minus_3_degrees_negative", -3, "Ángulo no permitido:  -3°"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace kavo::engine

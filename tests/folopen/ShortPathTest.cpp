@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ struct PathCase {
     std::vector<std::string> words;
     std::string expected;
 };
+
+void PrintTo(const PathCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ShortFolderPathTest : public ::testing::TestWithParam<PathCase> {};
 
@@ -59,6 +64,10 @@ struct SplitCase {
     std::string commandLine;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const SplitCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SplitWordsTest : public ::testing::TestWithParam<SplitCase> {};
 

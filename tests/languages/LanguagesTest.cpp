@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 namespace fs = std::filesystem;
 using kavo::languages::Language;
@@ -18,6 +19,10 @@ struct SelectionCase {
     Language expected;
     bool noLanguageGiven;
 };
+
+void PrintTo(const SelectionCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class LanguageSelection : public ::testing::TestWithParam<SelectionCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "kavo/numbers/Numbers.h"
@@ -15,6 +16,10 @@ struct PatternCase {
     const char* pattern;
     std::string expected;
 };
+
+void PrintTo(const PatternCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FormatPatternTest : public testing::TestWithParam<PatternCase> {};
 
@@ -75,6 +80,10 @@ struct DecimalsCase {
     int decimals;
     const char* expected;
 };
+
+void PrintTo(const DecimalsCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FormatDecimalsTest : public testing::TestWithParam<DecimalsCase> {};
 

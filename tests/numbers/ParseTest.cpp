@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "kavo/numbers/Numbers.h"
@@ -13,6 +14,10 @@ struct ParseCase {
     bool accepted;
     double value;
 };
+
+void PrintTo(const ParseCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ParseTypedNumberTest : public testing::TestWithParam<ParseCase> {};
 

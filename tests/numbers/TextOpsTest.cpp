@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "kavo/numbers/Numbers.h"
@@ -14,6 +15,10 @@ struct TextCase {
     std::function<std::string()> run;
     std::string expected;
 };
+
+void PrintTo(const TextCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class TextOpsTest : public testing::TestWithParam<TextCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <climits>
+#include <ostream>
+#include <string>
 
 #include "kavo/numbers/Numbers.h"
 
@@ -20,9 +22,14 @@ TEST(DegreeTrigonometry, UsesTheProgramsPi) {
 }
 
 struct PowerCase {
+    const char* name;
     double x;
     double expected;
 };
+
+void PrintTo(const PowerCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class PowerOfTenAboveTest : public testing::TestWithParam<PowerCase> {};
 
@@ -31,8 +38,12 @@ TEST_P(PowerOfTenAboveTest, IsTheNextPowerWithTheSign) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PowerOfTenAboveTest,
-                         testing::Values(PowerCase{0.33, 1}, PowerCase{3.3, 10}, PowerCase{33, 100},
-                                         PowerCase{-0.05, -0.1}, PowerCase{2.2, 10}));
+                         testing::Values(PowerCase{"fraction_0_33_gives_1", 0.33, 1},
+                                         PowerCase{"units_3_3_give_10", 3.3, 10},
+                                         PowerCase{"tens_33_give_100", 33, 100},
+                                         PowerCase{"negative_0_05_gives_minus_0_1", -0.05, -0.1},
+                                         PowerCase{"units_2_2_give_10", 2.2, 10}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RandomInt, SingleValueRange) {
     Random random(7);

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "BmpDecoder.h"
 #include "ConversionError.h"
 #include "TestImages.h"
 
 namespace picvert {
+namespace test {
+void PrintTo(BmpKind kind, std::ostream* out) {
+    *out << kindName(kind);
+}
+}  // namespace test
+
 namespace {
 
 using test::BmpKind;
@@ -186,6 +193,10 @@ struct Malformed {
     std::function<std::vector<std::uint8_t>()> file;
     ErrorKind expected;
 };
+
+void PrintTo(const Malformed& row, std::ostream* out) {
+    *out << row.name;
+}
 
 RawBmp small8() {
     RawBmp raw;  // 4 x 2, 8 bits, two colours

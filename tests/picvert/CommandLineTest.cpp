@@ -1,6 +1,8 @@
 // Splitting a raw command line, and the file names each argument form gives.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "CommandLine.h"
 
 namespace picvert {
@@ -11,6 +13,10 @@ struct SplitCase {
     const char* raw;
     std::vector<std::string> words;
 };
+
+void PrintTo(const SplitCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 const SplitCase kSplits[] = {
     {"empty", "", {}},
@@ -44,6 +50,10 @@ struct NamesCase {
     std::vector<std::string> arguments;
     FileNames names;
 };
+
+void PrintTo(const NamesCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 const NamesCase kNames[] = {
     {"base_without_dot", {"fig"}, {"fig.bmp", "fig.jpg"}},

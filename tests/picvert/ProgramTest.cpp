@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <set>
 
@@ -124,6 +125,10 @@ struct ModeCase {
     std::string output;
 };
 
+void PrintTo(const ModeCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 const ModeCase kModes[] = {
     {"base_name", {"fig.bmp"}, {"fig"}, "fig.jpg"},
     {"name_with_extension", {"fig.bmp"}, {"fig.bmp"}, "fig.jpg"},
@@ -222,6 +227,10 @@ struct FailureCase {
     std::string kind;
     std::string text;
 };
+
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 std::vector<std::uint8_t> bytesOf(const std::string& s) {
     return {s.begin(), s.end()};
@@ -358,6 +367,10 @@ struct IdentityCase {
     std::uint32_t width;
     std::uint32_t height;
 };
+
+void PrintTo(const IdentityCase& row, std::ostream* out) {
+    *out << test::kindName(row.kind) << "_" << row.width << "x" << row.height;
+}
 
 class SameAsReferenceEncoder : public Folder, public ::testing::WithParamInterface<IdentityCase> {};
 
