@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -18,17 +18,21 @@ using namespace kavo::tools;
 
 namespace {
 
+// Each case in a fresh folder of its own, made by mkdtemp so no test name (a parameterised
+// one holds a "/") ends up in the path; the whole folder goes at the end.
 class ToolsFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("kavo-tools-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        std::string pattern = (fs::temp_directory_path() / "kavo-tools-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << pattern;
+        dir_ = pattern;
         file_ = dir_ / "Tools.rel";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        if (!dir_.empty()) {
+            fs::remove_all(dir_);
+        }
+    }
 
     void Write(const std::string& bytes) { std::ofstream(file_, std::ios::binary) << bytes; }
     std::string Read() { return kavo::textfile::ReadAll(file_).value_or("<unreadable>"); }
