@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "kavo/engine/Calculation.h"
@@ -25,37 +26,44 @@ struct CaseTexts {
     std::string statement;
 };
 
+void PrintTo(const CaseTexts& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class CaseTextsTest : public testing::TestWithParam<CaseTexts> {
   protected:
-    Problem Solved() const {
+    // The row's problem after "Calc".
+    void SetUp() override {
         const CaseTexts& c = GetParam();
-        Problem problem;
-        problem.CaseCode = c.caseCode;
-        problem.OpPla = {true, c.caseCode[0] == '1', c.caseCode[1] == '1'};
-        const Calculation calc = Calculate(problem, c.inputs);
-        EXPECT_TRUE(calc.ok);
-        EXPECT_EQ(calc.resultsText, c.results);
-        return problem;
+        problem_.CaseCode = c.caseCode;
+        problem_.OpPla = {true, c.caseCode[0] == '1', c.caseCode[1] == '1'};
+        calc_ = Calculate(problem_, c.inputs);
+        ASSERT_TRUE(calc_.ok);
     }
+
+    Problem problem_;
+    Calculation calc_;
 };
 
+// "Calc" fills the box with the row's text, and writing the equations again from the solved
+// problem gives the same text (the force names are rewritten, not added to).
 TEST_P(CaseTextsTest, ResultsBox) {
-    Solved();
+    EXPECT_EQ(calc_.resultsText, GetParam().results);
+    EXPECT_EQ(WriteEquations(problem_), GetParam().results);
 }
 
 TEST_P(CaseTextsTest, SymbolicEquations) {
-    const SymbolicEquations eq = WriteSymbolicEquations(Solved());
+    const SymbolicEquations eq = WriteSymbolicEquations(problem_);
     EXPECT_EQ(eq.captions, GetParam().captions);
     EXPECT_EQ(eq.secondVisible, GetParam().secondVisible);
     EXPECT_EQ(eq.thirdVisible, GetParam().thirdVisible);
 }
 
 TEST_P(CaseTextsTest, StatementAndResultsFromTheBox) {
-    const Problem problem = Solved();
     ProblemWindowTexts window;
     window.resultsText = GetParam().results;
     ProblemRecord record;
-    ComposeProblemText(problem, window, record);
+    ComposeProblemText(problem_, window, record);
     EXPECT_EQ(record.statement, GetParam().statement);
     EXPECT_EQ(record.results, "\r\n" + GetParam().results + "\r\n");
 }
@@ -139,6 +147,10 @@ struct RecordCase {
     std::string statementEnd;  // what follows the tensions question
     std::string results;
 };
+
+void PrintTo(const RecordCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ComposeProblemTextTest : public testing::TestWithParam<RecordCase> {};
 
