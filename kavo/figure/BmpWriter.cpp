@@ -1,12 +1,11 @@
 #include "kavo/figure/BmpWriter.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <limits>
-#include <system_error>
+#include <utility>
 #include <vector>
+
+#include "kavo/platform/SafeFile.h"
 
 namespace kavo::figure {
 
@@ -33,46 +32,12 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     }
 }
 
-std::string Reason(int error) {
-    return std::generic_category().message(error);
-}
-
 BmpResult Failure(std::string text) {
     return {false, std::move(text)};
 }
 
-// Closes the file on every path, and removes the half-written temporary unless released.
-class TempFile {
-  public:
-    explicit TempFile(std::filesystem::path path) : path_(std::move(path)) {
-        file_ = std::fopen(path_.string().c_str(), "wb");
-    }
-    ~TempFile() {
-        if (file_ != nullptr) {
-            std::fclose(file_);
-        }
-        if (!released_) {
-            std::error_code ignored;
-            std::filesystem::remove(path_, ignored);
-        }
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    std::FILE* get() const { return file_; }
-    // fclose reports the errors of buffered writes, so its result counts too.
-    bool Close() {
-        std::FILE* f = file_;
-        file_ = nullptr;
-        return std::fclose(f) == 0;
-    }
-    void Release() { released_ = true; }
-
-  private:
-    std::filesystem::path path_;
-    std::FILE* file_ = nullptr;
-    bool released_ = false;
-};
+// The rows go to the file in pieces of about this size rather than one write each.
+constexpr std::size_t kChunk = 64 * 1024;
 
 }  // namespace
 
@@ -106,49 +71,35 @@ BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowS
     Put32(header, 0);  // colours used
     Put32(header, 0);  // important colours
 
-    const std::filesystem::path target(path);
-    std::filesystem::path temp = target;
-    temp += ".part";
-
-    errno = 0;
-    TempFile file(temp);
-    if (file.get() == nullptr) {
-        return Failure(kCannotCreate + temp.string() + ": " + Reason(errno));
-    }
-    auto writeFailed = [&] {
-        const int error = errno != 0 ? errno : EIO;
-        return Failure(kCannotWrite + temp.string() + ": " + Reason(error));
-    };
-    if (std::fwrite(header.data(), 1, header.size(), file.get()) != header.size()) {
-        return writeFailed();
-    }
-
+    platform::SafeFileWriter file = platform::SafeFileWriter::Open(path);
+    std::vector<std::uint8_t> pending = std::move(header);
+    pending.reserve(kChunk + static_cast<std::size_t>(stride));
     const auto w = static_cast<std::size_t>(width);
     std::vector<std::uint8_t> rgb(w * 3);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(stride), 0);
-    for (int y = height - 1; y >= 0; --y) {
+    for (int y = height - 1; y >= 0 && file.ok(); --y) {
         rows(y, rgb.data());
         for (std::size_t x = 0; x < w; ++x) {
             row[3 * x] = rgb[3 * x + 2];
             row[3 * x + 1] = rgb[3 * x + 1];
             row[3 * x + 2] = rgb[3 * x];
         }
-        if (std::fwrite(row.data(), 1, row.size(), file.get()) != row.size()) {
-            return writeFailed();
+        pending.insert(pending.end(), row.begin(), row.end());
+        if (pending.size() >= kChunk) {
+            file.Write(pending);
+            pending.clear();
         }
     }
-    errno = 0;
-    if (std::fflush(file.get()) != 0 || !file.Close()) {
-        return writeFailed();
-    }
+    file.Write(pending);
 
-    std::error_code error;
-    std::filesystem::rename(temp, target, error);
-    if (error) {
-        return Failure(kCannotReplace + target.string() + ": " + error.message());
+    const platform::SafeFileStatus done = file.Commit();
+    if (done.ok()) {
+        return {true, {}};
     }
-    file.Release();
-    return {true, {}};
+    const char* doing = done.step == platform::SafeFileStep::Create  ? kCannotCreate
+                        : done.step == platform::SafeFileStep::Write ? kCannotWrite
+                                                                     : kCannotReplace;
+    return Failure(doing + path + ": " + done.text());
 }
 
 BmpResult WriteBmp(const std::string& path, int width, int height,

@@ -1,6 +1,6 @@
 // Writes an image as an uncompressed 24-bit Windows BMP (bottom-up rows, 40-byte info
-// header). The file appears only when complete: it is written beside the target under a
-// temporary name and renamed into place.
+// header). It goes through platform::SafeFileWriter: an ordinary file appears only when
+// complete, written beside the target under a temporary name and renamed into place.
 #pragma once
 
 #include <cstdint>

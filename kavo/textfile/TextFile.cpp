@@ -7,13 +7,12 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "kavo/platform/FileLock.h"
+#include "kavo/platform/SafeFile.h"
 
 namespace kavo::textfile {
 
@@ -172,28 +171,9 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
 }
 
 WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::random_device seed;
-    const std::filesystem::path temp =
-        path.string() + ".tmp" + std::to_string(static_cast<std::uint32_t>(seed()));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return Failure(path.string());
-    }
-    if (!WriteFully(fd, bytes) || ::fsync(fd) != 0) {
-        WriteResult failed = Failure(path.string());
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return failed;
-    }
-    if (::close(fd) != 0) {
-        WriteResult failed = Failure(path.string());
-        ::unlink(temp.c_str());
-        return failed;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        WriteResult failed = Failure(path.string());
-        ::unlink(temp.c_str());
-        return failed;
+    const platform::SafeFileStatus written = platform::WriteWholeFile(path, bytes);
+    if (!written.ok()) {
+        return {false, path.string() + ": " + written.text()};
     }
     return {true, {}};
 }

@@ -31,8 +31,9 @@ struct WriteResult {
     std::string error;  // why it failed, in the system's words (strerror)
 };
 
-// Replaces the file with bytes as a whole: written to a temporary file in the same folder,
-// flushed, then renamed into place, so a failure leaves the old file untouched.
+// Replaces the file with bytes as a whole, through platform::SafeFileWriter: an ordinary
+// file is written to a temporary file beside it, flushed, then renamed into place, so a
+// failure leaves the old file untouched; links are followed, mode and owner kept.
 WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 // Appends bytes to the file, creating it when missing; never truncates what is there.
 // All of them or none, as AppendSeparated.

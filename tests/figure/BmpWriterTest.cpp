@@ -1,8 +1,14 @@
 #include "kavo/figure/BmpWriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,7 +72,7 @@ TEST_F(BmpWriterTest, WritesBottomUpBgrRowsPaddedToFourBytes) {
     const std::vector<std::uint8_t> top(b.begin() + 66, b.end());
     EXPECT_EQ(bottom, (std::vector<std::uint8_t>{10, 10, 10, 20, 20, 20, 30, 30, 30, 0, 0, 0}));
     EXPECT_EQ(top, (std::vector<std::uint8_t>{0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}));
-    EXPECT_FALSE(fs::exists(dir_ / "figure.bmp.part"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(BmpWriterTest, ReplacesAnExistingFileWhole) {
@@ -85,13 +91,13 @@ TEST_F(BmpWriterTest, FailuresSayWhyAndLeaveNothingBehind) {
     EXPECT_NE(missingFolder.error.find("No such file or directory"), std::string::npos)
         << missingFolder.error;
 
-    // The target is a folder: the temporary is written, but cannot replace it.
+    // The target is a folder: nothing is written.
     fs::create_directories(dir_ / "taken.bmp" / "inside");
     const BmpResult taken =
         WriteBmp((dir_ / "taken.bmp").string(), 2, 2, std::vector<std::uint8_t>(12, 0));
     EXPECT_FALSE(taken.ok);
-    EXPECT_FALSE(taken.error.empty());
-    EXPECT_FALSE(fs::exists(dir_ / "taken.bmp.part"));
+    EXPECT_EQ(taken.error,
+              "Cannot create " + (dir_ / "taken.bmp").string() + ": " + std::strerror(EISDIR));
 
     EXPECT_FALSE(WriteBmp((dir_ / "a.bmp").string(), 0, 5, std::span<const std::uint8_t>{}).ok);
     EXPECT_FALSE(WriteBmp((dir_ / "b.bmp").string(), 4, 4, std::vector<std::uint8_t>(47)).ok);
@@ -99,6 +105,44 @@ TEST_F(BmpWriterTest, FailuresSayWhyAndLeaveNothingBehind) {
     EXPECT_FALSE(fs::exists(dir_ / "a.bmp"));
     EXPECT_FALSE(fs::exists(dir_ / "b.bmp"));
     EXPECT_FALSE(fs::exists(dir_ / "c.bmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// Past a file-size limit (set in a forked child, which ignores SIGXFSZ as picvert does) the
+// rows fail half-way: the message says so and the older image stays whole.
+TEST_F(BmpWriterTest, WriteFailureSaysSoAndKeepsTheOlderImage) {
+    const fs::path path = dir_ / "figure.bmp";
+    std::ofstream(path) << "older image";
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100 * 1024, 100 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            ::_exit(2);
+        }
+        const BmpResult result = WriteBmp(path.string(), 400, 400, [](int, std::uint8_t* rgb) {
+            std::memset(rgb, 0x55, 400 * 3);
+        });
+        const bool told = ::write(channel[1], result.error.data(), result.error.size()) >= 0;
+        ::_exit(result.ok || !told ? 3 : 0);
+    }
+    ::close(channel[1]);
+    std::string error;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        error.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(error, "Cannot write " + path.string() + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(ReadAll(path),
+              (std::vector<std::uint8_t>{'o', 'l', 'd', 'e', 'r', ' ', 'i', 'm', 'a', 'g', 'e'}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,7 +61,7 @@ TEST(SplitLines, AcceptsCrLfAndLf) {
     EXPECT_EQ(SplitLines("caf\xE9\r\n"), Lines{"café"});
 }
 
-TEST_F(TempDir, ReplaceFileWritesWholeAndKeepsOldFileOnFailure) {
+TEST_F(TempDir, ReplaceFileWritesWholeAndSaysWhyItFails) {
     const fs::path file = dir_ / "Tools.rel";
     ASSERT_TRUE(ReplaceFile(file, "one\r\n").ok);
     ASSERT_TRUE(ReplaceFile(file, "two\r\n").ok);
@@ -68,7 +70,9 @@ TEST_F(TempDir, ReplaceFileWritesWholeAndKeepsOldFileOnFailure) {
     // A name that cannot be replaced (a folder stands there) fails and leaves no temporary.
     const fs::path blocked = dir_ / "blocked";
     fs::create_directories(blocked / "inside");
-    EXPECT_FALSE(ReplaceFile(blocked, "x").ok);
+    const WriteResult onFolder = ReplaceFile(blocked, "x");
+    EXPECT_FALSE(onFolder.ok);
+    EXPECT_EQ(onFolder.error, blocked.string() + ": " + std::strerror(EISDIR));
     EXPECT_TRUE(fs::is_directory(blocked / "inside"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
     fs::remove_all(blocked);
@@ -76,11 +80,14 @@ TEST_F(TempDir, ReplaceFileWritesWholeAndKeepsOldFileOnFailure) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root can write into a read-only folder";
     }
+    // In a folder we may not write, the file we may write is written in place; a new one
+    // cannot be made there.
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    const WriteResult failed = ReplaceFile(file, "three\r\n");
-    EXPECT_FALSE(failed.ok);
-    EXPECT_NE(failed.error.find("Tools.rel"), std::string::npos);
-    EXPECT_EQ(ReadAll(file), "two\r\n");
+    EXPECT_TRUE(ReplaceFile(file, "three\r\n").ok);
+    EXPECT_EQ(ReadAll(file), "three\r\n");
+    const WriteResult denied = ReplaceFile(dir_ / "new.rel", "x");
+    EXPECT_FALSE(denied.ok);
+    EXPECT_EQ(denied.error, (dir_ / "new.rel").string() + ": " + std::strerror(EACCES));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 

@@ -1,0 +1,547 @@
+// The safe writer against real destinations of every kind, made in a fresh temporary folder,
+// and run in a forked child (as another user or under a file-size limit where a row asks):
+// what it writes, what stays as it was, and that no temporary file is left behind.
+#include "kavo/platform/SafeFile.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kavo::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+bool IsRoot() {
+    return ::geteuid() == 0;
+}
+
+struct stat LinkStatus(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        ADD_FAILURE() << path << ": " << std::strerror(errno);
+    }
+    return st;
+}
+
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the writer said in the child that ran it.
+struct Outcome {
+    int error = -1;  // -1: the child did not report
+    SafeFileStep step = SafeFileStep::Create;
+};
+
+const std::string kOld(3000, 'o');  // longer than most new contents: a tail would show
+
+class Scratch;
+
+struct Row {
+    const char* name;
+    // Builds the destination in the folder; returns why the row cannot run here, or "".
+    std::function<std::string(Scratch&)> make;
+    std::string path;                   // what the writer is given, relative to the folder
+    std::set<std::string> appear = {};  // names the write adds to the folder
+    int error = 0;                      // expected errno; 0 when the write works
+    SafeFileStep step = SafeFileStep::Create;
+    std::function<void(Scratch&)> check = [](Scratch&) {};
+    bool asNobody = false;             // as root, the writer runs as nobody
+    rlim_t sizeLimit = RLIM_INFINITY;  // the writer's file-size limit
+    std::size_t size = 1000;           // bytes written
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Scratch : public ::testing::TestWithParam<Row> {
+  public:
+    fs::path at(const std::string& name) const { return dir_ / name; }
+    void put(const std::string& name, const std::string& bytes, mode_t mode = 0644) {
+        std::ofstream(at(name), std::ios::binary) << bytes;
+        ASSERT_EQ(::chmod(at(name).c_str(), mode), 0);
+    }
+    void folder(const std::string& name, mode_t mode = 0755) {
+        ASSERT_EQ(::mkdir(at(name).c_str(), mode), 0);
+    }
+    void link(const std::string& name, const std::string& target) {
+        fs::create_symlink(target, at(name));
+    }
+    // As root, hands the name to the user the writer runs as; otherwise it is ours already.
+    void giveToWriter(const std::string& name) {
+        if (IsRoot()) {
+            ASSERT_EQ(::lchown(at(name).c_str(), kNobody, kNobody), 0);
+        }
+    }
+    std::string read(const std::string& name) const { return ReadWhole(at(name)); }
+    struct stat status(const std::string& name) const {
+        return LinkStatus(at(name));
+    }
+    // The new bytes of the row.
+    std::string fresh() const {
+        std::string bytes;
+        for (std::size_t i = 0; i < GetParam().size; ++i) {
+            bytes += static_cast<char>('a' + i % 26);
+        }
+        return bytes;
+    }
+    // Every name below the folder, relative to it.
+    std::set<std::string> contents() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+            names.insert(e.path().lexically_relative(dir_).string());
+        }
+        return names;
+    }
+
+    ino_t oldInode = 0;
+    int fifoReader = -1;
+    bool mounted = false;
+
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kavo-safefile-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        // Another user, as some rows run the writer, must reach the folders inside.
+        ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    }
+    void TearDown() override {
+        if (fifoReader >= 0) {
+            ::close(fifoReader);
+        }
+        if (mounted) {
+            EXPECT_EQ(::umount2(at("volume").c_str(), MNT_DETACH), 0);
+        }
+        for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+            if (fs::is_directory(e.symlink_status())) {
+                fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
+            }
+        }
+        fs::remove_all(dir_);
+    }
+
+    // Runs WriteWholeFile in a forked child with the row's user and limit.
+    Outcome writeInChild(const fs::path& path, const std::string& bytes) const {
+        const Row& row = GetParam();
+        int channel[2];
+        if (::pipe(channel) != 0) {
+            return {};
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            if (row.asNobody && IsRoot() &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+                 ::setuid(kNobody) != 0)) {
+                ::_exit(2);
+            }
+            if (row.sizeLimit != RLIM_INFINITY) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{row.sizeLimit, row.sizeLimit};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                    ::_exit(3);
+                }
+            }
+            const SafeFileStatus said = WriteWholeFile(path, bytes);
+            const int report[2] = {said.error, static_cast<int>(said.step)};
+            ::_exit(::write(channel[1], report, sizeof report) == sizeof report ? 0 : 4);
+        }
+        ::close(channel[1]);
+        int report[2] = {-1, 0};
+        const bool heard = ::read(channel[0], report, sizeof report) == sizeof report;
+        ::close(channel[0]);
+        int wait = 0;
+        ::waitpid(child, &wait, 0);
+        if (!heard) {
+            ADD_FAILURE() << "the writing child ended with status " << wait;
+            return {};
+        }
+        return {report[0], static_cast<SafeFileStep>(report[1])};
+    }
+
+    fs::path dir_;
+};
+
+std::string NeedsRoot(const char* what) {
+    return IsRoot() ? "" : std::string("needs root to ") + what;
+}
+
+// The common checks of rows that replace an existing "file" or write it in place.
+void Replaced(Scratch& s, mode_t mode) {
+    EXPECT_EQ(s.read("file"), s.fresh());
+    EXPECT_NE(s.status("file").st_ino, s.oldInode) << "not replaced by a new file";
+    EXPECT_EQ(s.status("file").st_mode & 07777, mode);
+}
+
+void InPlace(Scratch& s, const std::string& name) {
+    EXPECT_EQ(s.read(name), s.fresh());
+    EXPECT_EQ(s.status(name).st_ino, s.oldInode) << "replaced, not written in place";
+}
+
+void Untouched(Scratch& s, const std::string& name) {
+    EXPECT_EQ(s.read(name), kOld);
+    EXPECT_EQ(s.status(name).st_ino, s.oldInode);
+}
+
+std::string OldFile(Scratch& s, const std::string& name, mode_t mode = 0644) {
+    s.put(name, kOld, mode);
+    s.oldInode = s.status(name).st_ino;
+    return "";
+}
+
+const Row kRows[] = {
+    {.name = "new_file_gets_the_usual_mode",
+     .make = [](Scratch&) { return std::string(); },
+     .path = "new.txt",
+     .appear = {"new.txt"},
+     .check =
+         [](Scratch& s) {
+             const mode_t mask = ::umask(0);
+             ::umask(mask);
+             EXPECT_EQ(s.read("new.txt"), s.fresh());
+             EXPECT_EQ(s.status("new.txt").st_mode & 07777, 0666 & ~mask);
+         }},
+    {.name = "existing_file_is_replaced_whole",
+     .make = [](Scratch& s) { return OldFile(s, "file", 0640); },
+     .path = "file",
+     .check = [](Scratch& s) { Replaced(s, 0640); }},
+    {.name = "private_file_stays_private",
+     .make = [](Scratch& s) { return OldFile(s, "file", 0600); },
+     .path = "file",
+     .check = [](Scratch& s) { Replaced(s, 0600); }},
+    {.name = "file_of_another_user_keeps_its_owner",
+     .make =
+         [](Scratch& s) {
+             OldFile(s, "file", 0640);
+             if (IsRoot()) {
+                 EXPECT_EQ(::chown(s.at("file").c_str(), kNobody, kNobody), 0);
+             }
+             return NeedsRoot("give a file away");
+         },
+     .path = "file",
+     .check =
+         [](Scratch& s) {
+             Replaced(s, 0640);
+             EXPECT_EQ(s.status("file").st_uid, kNobody);
+             EXPECT_EQ(s.status("file").st_gid, kNobody);
+         }},
+    {.name = "hard_linked_file_keeps_its_other_name",
+     .make =
+         [](Scratch& s) {
+             OldFile(s, "file");
+             fs::create_hard_link(s.at("file"), s.at("other"));
+             return std::string();
+         },
+     .path = "file",
+     .check =
+         [](Scratch& s) {
+             InPlace(s, "file");
+             EXPECT_EQ(s.read("other"), s.fresh());
+             EXPECT_EQ(s.status("other").st_ino, s.oldInode);
+         }},
+    {.name = "link_to_a_file_writes_the_target",
+     .make =
+         [](Scratch& s) {
+             OldFile(s, "file");
+             s.link("link", "file");
+             return std::string();
+         },
+     .path = "link",
+     .check =
+         [](Scratch& s) {
+             EXPECT_TRUE(S_ISLNK(s.status("link").st_mode));
+             EXPECT_EQ(fs::read_symlink(s.at("link")), "file");
+             EXPECT_EQ(s.read("file"), s.fresh());
+         }},
+    {.name = "chain_of_relative_links_is_followed_from_each_folder",
+     .make =
+         [](Scratch& s) {
+             s.folder("a");
+             s.folder("b");
+             OldFile(s, "b/file");
+             s.link("a/first", "../second");
+             s.link("second", "b/file");
+             return std::string();
+         },
+     .path = "a/first",
+     .check =
+         [](Scratch& s) {
+             EXPECT_TRUE(S_ISLNK(s.status("a/first").st_mode));
+             EXPECT_TRUE(S_ISLNK(s.status("second").st_mode));
+             EXPECT_EQ(s.read("b/file"), s.fresh());
+         }},
+    {.name = "dangling_link_creates_its_target",
+     .make =
+         [](Scratch& s) {
+             s.link("link", "missing");
+             return std::string();
+         },
+     .path = "link",
+     .appear = {"missing"},
+     .check =
+         [](Scratch& s) {
+             EXPECT_TRUE(S_ISLNK(s.status("link").st_mode));
+             EXPECT_EQ(s.read("missing"), s.fresh());
+         }},
+    {.name = "link_to_a_folder_fails_as_the_folder",
+     .make =
+         [](Scratch& s) {
+             s.folder("dir");
+             s.link("link", "dir");
+             return std::string();
+         },
+     .path = "link",
+     .error = EISDIR},
+    {.name = "link_loop_fails",
+     .make =
+         [](Scratch& s) {
+             s.link("one", "two");
+             s.link("two", "one");
+             return std::string();
+         },
+     .path = "one",
+     .error = ELOOP},
+    {.name = "folder_fails",
+     .make =
+         [](Scratch& s) {
+             s.folder("dir");
+             return std::string();
+         },
+     .path = "dir",
+     .error = EISDIR},
+    {.name = "fifo_is_written_through",
+     .make =
+         [](Scratch& s) {
+             EXPECT_EQ(::mkfifo(s.at("fifo").c_str(), 0644), 0);
+             // Open before the writer, so its open finds a reader; the bytes fit the pipe.
+             s.fifoReader = ::open(s.at("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+             EXPECT_GE(s.fifoReader, 0);
+             return std::string();
+         },
+     .path = "fifo",
+     .check =
+         [](Scratch& s) {
+             EXPECT_TRUE(S_ISFIFO(s.status("fifo").st_mode));
+             std::string got;
+             char buffer[4096];
+             for (ssize_t n; (n = ::read(s.fifoReader, buffer, sizeof buffer)) > 0;) {
+                 got.append(buffer, static_cast<std::size_t>(n));
+             }
+             EXPECT_EQ(got, s.fresh());
+         }},
+    {.name = "socket_cannot_be_opened_and_stays",
+     .make =
+         [](Scratch& s) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, s.at("sock").c_str(), sizeof address.sun_path - 1);
+             EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+             return std::string();
+         },
+     .path = "sock",
+     .error = ENXIO,
+     .check = [](Scratch& s) { EXPECT_TRUE(S_ISSOCK(s.status("sock").st_mode)); }},
+    {.name = "null_device_is_written_through",
+     .make =
+         [](Scratch& s) {
+             if (IsRoot()) {
+                 EXPECT_EQ(::mknod(s.at("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+             }
+             return NeedsRoot("make a device node");
+         },
+     .path = "null",
+     .check =
+         [](Scratch& s) {
+             EXPECT_TRUE(S_ISCHR(s.status("null").st_mode));
+             EXPECT_EQ(s.status("null").st_rdev, makedev(1, 3));
+         }},
+    {.name = "full_device_fails_the_write_and_stays",
+     .make =
+         [](Scratch& s) {
+             if (IsRoot()) {
+                 EXPECT_EQ(::mknod(s.at("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+             }
+             return NeedsRoot("make a device node");
+         },
+     .path = "full",
+     .error = ENOSPC,
+     .step = SafeFileStep::Write,
+     .check =
+         [](Scratch& s) {
+             EXPECT_TRUE(S_ISCHR(s.status("full").st_mode));
+             EXPECT_EQ(s.status("full").st_rdev, makedev(1, 7));
+         }},
+    {.name = "writable_file_in_a_read_only_folder_is_written_in_place",
+     .make =
+         [](Scratch& s) {
+             s.folder("ro");
+             OldFile(s, "ro/file");
+             s.giveToWriter("ro/file");
+             if (!IsRoot()) {
+                 EXPECT_EQ(::chmod(s.at("ro").c_str(), 0555), 0);
+             }
+             return std::string();
+         },
+     .path = "ro/file",
+     .check = [](Scratch& s) { InPlace(s, "ro/file"); },
+     .asNobody = true},
+    {.name = "read_only_file_stays_as_it_is",
+     .make =
+         [](Scratch& s) {
+             s.folder("rw");
+             s.giveToWriter("rw");
+             OldFile(s, "rw/file", 0444);
+             s.giveToWriter("rw/file");
+             return std::string();
+         },
+     .path = "rw/file",
+     .error = EACCES,
+     .check = [](Scratch& s) { Untouched(s, "rw/file"); },
+     .asNobody = true},
+    {.name = "file_we_may_not_give_its_owner_is_written_in_place",
+     .make =
+         [](Scratch& s) {
+             s.folder("mine");
+             s.giveToWriter("mine");
+             OldFile(s, "mine/file", 0666);
+             return NeedsRoot("have a file of another user");
+         },
+     .path = "mine/file",
+     .check =
+         [](Scratch& s) {
+             InPlace(s, "mine/file");
+             EXPECT_EQ(s.status("mine/file").st_uid, 0u);
+             EXPECT_EQ(s.status("mine/file").st_mode & 07777, 0666u);
+         },
+     .asNobody = true},
+    {.name = "file_size_limit_keeps_the_old_file",
+     .make = [](Scratch& s) { return OldFile(s, "file"); },
+     .path = "file",
+     .error = EFBIG,
+     .step = SafeFileStep::Write,
+     .check = [](Scratch& s) { Untouched(s, "file"); },
+     .sizeLimit = 4096,
+     .size = 64 * 1024},
+    {.name = "file_size_limit_creates_nothing",
+     .make = [](Scratch&) { return std::string(); },
+     .path = "new.txt",
+     .error = EFBIG,
+     .step = SafeFileStep::Write,
+     .sizeLimit = 4096,
+     .size = 64 * 1024},
+    {.name = "full_volume_keeps_the_old_file",
+     .make =
+         [](Scratch& s) {
+             if (!IsRoot()) {
+                 return NeedsRoot("mount a small volume");
+             }
+             s.folder("volume");
+             if (::mount("tmpfs", s.at("volume").c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                         "size=64k") != 0) {
+                 return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+             }
+             s.mounted = true;
+             return OldFile(s, "volume/file");
+         },
+     .path = "volume/file",
+     .error = ENOSPC,
+     .step = SafeFileStep::Write,
+     .check = [](Scratch& s) { Untouched(s, "volume/file"); },
+     .size = 256 * 1024},
+};
+
+TEST_P(Scratch, WritesByTheKindOfDestination) {
+    const Row& row = GetParam();
+    if (const std::string skip = row.make(*this); !skip.empty()) {
+        GTEST_SKIP() << skip;
+    }
+    std::set<std::string> expected = contents();
+    const Outcome outcome = writeInChild(at(row.path), fresh());
+    EXPECT_EQ(outcome.error, row.error) << std::strerror(outcome.error);
+    if (row.error != 0) {
+        EXPECT_EQ(outcome.step, row.step);
+    } else {
+        expected.insert(row.appear.begin(), row.appear.end());
+    }
+    EXPECT_EQ(contents(), expected) << "a temporary file stayed, or a name went";
+    row.check(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, Scratch, ::testing::ValuesIn(kRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+class SafeFileWriterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kavo-safefile-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::size_t entries() const {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+    fs::path dir_;
+};
+
+TEST_F(SafeFileWriterTest, NameShowsTheOldFileUntilCommitAndAfterAnAbandonedWrite) {
+    const fs::path file = dir_ / "Tools.rel";
+    std::ofstream(file) << "old";
+    {
+        SafeFileWriter writer = SafeFileWriter::Open(file);
+        ASSERT_TRUE(writer.ok()) << writer.status().text();
+        ASSERT_TRUE(writer.Write(std::string_view("abandoned")));
+        EXPECT_EQ(ReadWhole(file), "old");
+        EXPECT_EQ(entries(), 2u);  // the temporary file beside it
+    }
+    EXPECT_EQ(ReadWhole(file), "old");
+    EXPECT_EQ(entries(), 1u);
+
+    SafeFileWriter writer = SafeFileWriter::Open(file);
+    ASSERT_TRUE(writer.Write(std::string_view("new ")));
+    ASSERT_TRUE(writer.Write(std::string_view("bytes")));
+    EXPECT_EQ(ReadWhole(file), "old");
+    const SafeFileStatus done = writer.Commit();
+    EXPECT_TRUE(done.ok()) << done.text();
+    EXPECT_EQ(ReadWhole(file), "new bytes");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(SafeFileWriterTest, FailureCarriesTheSystemsWords) {
+    const SafeFileStatus missing = WriteWholeFile(dir_ / "no-such-folder" / "x", "x");
+    EXPECT_EQ(missing.error, ENOENT);
+    EXPECT_EQ(missing.step, SafeFileStep::Create);
+    EXPECT_EQ(missing.text(), std::strerror(ENOENT));
+    EXPECT_EQ(entries(), 0u);
+}
+
+}  // namespace
+}  // namespace kavo::platform
