@@ -63,8 +63,7 @@ root_env=(HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb
 # ---------------------------------------------------------------------------------------------
 # Clean-up: every mount and process of the temporary roots goes, then the folders.
 
-run=""       # this run's folder: root/ (the fresh root) and logs/
-stage=""     # a base root being made
+run=""  # this run's folder: root/ (the fresh root), base/ (a base root being made), logs/
 xvfb_pid=""
 
 # Processes whose root directory is $1 (ours: nothing else chroots into our temporary folder).
@@ -83,8 +82,6 @@ mounts_under() {
         sort -r
 }
 
-# Ends the processes inside $1, unmounts everything below it and removes it. Never removes
-# anything while a mount is left below it (that could reach into the host's files).
 kill_procs_in() {
     local pids
     mapfile -t pids < <(procs_in "$1")
@@ -97,6 +94,8 @@ kill_procs_in() {
     sleep 1
 }
 
+# Ends the processes inside $1, unmounts everything below it and removes it. Never removes
+# anything while a mount is left below it (that could reach into the host's files).
 remove_root() {
     local dir=$1 m
     [[ -n $dir && -d $dir ]] || return 0
@@ -111,6 +110,15 @@ remove_root() {
         return 1
     fi
     rm -rf --one-file-system "$dir"
+}
+
+# remove_run <run folder>: its roots, then the rest.
+remove_run() {
+    local status=0
+    remove_root "$1/base" || status=1
+    remove_root "$1/root" || status=1
+    ((status == 0)) && rm -rf "$1"
+    return "$status"
 }
 
 cleanup() {
@@ -128,10 +136,8 @@ cleanup() {
     if [[ -n ${SUDO_UID:-} && -d $cache && $(stat -c %u "$(dirname "$cache")") == "$SUDO_UID" ]]; then
         chown -R "$SUDO_UID:${SUDO_GID:-$SUDO_UID}" "$cache" 2>/dev/null || true
     fi
-    remove_root "$stage" || status=1
     if [[ -n $run ]]; then
-        remove_root "$run/root" || status=1
-        [[ -d $run/root ]] || rm -rf "$run"
+        remove_run "$run" || status=1
     fi
     exit "$status"
 }
@@ -158,7 +164,15 @@ fail_step() {
 # The host: tools, architecture, apt mirror.
 
 mkdir -p "$cache" "$workdir"
+# A run that was killed outright (no trap) leaves its folder and mounts: they go now.
+for old in "$workdir"/kavo-fresh.*; do
+    [[ -f $old/pid ]] || continue
+    kill -0 "$(cat "$old/pid")" 2>/dev/null && continue
+    say "removing what an interrupted run left: $old"
+    remove_run "$(realpath "$old")" || die "could not remove $old"
+done
 run=$(realpath "$(mktemp -d "$workdir/kavo-fresh.XXXXXX")")
+echo $$ >"$run/pid"
 mkdir "$run/logs" "$run/root"
 root=$run/root
 logs=$run/logs
@@ -283,7 +297,8 @@ want_settings=$(printf '%s\n' "suite=$suite" "arch=$arch" "mirror=$mirror" "comp
 
 make_base() {
     local log=$1
-    stage=$(realpath "$(mktemp -d "$workdir/kavo-fresh-base.XXXXXX")")
+    local stage=$run/base
+    mkdir "$stage"
     say "making the base root: debootstrap --variant=minbase $suite ($arch) from $mirror"
     debootstrap --variant=minbase --arch="$arch" --components="${components// /,}" \
         "$suite" "$stage" "$mirror" >"$log" 2>&1 ||
@@ -306,7 +321,6 @@ make_base() {
     mv "$tarball.part" "$tarball"
     echo "$want_settings" >"$settings"
     remove_root "$stage"
-    stage=""
 }
 
 start=$SECONDS
