@@ -169,6 +169,10 @@ for old in "$workdir"/kavo-fresh.*; do
     [[ -f $old/pid ]] || continue
     kill -0 "$(cat "$old/pid")" 2>/dev/null && continue
     say "removing what an interrupted run left: $old"
+    # Its X server, if still there (known by the log it writes into that folder).
+    if [[ -f $old/xvfb.pid && /proc/$(cat "$old/xvfb.pid")/fd/1 -ef $old/logs/xvfb.log ]]; then
+        kill "$(cat "$old/xvfb.pid")" 2>/dev/null || true
+    fi
     remove_run "$(realpath "$old")" || die "could not remove $old"
 done
 run=$(realpath "$(mktemp -d "$workdir/kavo-fresh.XXXXXX")")
@@ -364,6 +368,7 @@ step_start=$SECONDS
 printf '' >"$logs/xvfb.display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$logs/xvfb.display" >"$logs/xvfb.log" 2>&1 &
 xvfb_pid=$!
+echo "$xvfb_pid" >"$run/xvfb.pid"
 for _ in $(seq 100); do
     [[ -s $logs/xvfb.display ]] && break
     kill -0 "$xvfb_pid" 2>/dev/null || break
