@@ -3,6 +3,7 @@
 #include <QStyleFactory>
 #include <chrono>
 #include <cstdint>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "kavo/shell/MainWindowLook.h"
 #include "kavo/shell/Program.h"
 #include "kavo/shell/languages/Languages.h"
+#include "kavo/worksheet/CommandLineRun.h"
+#include "kavo/worksheet/SheetOptions.h"
 
 namespace {
 
@@ -33,6 +36,14 @@ std::uint64_t RandomSeed() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --worksheet, --help and --version answer on the console before any window exists;
+    // every other start opens the window.
+    const std::vector<std::string> commandWords(argv + 1, argv + argc);
+    if (kavo::worksheet::IsCommandLineRun(commandWords)) {
+        return kavo::worksheet::RunCommandLine(argc, argv, commandWords, RandomSeed(), std::cout,
+                                               std::cerr);
+    }
+
     QApplication app(argc, argv);
     // The design's colours are palette colours; a desktop theme must not override them.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

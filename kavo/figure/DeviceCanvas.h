@@ -1,0 +1,100 @@
+// A Canvas that paints with a QPainter straight onto a paint device, into a rectangle of
+// it: vector paths on a PDF page, pixels on an image. Nothing is kept; the box's logical
+// pixels (line widths, the font) are scaled to the rectangle, so the figure looks as on
+// screen at any size. A style may give each of the figure's colours another look, so a
+// print in grey keeps the planes, the bodies and the arrows apart.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QPolygonF>
+#include <QRectF>
+#include <QSizeF>
+#include <optional>
+#include <vector>
+
+#include "kavo/figure/Canvas.h"
+
+class QPainter;
+
+namespace kavo::figure {
+
+// How a colour of the figure is painted. Where the figure gives it as a line or outline,
+// the stroke is used; where it fills, the fill (and the hatch over it).
+struct ColourLook {
+    enum class Hatch { None, Rising, Crossed };
+    Rgb colour;  // the figure's colour this look stands for
+    QColor stroke;
+    Qt::PenStyle strokeStyle = Qt::SolidLine;
+    double widthFactor = 1;  // times the figure's line width
+    QColor fill;
+    Hatch hatch = Hatch::None;
+    QColor hatchColour;
+    double hatchSpacingPx = 4;  // logical pixels between hatch lines
+};
+
+struct DeviceCanvasStyle {
+    QSizeF logicalSize;  // the box in logical pixels, as on screen
+    UserScale scale;     // initial user system
+    Rgb background;
+    Rgb textColour;
+    Rgb fillColour;  // initial fill colour
+    // The font as the box on screen has it; its size is scaled with the box.
+    QFont font;
+    // Colours without a look here are painted as they are, solid.
+    std::vector<ColourLook> looks;
+    // A thin frame around the box, drawn by Clear.
+    std::optional<QColor> frame;
+};
+
+// The figure box as a print in grey: white ground, the planes hatched differently, bodies
+// light with a black outline, tensions solid, slope components dashed, weights dark grey.
+DeviceCanvasStyle PrintFigureStyle(const QFont& font);
+
+class DeviceCanvas final : public Canvas {
+  public:
+    // Paints into target (painter coordinates), the box scaled to fit it with its aspect
+    // kept and centred. The painter's state is restored when the canvas goes.
+    DeviceCanvas(QPainter& painter, const QRectF& target, const DeviceCanvasStyle& style);
+    ~DeviceCanvas() override;
+    DeviceCanvas(const DeviceCanvas&) = delete;
+    DeviceCanvas& operator=(const DeviceCanvas&) = delete;
+
+    // The rectangle the box takes on the device.
+    QRectF BoxRect() const { return box_; }
+
+    void SetScale(const UserScale& scale) override;
+    UserScale Scale() const override { return scale_; }
+    void Clear() override;
+    Point CurrentPosition() const override { return current_; }
+    void MoveTo(Point position) override { current_ = position; }
+    void LineTo(Point to, Rgb colour) override;
+    void FilledBox(Point corner1, Point corner2, Rgb fill, Rgb outline) override;
+    void FilledCircle(Point centre, double radiusX, Rgb fill, Rgb outline) override;
+    bool FilledTriangle(Point a, Point b, Point c, Rgb colour) override;
+    void Text(std::string_view utf8) override;
+    void SetLineWidth(int pixels) override { lineWidth_ = pixels < 1 ? 1 : pixels; }
+    int LineWidth() const override { return lineWidth_; }
+    void SetFillColour(Rgb colour) override { fillColour_ = colour; }
+    Rgb FillColour() const override { return fillColour_; }
+
+  private:
+    const ColourLook& Look(Rgb colour);
+    QPointF ToDevice(Point p) const;
+    QPen StrokePen(const ColourLook& look, Qt::PenCapStyle cap) const;
+    void Hatch(const QPolygonF& area, const ColourLook& look);
+
+    QPainter& painter_;
+    QRectF box_;
+    double pxToDevice_ = 1;  // device units per logical pixel
+    DeviceCanvasStyle style_;
+    UserScale scale_;
+    Rgb fillColour_;
+    Point current_;
+    int lineWidth_ = 1;
+    ColourLook plain_;  // the look of a colour the style does not name
+    std::optional<double> textAscent_;
+};
+
+}  // namespace kavo::figure

@@ -1,0 +1,95 @@
+#include "kavo/worksheet/KeyCsv.h"
+
+#include <vector>
+
+#include "kavo/worksheet/SheetTexts.h"
+
+namespace kavo::worksheet {
+
+namespace {
+
+constexpr const char* kRowEnd = "\r\n";
+
+void AppendRow(std::string& out, const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        out += CsvField(fields[i]);
+    }
+    out += kRowEnd;
+}
+
+std::string AnswerText(const SheetProblem& p, std::string_view name) {
+    for (const KeyAnswer& answer : p.answers) {
+        if (answer.name == name) {
+            return answer.valueText;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string KeyCsv(const Sheet& sheet) {
+    const SheetOptions& o = sheet.options;
+    const bool motion = o.motion;
+    std::vector<std::string> header{std::string(SheetText(SheetTextId::CsvNumber, o.language)),
+                                    std::string(SheetText(SheetTextId::CsvCase, o.language)),
+                                    "m1 (kg)",
+                                    "m2 (kg)",
+                                    "m3 (kg)",
+                                    "α (°)",
+                                    "β (°)"};
+    if (motion) {
+        header.insert(header.end(), {"t (s)", "v0 (m/s)"});
+    }
+    header.insert(header.end(), {"a (m/s²)", "T1 (N)", "T2 (N)"});
+    if (motion) {
+        header.insert(header.end(), {"V (m/s)", "DX (m)"});
+    }
+    header.emplace_back(SheetText(SheetTextId::CsvStatement, o.language));
+
+    std::string out;
+    AppendRow(out, header);
+    for (const SheetProblem& p : sheet.problems) {
+        std::vector<std::string> row{std::to_string(p.number), p.caseCode};
+        for (int plane = 0; plane < 3; ++plane) {
+            row.push_back(p.Uses(plane) ? p.massTexts[static_cast<std::size_t>(plane)] : "");
+        }
+        row.push_back(p.alphaText);
+        row.push_back(p.Uses(engine::kRightPlane) ? p.betaText : "");
+        if (motion) {
+            row.insert(row.end(), {p.timeText, p.initialVelocityText});
+        }
+        for (const char* name : {"a", "T1", "T2"}) {
+            row.push_back(AnswerText(p, name));
+        }
+        if (motion) {
+            row.insert(row.end(), {AnswerText(p, "V"), AnswerText(p, "DX")});
+        }
+        std::string_view statement = p.statement;
+        while (!statement.empty() && (statement.back() == '\n' || statement.back() == '\r')) {
+            statement.remove_suffix(1);
+        }
+        row.emplace_back(statement);
+        AppendRow(out, row);
+    }
+    return out;
+}
+
+}  // namespace kavo::worksheet

@@ -1,0 +1,21 @@
+// The answer key as a table for spreadsheets: plain UTF-8, a header row, one row per
+// problem, fields quoted as RFC 4180 has it, rows ended by CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "kavo/worksheet/Sheet.h"
+
+namespace kavo::worksheet {
+
+// Columns: problem, case, m1..m3 (kg), alpha and beta (degrees), t and v0 with the motion
+// question, then a, T1, T2 (and V, DX) as the key shows them, and the statement. A field
+// that does not apply (a plane that takes no part, T2 with two bodies) is empty.
+std::string KeyCsv(const Sheet& sheet);
+
+// A field as RFC 4180 writes it: in double quotes, quotes doubled, when it holds a comma,
+// a quote or a line break; as it is otherwise.
+std::string CsvField(std::string_view text);
+
+}  // namespace kavo::worksheet

@@ -1,0 +1,68 @@
+// A worksheet's problems: drawn from the options by the seeded generator, solved by the
+// engine, with the engine's own statement and results texts and the key's values.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kavo/engine/Problem.h"
+#include "kavo/figure/Figure.h"
+#include "kavo/worksheet/SheetOptions.h"
+
+namespace kavo::worksheet {
+
+// One value of the key as the key shows it, with what a quiz accepts for it.
+struct KeyAnswer {
+    std::string name;       // "a", "T1", "T2", "V", "DX"
+    std::string valueText;  // as in the results text: "3.427"
+    std::string unit;       // "m/s²", "N", "m/s", "m"
+    // Half a unit of the place the key rounds to (T1, T2, V, DX: tenths), and for a, which
+    // the key gives in thousandths, wide enough for an answer in hundredths.
+    double tolerance = 0;
+
+    bool operator==(const KeyAnswer&) const = default;
+};
+
+struct SheetProblem {
+    int number = 0;        // from 1
+    std::string caseCode;  // "11", "10", "01", "00"
+    // The data as the engine read them from its box texts. Masses of planes that do not
+    // take part were drawn all the same (every problem takes the same draws) and are unused.
+    std::array<std::string, 3> massTexts;  // kg
+    std::string alphaText;                 // degrees, left plane
+    std::string betaText;                  // degrees, right plane
+    std::string timeText;                  // s, with the motion question only
+    std::string initialVelocityText;       // m/s, with the motion question only
+
+    engine::Problem problem;  // solved
+    std::string statement;    // ComposeProblemText's statement, CR LF
+    std::string key;          // the results text, and V and DX with the motion question; CR LF
+    std::vector<KeyAnswer> answers;
+    figure::FigureInput figure;
+
+    bool Uses(int plane) const { return problem.OpPla[static_cast<std::size_t>(plane)]; }
+};
+
+struct Sheet {
+    SheetOptions options;  // as given, with the seed the problems were drawn from
+    std::vector<SheetProblem> problems;
+};
+
+struct SheetResult {
+    std::optional<Sheet> sheet;
+    std::string error;  // one line naming the option when no sheet could be made
+};
+
+// Draws options.count problems from options.seed. Each candidate takes, in this order:
+// its case, three masses, two angles, and with the motion question a time and an initial
+// velocity; a candidate that shows a non-finite value, or (moving systems only) an
+// acceleration of zero, is drawn again. The first n problems of a longer sheet are the
+// problems of a sheet of n.
+SheetResult MakeSheet(const SheetOptions& options);
+
+// The title the sheet shows: the options' title, else the language's default.
+std::string SheetTitle(const SheetOptions& options);
+
+}  // namespace kavo::worksheet
