@@ -16,6 +16,7 @@
 #include "ConversionError.h"
 #include "JpegCodec.h"
 #include "Messages.h"
+#include "kavo/platform/SafeFile.h"
 
 namespace picvert {
 namespace {
@@ -39,18 +40,20 @@ PictureKind kindForExtension(const std::string& name) {
     fail(ErrorKind::UnknownExtension, messages::fill(messages::kUnknownExtension, {ext}));
 }
 
-// The whole source file. A regular file is mapped rather than read, so its bytes are not
-// copied into fresh memory; other files (pipes, devices) are read.
+// The whole source file, which must be a regular file once links are followed: a device or
+// a pipe could be read without end. It is mapped rather than read, so its bytes are not
+// copied into fresh memory; where mapping fails it is read.
 class SourceFile {
   public:
     explicit SourceFile(const std::string& name) {
-        fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        // O_NONBLOCK: opening a FIFO does not wait for a writer before it is refused.
+        fd_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
             closeFile();
             fail(ErrorKind::FileOpen, messages::fill(messages::kCannotOpenFile, {name}));
         }
-        if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        if (st.st_size > 0) {
             const auto size = static_cast<std::size_t>(st.st_size);
             void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
             if (map != MAP_FAILED) {
@@ -107,47 +110,20 @@ class SourceFile {
     fail(ErrorKind::FileCreate, messages::fill(messages::kCannotCreateFile, {output}));
 }
 
-// Writes into a temporary file beside the output and renames it into place, so the output
-// name only ever shows a complete JPEG (the main program polls for it).
+// The output goes through the one safe writer: an ordinary output name only ever shows a
+// complete JPEG (the main program polls for it), and an existing output that may not be
+// written stays as it is.
 void writeOutput(const std::string& output, std::span<const std::uint8_t> data) {
-    // An existing output that may not be written stays as it is, as if it were opened for
-    // writing; the rename alone would replace it.
-    if (::access(output.c_str(), W_OK) != 0 && errno != ENOENT)
+    kavo::platform::SafeFileWriter file = kavo::platform::SafeFileWriter::Open(output);
+    if (!file.ok())
         cannotCreate(output);
-    const std::size_t slash = output.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : output.substr(0, slash + 1);
-    // O_EXCL with a fresh name, and the usual mode so the umask applies as to any new file.
-    std::string temp;
-    int fd = -1;
-    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = folder + ".picvert-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        cannotCreate(output);
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            fail(ErrorKind::StreamWrite, std::string(messages::kStreamWriteError));
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    if (::close(fd) != 0) {
-        ::unlink(temp.c_str());
+    file.Write(data);
+    const kavo::platform::SafeFileStatus done = file.Commit();
+    if (done.ok())
+        return;
+    if (done.step == kavo::platform::SafeFileStep::Write)
         fail(ErrorKind::StreamWrite, std::string(messages::kStreamWriteError));
-    }
-    if (::rename(temp.c_str(), output.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        cannotCreate(output);
-    }
+    cannotCreate(output);
 }
 
 }  // namespace

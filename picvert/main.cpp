@@ -9,6 +9,8 @@
 #include "Program.h"
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write then fails with EFBIG and is reported like any other.
+    std::signal(SIGXFSZ, SIG_IGN);
     picvert::prepareBusErrorReport(STDOUT_FILENO);
     std::signal(SIGBUS, picvertReportBusError);
 

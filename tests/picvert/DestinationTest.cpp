@@ -1,0 +1,454 @@
+// The real picvert executable writing its JPEG to every kind of destination, and refusing
+// sources that are not regular files. Each row runs it as a child process in a fresh
+// temporary folder, as nobody or under a file-size limit where the row asks.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestImages.h"
+
+namespace picvert {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+std::string needsRoot(const char* what) {
+    return isRoot() ? "" : std::string("needs root to ") + what;
+}
+
+struct ChildRun {
+    int exitCode = -1;  // -1 when ended by a signal
+    int signal = 0;
+    std::string out;
+};
+
+const std::vector<std::uint8_t> kOld(5000, 'o');
+
+class Destination;
+
+struct Row {
+    const char* name;
+    // Builds the destination (and any source) in the folder; returns why the row cannot
+    // run here, or "".
+    std::function<std::string(Destination&)> make;
+    std::vector<std::string> args = {"fig.bmp", "out.jpg"};
+    std::set<std::string> appear = {};  // names the run adds to the folder
+    std::string kind = {};              // of the failure line; empty when it works
+    std::string text = {};
+    std::function<void(Destination&)> check = [](Destination&) {};
+    bool asNobody = false;             // as root, picvert runs as nobody
+    rlim_t sizeLimit = RLIM_INFINITY;  // picvert's file-size limit
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Destination : public ::testing::TestWithParam<Row> {
+  public:
+    fs::path at(const std::string& name) const { return dir_ / name; }
+    void put(const std::string& name, const std::vector<std::uint8_t>& bytes, mode_t mode) {
+        test::writeFile(at(name), bytes);
+        ASSERT_EQ(::chmod(at(name).c_str(), mode), 0);
+    }
+    // An older file at the name, whose inode the checks compare with.
+    std::string old(const std::string& name, mode_t mode = 0644) {
+        put(name, kOld, mode);
+        oldInode = status(name).st_ino;
+        return "";
+    }
+    void folder(const std::string& name) { ASSERT_EQ(::mkdir(at(name).c_str(), 0755), 0); }
+    void link(const std::string& name, const std::string& target) {
+        fs::create_symlink(target, at(name));
+    }
+    // As root, hands the name to nobody, as whom the row runs; otherwise it is ours already.
+    void giveToPicvert(const std::string& name) {
+        if (isRoot()) {
+            ASSERT_EQ(::lchown(at(name).c_str(), kNobody, kNobody), 0);
+        }
+    }
+    struct stat status(const std::string& name) const {
+        struct stat st {};
+        EXPECT_EQ(::lstat(at(name).c_str(), &st), 0) << name;
+        return st;
+    }
+    std::vector<std::uint8_t> read(const std::string& name) const {
+        return test::readFile(at(name));
+    }
+    static bool isJpeg(const std::vector<std::uint8_t>& b) {
+        return b.size() > 4 && b[0] == 0xFF && b[1] == 0xD8 && b[b.size() - 2] == 0xFF &&
+               b.back() == 0xD9;
+    }
+    bool isJpeg(const std::string& name) const { return isJpeg(read(name)); }
+    void expectJpegInPlace(const std::string& name) const {
+        EXPECT_TRUE(isJpeg(name));
+        EXPECT_EQ(status(name).st_ino, oldInode) << "replaced, not written in place";
+    }
+    void expectUntouched(const std::string& name) const {
+        EXPECT_EQ(read(name), kOld);
+        EXPECT_EQ(status(name).st_ino, oldInode);
+    }
+    std::set<std::string> contents() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+            names.insert(e.path().lexically_relative(dir_).string());
+        }
+        return names;
+    }
+
+    // Reads a FIFO from a thread for the whole run: a write end of our own keeps the reader
+    // from seeing the end before picvert has opened it; it is closed once picvert is done.
+    void readFifo(const std::string& name) {
+        fifoReader_ = ::open(at(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fifoHolder_ = ::open(at(name).c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fifoReader_, 0);
+        ASSERT_GE(fifoHolder_, 0);
+        ASSERT_EQ(::fcntl(fifoReader_, F_SETFL, 0), 0);
+        reader_ = std::thread([this] {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(fifoReader_, buffer, sizeof buffer)) > 0;) {
+                received.insert(received.end(), buffer, buffer + n);
+            }
+        });
+    }
+
+    ino_t oldInode = 0;
+    std::vector<std::uint8_t> received;  // what came through the FIFO
+
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/picvert-destination-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        // nobody, as whom some rows run picvert, must reach the folder and read the source.
+        ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+        put("fig.bmp", test::bmpFile(test::photoLike(30, 20), test::BmpKind::Rgb24), 0644);
+    }
+    void TearDown() override {
+        endFifo();
+        for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+            if (fs::is_directory(e.symlink_status())) {
+                fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
+            }
+        }
+        fs::remove_all(dir_);
+    }
+    void endFifo() {
+        if (fifoHolder_ >= 0) {
+            ::close(fifoHolder_);
+            fifoHolder_ = -1;
+        }
+        if (reader_.joinable()) {
+            reader_.join();
+        }
+        if (fifoReader_ >= 0) {
+            ::close(fifoReader_);
+            fifoReader_ = -1;
+        }
+    }
+
+    // Runs picvert in the folder with the row's user and limit. SIGXFSZ has its default
+    // action in the child: ignoring it is picvert's own business.
+    ChildRun picvert() {
+        const Row& row = GetParam();
+        int out[2];
+        if (::pipe(out) != 0) {
+            ADD_FAILURE() << "pipe";
+            return {};
+        }
+        const std::string program = PICVERT_EXE;
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const auto& a : row.args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::close(out[1]);
+            const int nothing = ::open("/dev/null", O_RDONLY);
+            ::dup2(nothing, 0);
+            std::signal(SIGXFSZ, SIG_DFL);
+            // A picvert that reads without end is ended rather than holding up the tests.
+            ::alarm(60);
+            if (::chdir(dir_.c_str()) != 0) {
+                ::_exit(126);
+            }
+            if (row.asNobody && isRoot() &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+                 ::setuid(kNobody) != 0)) {
+                ::_exit(125);
+            }
+            const rlimit limit{row.sizeLimit, row.sizeLimit};
+            if (row.sizeLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(124);
+            }
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ChildRun run;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+            run.out.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        endFifo();
+        return run;
+    }
+
+    fs::path dir_;
+
+  private:
+    int fifoReader_ = -1;
+    int fifoHolder_ = -1;
+    std::thread reader_;
+};
+
+const Row kDestinations[] = {
+    {.name = "null_device_takes_the_jpeg_and_stays",
+     .make =
+         [](Destination& d) {
+             if (isRoot()) {
+                 EXPECT_EQ(::mknod(d.at("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+             }
+             return needsRoot("make a device node");
+         },
+     .args = {"fig.bmp", "null"},
+     .check =
+         [](Destination& d) {
+             EXPECT_TRUE(S_ISCHR(d.status("null").st_mode));
+             EXPECT_EQ(d.status("null").st_rdev, makedev(1, 3));
+         }},
+    {.name = "full_device_is_a_write_error_and_stays",
+     .make =
+         [](Destination& d) {
+             if (isRoot()) {
+                 EXPECT_EQ(::mknod(d.at("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+             }
+             return needsRoot("make a device node");
+         },
+     .args = {"fig.bmp", "full"},
+     .kind = "StreamWriteError",
+     .text = "Stream write error.",
+     .check =
+         [](Destination& d) {
+             EXPECT_TRUE(S_ISCHR(d.status("full").st_mode));
+             EXPECT_EQ(d.status("full").st_rdev, makedev(1, 7));
+         }},
+    {.name = "fifo_receives_the_jpeg_and_stays",
+     .make =
+         [](Destination& d) {
+             EXPECT_EQ(::mkfifo(d.at("out.jpg").c_str(), 0644), 0);
+             d.readFifo("out.jpg");
+             return std::string();
+         },
+     .check =
+         [](Destination& d) {
+             EXPECT_TRUE(S_ISFIFO(d.status("out.jpg").st_mode));
+             EXPECT_TRUE(Destination::isJpeg(d.received)) << d.received.size() << " bytes";
+         }},
+    {.name = "link_to_a_file_rewrites_the_target",
+     .make =
+         [](Destination& d) {
+             d.old("real.jpg");
+             d.link("out.jpg", "real.jpg");
+             return std::string();
+         },
+     .check =
+         [](Destination& d) {
+             EXPECT_TRUE(S_ISLNK(d.status("out.jpg").st_mode));
+             EXPECT_EQ(fs::read_symlink(d.at("out.jpg")), "real.jpg");
+             EXPECT_TRUE(d.isJpeg("real.jpg"));
+         }},
+    {.name = "dangling_link_creates_its_target",
+     .make =
+         [](Destination& d) {
+             d.link("out.jpg", "made.jpg");
+             return std::string();
+         },
+     .appear = {"made.jpg"},
+     .check =
+         [](Destination& d) {
+             EXPECT_TRUE(S_ISLNK(d.status("out.jpg").st_mode));
+             EXPECT_TRUE(d.isJpeg("made.jpg"));
+         }},
+    {.name = "link_to_a_folder_cannot_be_created",
+     .make =
+         [](Destination& d) {
+             d.folder("dir");
+             d.link("out.jpg", "dir");
+             return std::string();
+         },
+     .kind = "FileCreateError",
+     .text = "Cannot create file out.jpg."},
+    {.name = "hard_linked_output_shows_the_jpeg_under_both_names",
+     .make =
+         [](Destination& d) {
+             d.old("out.jpg");
+             fs::create_hard_link(d.at("out.jpg"), d.at("other.jpg"));
+             return std::string();
+         },
+     .check =
+         [](Destination& d) {
+             d.expectJpegInPlace("out.jpg");
+             EXPECT_EQ(d.status("other.jpg").st_ino, d.oldInode);
+             EXPECT_EQ(d.read("other.jpg"), d.read("out.jpg"));
+         }},
+    {.name = "private_output_stays_private",
+     .make = [](Destination& d) { return d.old("out.jpg", 0600); },
+     .check =
+         [](Destination& d) {
+             EXPECT_TRUE(d.isJpeg("out.jpg"));
+             EXPECT_EQ(d.status("out.jpg").st_mode & 07777, 0600u);
+         }},
+    {.name = "output_of_another_user_keeps_its_owner",
+     .make =
+         [](Destination& d) {
+             d.old("out.jpg");
+             if (isRoot()) {
+                 EXPECT_EQ(::chown(d.at("out.jpg").c_str(), kNobody, kNobody), 0);
+             }
+             return needsRoot("give a file away");
+         },
+     .check =
+         [](Destination& d) {
+             EXPECT_TRUE(d.isJpeg("out.jpg"));
+             EXPECT_EQ(d.status("out.jpg").st_uid, kNobody);
+             EXPECT_EQ(d.status("out.jpg").st_gid, kNobody);
+             EXPECT_EQ(d.status("out.jpg").st_mode & 07777, 0644u);
+         }},
+    {.name = "writable_output_in_a_read_only_folder_is_written_in_place",
+     .make =
+         [](Destination& d) {
+             d.folder("ro");
+             d.old("ro/out.jpg");
+             d.giveToPicvert("ro/out.jpg");
+             if (!isRoot()) {
+                 EXPECT_EQ(::chmod(d.at("ro").c_str(), 0555), 0);
+             }
+             return std::string();
+         },
+     .args = {"fig.bmp", "ro/out.jpg"},
+     .check = [](Destination& d) { d.expectJpegInPlace("ro/out.jpg"); },
+     .asNobody = true},
+    {.name = "read_only_output_stays_as_it_is",
+     .make =
+         [](Destination& d) {
+             d.folder("rw");
+             d.giveToPicvert("rw");
+             d.old("rw/out.jpg", 0444);
+             d.giveToPicvert("rw/out.jpg");
+             return std::string();
+         },
+     .args = {"fig.bmp", "rw/out.jpg"},
+     .kind = "FileCreateError",
+     .text = "Cannot create file rw/out.jpg.",
+     .check = [](Destination& d) { d.expectUntouched("rw/out.jpg"); },
+     .asNobody = true},
+    {.name = "file_size_limit_is_a_write_error_and_keeps_the_old_output",
+     .make =
+         [](Destination& d) {
+             d.put("big.bmp", test::bmpFile(test::photoLike(400, 300), test::BmpKind::Rgb24), 0644);
+             return d.old("out.jpg");
+         },
+     .args = {"big.bmp", "out.jpg"},
+     .kind = "StreamWriteError",
+     .text = "Stream write error.",
+     .check = [](Destination& d) { d.expectUntouched("out.jpg"); },
+     .sizeLimit = 8192},
+    {.name = "file_size_limit_is_a_write_error_and_leaves_nothing",
+     .make =
+         [](Destination& d) {
+             d.put("big.bmp", test::bmpFile(test::photoLike(400, 300), test::BmpKind::Rgb24), 0644);
+             return std::string();
+         },
+     .args = {"big.bmp", "out.jpg"},
+     .kind = "StreamWriteError",
+     .text = "Stream write error.",
+     .sizeLimit = 8192},
+};
+
+// Sources that are not regular files could be read without end (a device) or wait for a
+// writer that never comes (a FIFO).
+const Row kSources[] = {
+    {.name = "link_to_an_endless_device",
+     .make =
+         [](Destination& d) {
+             d.link("z.bmp", "/dev/zero");
+             return std::string();
+         },
+     .args = {"z.bmp", "out.jpg"},
+     .kind = "FileOpenError",
+     .text = "Cannot open file z.bmp."},
+    {.name = "fifo_without_a_writer",
+     .make =
+         [](Destination& d) {
+             EXPECT_EQ(::mkfifo(d.at("f.bmp").c_str(), 0644), 0);
+             return std::string();
+         },
+     .args = {"f.bmp", "out.jpg"},
+     .kind = "FileOpenError",
+     .text = "Cannot open file f.bmp."},
+};
+
+TEST_P(Destination, GetsWhatItAskedFor) {
+    const Row& row = GetParam();
+    if (const std::string skip = row.make(*this); !skip.empty()) {
+        GTEST_SKIP() << skip;
+    }
+    std::set<std::string> expected = contents();
+    const ChildRun run = picvert();
+    if (row.kind.empty()) {
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_EQ(run.out, "");
+        expected.insert(row.appear.begin(), row.appear.end());
+    } else {
+        static const std::regex form(
+            "Exception (\\w+) in module picvert at [0-9A-F]{8}\\.\n(.*)\n");
+        std::smatch m;
+        EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
+        EXPECT_EQ(run.exitCode, 1);
+        ASSERT_TRUE(std::regex_match(run.out, m, form)) << "not a failure line: " << run.out;
+        EXPECT_EQ(m[1], row.kind);
+        EXPECT_EQ(m[2], row.text);
+    }
+    EXPECT_EQ(contents(), expected) << "a temporary file stayed, or a name went";
+    row.check(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, Destination, ::testing::ValuesIn(kDestinations),
+                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sources, Destination, ::testing::ValuesIn(kSources),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace picvert
