@@ -6,20 +6,20 @@
 
 namespace kavo::engine {
 
-Calculation Calculate(Problem& problem, const std::array<PlaneInput, 3>& inputs) {
+Calculation Calculate(Problem& problem, const std::array<PlaneInput, 3>& inputs,
+                      languages::Language language) {
     Calculation calc;
     std::optional<Message> angleMessage;
-    if (!CheckData(problem, inputs, calc.planes, angleMessage)) {
+    if (!CheckData(problem, inputs, calc.planes, angleMessage, language)) {
         if (angleMessage) {
             calc.messages.push_back(*angleMessage);
         }
-        calc.messages.push_back(
-            {std::string(messages::kDataErrorsText), std::string(messages::kDataErrorsTitle)});
+        calc.messages.push_back(DataRefusedMessage(language));
         return calc;
     }
     Solve(problem);
     calc.ok = true;
-    calc.resultsText = WriteEquations(problem);
+    calc.resultsText = WriteEquations(problem, language);
     calc.accelCaption = AccelCaption(problem.Accel);
     return calc;
 }

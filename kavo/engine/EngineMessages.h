@@ -1,20 +1,19 @@
-// Every message the problem engine hands to the window, as the user reads it (UTF-8).
+// The messages the problem engine hands to the window, in the language it is asked for
+// (UTF-8). Their texts are catalogue rows (EngineTexts.inc).
 #pragma once
 
-#include <string_view>
+#include "kavo/engine/Problem.h"
+#include "kavo/languages/Language.h"
 
-namespace kavo::engine::messages {
+namespace kavo::engine {
 
-// The angle range message: text = kAngleRangeStart + N(5) + kAngleRangeMiddle + N(90) +
-// kAngleRangeEnd, title = kAngleNotAllowedTitle + N(angle) + "°", N as SignedNumberText.
-inline constexpr std::string_view kAngleRangeStart = "Debe estar entre  ";
-inline constexpr std::string_view kAngleRangeMiddle = "° y  ";
-inline constexpr std::string_view kAngleRangeEnd = "°  ";
-inline constexpr std::string_view kAngleNotAllowedTitle = "Ángulo no permitido:  ";
-inline constexpr std::string_view kDegreeSign = "°";
+// An angle outside 5..90 degrees. In Spanish the text is "Debe estar entre  " + N(5) +
+// "° y  " + N(90) + "°  " and the title "Ángulo no permitido:  " + N(angle) + "°", N being
+// SignedNumberText; the other languages put the same numbers into their own words.
+Message AngleNotAllowedMessage(double angleDeg,
+                               languages::Language language = languages::Language::Spanish);
 
-// Shown when "Calc" finds the data refused.
-inline constexpr std::string_view kDataErrorsText = "Errores y/o faltas";
-inline constexpr std::string_view kDataErrorsTitle = "Fallos en los datos";
+// "Calc" found the data refused: "Errores y/o faltas", "Fallos en los datos" in Spanish.
+Message DataRefusedMessage(languages::Language language = languages::Language::Spanish);
 
-}  // namespace kavo::engine::messages
+}  // namespace kavo::engine

@@ -13,7 +13,8 @@ bool SwitchPlane(Problem& problem, int plane, bool on) {
     return on && problem.Mass[i] != 0;
 }
 
-AngleChoice ChooseAngle(Problem& problem, int plane, std::string_view angleText) {
+AngleChoice ChooseAngle(Problem& problem, int plane, std::string_view angleText,
+                        languages::Language language) {
     AngleChoice choice;
     if (plane != kLeftPlane && plane != kRightPlane) {
         return choice;
@@ -22,7 +23,7 @@ AngleChoice ChooseAngle(Problem& problem, int plane, std::string_view angleText)
     if (!numbers::ParseTypedNumber(std::string(angleText), angle)) {
         return choice;
     }
-    choice.message = CheckAngle(angle);
+    choice.message = CheckAngle(angle, language);
     if (!choice.message) {
         problem.Angle[static_cast<std::size_t>(plane)] = angle;
         choice.accepted = true;

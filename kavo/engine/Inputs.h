@@ -28,8 +28,10 @@ struct AngleChoice {
     std::optional<Message> message;
 };
 
-// A text that is not a number changes nothing and shows nothing.
-AngleChoice ChooseAngle(Problem& problem, int plane, std::string_view angleText);
+// A text that is not a number changes nothing and shows nothing. The message is in the
+// language.
+AngleChoice ChooseAngle(Problem& problem, int plane, std::string_view angleText,
+                        languages::Language language = languages::Language::Spanish);
 
 // New mass texts for "Generar masas": RandomInt(10, 50) in plain digits for every plane
 // that takes part, nullopt (keep the text) for the others.

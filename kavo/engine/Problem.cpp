@@ -51,21 +51,15 @@ std::string SignedNumberText(double value) {
     return text.front() == '-' ? text : " " + text;
 }
 
-std::optional<Message> CheckAngle(double angleDeg) {
+std::optional<Message> CheckAngle(double angleDeg, languages::Language language) {
     if (angleDeg >= kSmallestAngleDeg && angleDeg <= kLargestAngleDeg) {
         return std::nullopt;
     }
-    Message m;
-    m.text = std::string(messages::kAngleRangeStart) + SignedNumberText(kSmallestAngleDeg) +
-             std::string(messages::kAngleRangeMiddle) + SignedNumberText(kLargestAngleDeg) +
-             std::string(messages::kAngleRangeEnd);
-    m.title = std::string(messages::kAngleNotAllowedTitle) + SignedNumberText(angleDeg) +
-              std::string(messages::kDegreeSign);
-    return m;
+    return AngleNotAllowedMessage(angleDeg, language);
 }
 
 bool ReadPlane(Problem& problem, int plane, const PlaneInput& input, PlaneDisplay& display,
-               std::optional<Message>& message) {
+               std::optional<Message>& message, languages::Language language) {
     display = {};
     message.reset();
     if (plane < 0 || plane >= kPlaneCount) {
@@ -88,7 +82,7 @@ bool ReadPlane(Problem& problem, int plane, const PlaneInput& input, PlaneDispla
         if (!ParseTypedNumber(input.angleText, angle)) {
             return false;
         }
-        message = CheckAngle(angle);
+        message = CheckAngle(angle, language);
         if (message) {
             return false;
         }
@@ -108,7 +102,7 @@ bool ReadPlane(Problem& problem, int plane, const PlaneInput& input, PlaneDispla
 
 bool CheckData(Problem& problem, const std::array<PlaneInput, 3>& inputs,
                std::array<std::optional<PlaneDisplay>, 3>& displays,
-               std::optional<Message>& message) {
+               std::optional<Message>& message, languages::Language language) {
     displays = {};
     message.reset();
     problem.TotalMass = 0;
@@ -117,7 +111,8 @@ bool CheckData(Problem& problem, const std::array<PlaneInput, 3>& inputs,
             continue;
         }
         PlaneDisplay display;
-        const bool accepted = ReadPlane(problem, static_cast<int>(i), inputs[i], display, message);
+        const bool accepted =
+            ReadPlane(problem, static_cast<int>(i), inputs[i], display, message, language);
         displays[i] = display;
         if (!accepted) {
             return false;

@@ -11,12 +11,15 @@
 // drops out of the sums (its mass and angle are kept for when it comes back).
 //
 // The engine never touches widgets: the window passes the texts of its controls and gets
-// back the texts to show and the messages to show (UTF-8).
+// back the texts to show and the messages to show (UTF-8), in the interface language it
+// is given (Spanish unless told otherwise).
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
+
+#include "kavo/languages/Language.h"
 
 namespace kavo::engine {
 
@@ -78,8 +81,10 @@ struct PlaneDisplay {
 // " 22.5", "-3". Used by the angle messages.
 std::string SignedNumberText(double value);
 
-// nullopt when 5 <= angleDeg <= 90; otherwise the "angle not allowed" message.
-std::optional<Message> CheckAngle(double angleDeg);
+// nullopt when 5 <= angleDeg <= 90; otherwise the "angle not allowed" message in the
+// language (AngleNotAllowedMessage).
+std::optional<Message> CheckAngle(double angleDeg,
+                                  languages::Language language = languages::Language::Spanish);
 
 // Reads plane i from its box texts and updates Mass[i] (stored even when refused, 0 for a
 // text without a number), Weight[i], Angle[i] (only when the angle is accepted) and the
@@ -88,7 +93,8 @@ std::optional<Message> CheckAngle(double angleDeg);
 // angle was out of range (else nullopt). A mass or angle beyond the double range, or a
 // mass whose weight is not finite, is refused like any other non-number.
 bool ReadPlane(Problem& problem, int plane, const PlaneInput& input, PlaneDisplay& display,
-               std::optional<Message>& message);
+               std::optional<Message>& message,
+               languages::Language language = languages::Language::Spanish);
 
 // Reads, in order, every plane that takes part and sums TotalMass. False at the first
 // refused plane (later planes are not read), when the total is 0, or when the solution
@@ -96,7 +102,8 @@ bool ReadPlane(Problem& problem, int plane, const PlaneInput& input, PlaneDispla
 // for each plane that was read and nullopt for the others; message as for ReadPlane.
 bool CheckData(Problem& problem, const std::array<PlaneInput, 3>& inputs,
                std::array<std::optional<PlaneDisplay>, 3>& displays,
-               std::optional<Message>& message);
+               std::optional<Message>& message,
+               languages::Language language = languages::Language::Spanish);
 
 // Sets Force[0..3] and Accel; only after CheckData returned true.
 void Solve(Problem& problem);

@@ -1,11 +1,21 @@
 #include "kavo/engine/Texts.h"
 
 #include "kavo/engine/NumberText.h"
+#include "kavo/languages/Catalogue.h"
+#include "kavo/languages/Fill.h"
 #include "kavo/numbers/Numbers.h"
 
 namespace kavo::engine {
 
 namespace {
+
+using languages::Fill;
+using languages::Language;
+using languages::TextId;
+
+std::string Words(TextId id, Language language) {
+    return std::string(languages::Text(id, language));
+}
 
 const std::string kCrLf = kLineEnd;
 
@@ -34,12 +44,12 @@ std::string SinFactorText(double angleDeg) {
     return " · sin(" + ShortestNumberText(angleDeg) + ")";
 }
 
-std::string WriteEquations(Problem& problem) {
+std::string WriteEquations(Problem& problem, Language language) {
     const auto& mass = problem.Mass;
     const auto& force = problem.Force;
     auto& forceText = problem.ForceText;
 
-    std::string a = "Sistema:" + kCrLf;
+    std::string a = Words(TextId::ResultsSystemHeading, language) + kCrLf;
     forceText[0] = D(mass[0]) + " · g" + SinFactorText(problem.Angle[0]);
     forceText[3] = D(mass[2]) + " · g" + SinFactorText(problem.Angle[2]);
     std::string b = forceText[3] + " - " + forceText[0] + " = " + D(problem.TotalMass) + " · a";
@@ -110,39 +120,42 @@ SymbolicEquations WriteSymbolicEquations(const Problem& problem) {
 }
 
 void ComposeProblemText(const Problem& problem, const ProblemWindowTexts& window,
-                        ProblemRecord& record) {
+                        ProblemRecord& record, Language language) {
     std::string statement;
     if (problem.CaseCode == "00") {
-        statement = "Una masa de " + R(problem.Mass[0], "##0. #") +
-                    " kg  está sobre un plano de que forma un ángulo de " +
-                    R(problem.Angle[0], "#0. #") + "° con la horizontal." + kCrLf +
-                    "Calcular su aceleración." + kCrLf;
+        statement = Fill(languages::Text(TextId::StatementSingleMass, language),
+                         {R(problem.Mass[0], "##0. #"), R(problem.Angle[0], "#0. #")}) +
+                    kCrLf + Words(TextId::StatementAskItsAcceleration, language) + kCrLf;
     } else {
-        statement =
-            "Las siguientes masas están conectadas por cuerdas de masas despreciables en "
-            "planos consecutivos:" +
-            kCrLf;
+        statement = Words(TextId::StatementConnectedMasses, language) + kCrLf;
         for (std::size_t i = 0; i < 3; ++i) {
             if (!problem.OpPla[i]) {
                 continue;
             }
-            statement += "m" + std::to_string(i + 1) + " = " +
-                         numbers::FormatDecimals(problem.Mass[i], 1) +
-                         " kg, ángulo del plano = " + R(problem.Angle[i], "#0.#") + "°" +
-                         (i == 2 ? " (sentido horario)" + kCrLf : kCrLf);
+            statement +=
+                Fill(languages::Text(TextId::StatementMassLine, language),
+                     {std::to_string(i + 1), D(problem.Mass[i]), R(problem.Angle[i], "#0.#")});
+            if (i == 2) {
+                statement += Words(TextId::StatementClockwise, language);
+            }
+            statement += kCrLf;
         }
-        statement +=
-            "Calcular la aceleración y tensión(es) (el rozamiento es despreciable)." + kCrLf;
+        // Two strings when all three planes take part, else one.
+        const TextId question =
+            problem.CaseCode == "11" ? TextId::StatementAskTensions : TextId::StatementAskTension;
+        statement += Words(question, language) + kCrLf;
     }
 
     const bool motionAsked = window.addMotion && window.timeBarPosition != 0;
     if (motionAsked) {
         const std::string start =
             window.initialVelocityText == "0"
-                ? std::string("estaba en reposo.")
-                : "tenía una velocidad de " + window.initialVelocityText + " m/s.";
-        statement += "Calcular también la velocidad y el desplazamiento del sistema al cabo de " +
-                     window.timeText + " s, si inicialmente " + start + kCrLf;
+                ? Words(TextId::StatementStartsAtRest, language)
+                : Fill(languages::Text(TextId::StatementStartsMoving, language),
+                       {window.initialVelocityText});
+        statement +=
+            Fill(languages::Text(TextId::StatementAskMotion, language), {window.timeText, start}) +
+            kCrLf;
     }
 
     std::string results;

@@ -1,6 +1,8 @@
-// The Spanish texts that present the problem: the numeric equations of the results box,
-// the symbolic equations of the "Ecuaciones" frame and the saved statement and results.
-// All texts are UTF-8; composed texts end their lines with CR LF.
+// The texts that present the problem: the numeric equations of the results box, the
+// symbolic equations of the "Ecuaciones" frame and the saved statement and results. The
+// words come from the catalogue in the language asked for (Spanish by default); numbers keep
+// the program's formats in every language. All texts are UTF-8; composed texts end their
+// lines with CR LF.
 #pragma once
 
 #include <array>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "kavo/engine/Problem.h"
+#include "kavo/languages/Language.h"
 
 namespace kavo::engine {
 
@@ -17,11 +20,13 @@ inline constexpr const char* kLineEnd = "\r\n";
 std::string SinFactorText(double angleDeg);
 
 // Runs right after Solve: rewrites ForceText[0] and [3] and returns the text of the
-// results box IdRsl for the problem's CaseCode.
-std::string WriteEquations(Problem& problem);
+// results box IdRsl for the problem's CaseCode. Only the heading ("Sistema:") is a word.
+std::string WriteEquations(Problem& problem,
+                           languages::Language language = languages::Language::Spanish);
 
 // The four equation labels EtEq(0..3). A caption that is nullopt is not named for the
-// case and keeps whatever the label showed before.
+// case and keeps whatever the label showed before. The captions are symbols only, the same
+// in every language.
 struct SymbolicEquations {
     std::array<std::optional<std::string>, 4> captions;
     bool secondVisible = true;  // EtEq(1): the horizontal body's equation
@@ -50,8 +55,11 @@ struct ProblemWindowTexts {
     std::string displacementText;     // IdDX
 };
 
-// Replaces the record's statement and results texts; each ends with a line end.
+// Replaces the record's statement and results texts, written in the language; each ends
+// with a line end. The results are the box's text as the user left it, or one line of
+// symbols when the box is empty.
 void ComposeProblemText(const Problem& problem, const ProblemWindowTexts& window,
-                        ProblemRecord& record);
+                        ProblemRecord& record,
+                        languages::Language language = languages::Language::Spanish);
 
 }  // namespace kavo::engine

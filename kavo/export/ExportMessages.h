@@ -1,5 +1,7 @@
-// Every text the image export shows. The main window is in Spanish in every language, and so
-// are these boxes.
+// The fixed names the image export uses. Its message titles are catalogue rows
+// (MessageTexts.inc: ImageSavedTitle, ImageCannotWriteTitle, ImageCannotReplaceTitle,
+// ImageKeptAs) and follow the interface language; in Spanish they read "Gráfico guardado:"
+// whatever the language of the menus.
 #pragma once
 
 namespace kavo::imageexport {
@@ -9,14 +11,5 @@ inline constexpr char kJpegExtension[] = ".jpg";
 
 // The converter, looked up beside kavo and on PATH.
 inline constexpr char kConverter[] = "picvert";
-
-// Title of the box that names the file that was kept (the JPEG, or the BMP when no JPEG came).
-inline constexpr char kSavedTitle[] = "Gráfico guardado:";
-
-// The figure could not be written; the text is the file and the system's reason.
-inline constexpr char kCannotWriteTitle[] = "No se puede guardar la imagen";
-// An older JPEG of the chosen name could not be removed; the BMP is kept and named.
-inline constexpr char kCannotReplaceTitle[] = "No se puede reemplazar la imagen";
-inline constexpr char kKeptAs[] = "La figura queda en ";
 
 }  // namespace kavo::imageexport

@@ -13,6 +13,7 @@
 
 #include "kavo/export/ExportMessages.h"
 #include "kavo/figure/QPainterCanvas.h"
+#include "kavo/languages/Catalogue.h"
 #include "kavo/platform/Companions.h"
 
 namespace kavo::imageexport {
@@ -22,6 +23,12 @@ namespace {
 QString Text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
+
+QString Caption(languages::TextId id, languages::Language language) {
+    return QString::fromUtf8(languages::Text(id, language));
+}
+
+using languages::TextId;
 
 // While the converter works the windows keep painting, but clicks, keys and close requests
 // are dropped rather than queued, so nothing (a second export, "Salir") runs once the wait ends.
@@ -126,7 +133,7 @@ void ImageExport::SaveFigureImage() {
         figure::SaveImageAsBmp(figureImage_(), QFile::encodeName(bitmap).toStdString());
     if (!written.ok) {
         boxes_.inform(window_, bitmap + QLatin1Char('\n') + QString::fromLocal8Bit(written.error),
-                      Text(kCannotWriteTitle));
+                      Caption(TextId::ImageCannotWriteTitle, language_));
         return;
     }
 
@@ -136,8 +143,8 @@ void ImageExport::SaveFigureImage() {
         if (!old.remove()) {
             boxes_.inform(window_,
                           jpeg + QLatin1Char('\n') + old.errorString() + QLatin1Char('\n') +
-                              Text(kKeptAs) + bitmap,
-                          Text(kCannotReplaceTitle));
+                              Caption(TextId::ImageKeptAs, language_) + bitmap,
+                          Caption(TextId::ImageCannotReplaceTitle, language_));
             return;
         }
     }
@@ -158,7 +165,7 @@ void ImageExport::SaveFigureImage() {
             kept = jpeg;
         }
     }
-    boxes_.inform(window_, kept, Text(kSavedTitle));
+    boxes_.inform(window_, kept, Caption(TextId::ImageSavedTitle, language_));
 }
 
 }  // namespace kavo::imageexport

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "kavo/browser/FileBrowser.h"
+#include "kavo/languages/Language.h"
 #include "kavo/platform/Desktop.h"
 #include "kavo/platform/MessageBoxes.h"
 
@@ -40,6 +41,9 @@ class ImageExport {
     // Bound to a click on ImFoto.
     void SaveFigureImage();
 
+    // The interface language of the message boxes (Spanish until told otherwise).
+    void setLanguage(languages::Language language) { language_ = language; }
+
   private:
     QWidget* window_;
     std::function<QImage()> figureImage_;
@@ -47,6 +51,7 @@ class ImageExport {
     platform::Desktop& desktop_;
     platform::MessageBoxes& boxes_;
     ExportSettings settings_;
+    languages::Language language_ = languages::Language::Spanish;
 };
 
 }  // namespace kavo::imageexport

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "kavo/languages/Language.h"
+
 namespace kavo::problems {
 
 // The problems folder, relative to the current directory.
@@ -40,8 +42,10 @@ struct ProblemWriteResult {
 // and carry their own CR LF line ends. A file that already holds something first receives
 // the separator; what is in the file is never truncated or rewritten. Saves at the same
 // moment, from other programs too, take turns; a save that fails part-way (a full disk)
-// leaves the file exactly as it was.
+// leaves the file exactly as it was. A text with a character that Windows-1252 cannot hold
+// is refused before the file is touched, with the reason in the language.
 ProblemWriteResult WriteProblemFile(std::string_view statement, std::string_view results,
-                                    const std::filesystem::path& path);
+                                    const std::filesystem::path& path,
+                                    languages::Language language = languages::Language::Spanish);
 
 }  // namespace kavo::problems

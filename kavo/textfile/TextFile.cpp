@@ -114,6 +114,44 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+std::optional<std::string> Utf8ToCp1252Exact(std::string_view utf8, UnfitCharacter* unfit) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t start = i;
+        char32_t c = NextCodePoint(utf8, i);
+        // NextCodePoint reads leniently; here only the shortest form of a scalar value counts.
+        const std::size_t length = i - start;
+        const std::size_t shortest = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        const bool broken = length != shortest || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF;
+        if (broken) {
+            c = 0xFFFD;
+        }
+        std::optional<char> byte;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            byte = static_cast<char>(static_cast<unsigned char>(c));
+        } else {
+            for (std::size_t k = 0; k < kHighControls.size(); ++k) {
+                if (kHighControls[k] != 0 && kHighControls[k] == c) {
+                    byte = static_cast<char>(0x80 + k);
+                    break;
+                }
+            }
+        }
+        if (!byte) {
+            if (unfit != nullptr) {
+                unfit->codePoint = c;
+                unfit->text.clear();
+                AppendUtf8(unfit->text, c);
+            }
+            return std::nullopt;
+        }
+        out += *byte;
+    }
+    return out;
+}
+
 std::string Cp1252ToUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 8);

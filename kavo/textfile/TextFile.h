@@ -14,6 +14,16 @@ namespace kavo::textfile {
 // UTF-8 to Windows-1252. Characters the code page cannot hold become "?"; so do bytes
 // that are not valid UTF-8.
 std::string Utf8ToCp1252(std::string_view utf8);
+// UTF-8 to Windows-1252 without loss, for texts that must not change on their way into a
+// file: nullopt when a character has no byte in the code page or the bytes are not valid
+// UTF-8 (overlong forms and surrogates included). unfit, when given, then receives the
+// first such character (UTF-8; U+FFFD for broken bytes) and its code point.
+struct UnfitCharacter {
+    std::string text;
+    char32_t codePoint = 0;
+};
+std::optional<std::string> Utf8ToCp1252Exact(std::string_view utf8,
+                                             UnfitCharacter* unfit = nullptr);
 // Windows-1252 to UTF-8. The five bytes the code page leaves undefined map to U+FFFD.
 std::string Cp1252ToUtf8(std::string_view cp1252);
 

@@ -19,7 +19,6 @@
 #include "MainWindowControls.h"
 #include "Recording.h"
 #include "kavo/browser/FCerc.h"
-#include "kavo/export/ExportMessages.h"
 #include "kavo/export/ImageExport.h"
 #include "kavo/platform/NativeDesktop.h"
 #include "kavo/shell/FKVO.h"
@@ -34,7 +33,12 @@ using kavo::testing::RecordingMessageBoxes;
 
 namespace {
 
-const QString kSaved = QString::fromUtf8(kSavedTitle);
+using kavo::languages::Language;
+
+// The titles in Spanish, the interface language a new user gets, whatever the menus' language.
+const QString kSaved = QStringLiteral("Gráfico guardado:");
+const QString kCannotWrite = QStringLiteral("No se puede guardar la imagen");
+const QString kCannotReplace = QStringLiteral("No se puede reemplazar la imagen");
 
 // JPEG at quality 90 keeps flat areas within a few levels; edges ring, so only places whose
 // whole 16 x 16 coding block (and a margin for chroma upsampling) is one colour are compared.
@@ -273,7 +277,7 @@ class ImageExportTest : public QObject {
         Export(InDir(typedPath))->SaveFigureImage();
 
         QCOMPARE(boxes_.shown.size(), 1);
-        QCOMPARE(boxes_.shown[0].title, QString::fromUtf8(kCannotWriteTitle));
+        QCOMPARE(boxes_.shown[0].title, kCannotWrite);
         QVERIFY2(boxes_.shown[0].text.startsWith(BaseName(InDir(typedPath)) + ".bmp\n"),
                  qPrintable(boxes_.shown[0].text));
         QCOMPARE(EntriesOf(dir_->path()),
@@ -305,11 +309,47 @@ class ImageExportTest : public QObject {
 
         const QString bitmap = InDir(QStringLiteral("caso1.bmp"));
         QCOMPARE(boxes_.shown.size(), 1);
-        QCOMPARE(boxes_.shown[0].title, QString::fromUtf8(kCannotReplaceTitle));
+        QCOMPARE(boxes_.shown[0].title, kCannotReplace);
         QVERIFY(boxes_.shown[0].text.startsWith(InDir(QStringLiteral("caso1.jpg\n"))));
         QVERIFY(boxes_.shown[0].text.endsWith(bitmap));
         QVERIFY(QFileInfo(bitmap).isFile());
         QVERIFY(QFileInfo::exists(InDir(QStringLiteral("caso1.jpg/inside"))));
+    }
+
+    void titlesFollowTheInterfaceLanguage_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("cannotReplace");
+        QTest::addColumn<QString>("keptAs");
+        QTest::newRow("Spanish") << Language::Spanish << kSaved << kCannotReplace
+                                 << QStringLiteral("La figura queda en ");
+        QTest::newRow("Catalan") << Language::Catalan << QStringLiteral("Gràfic guardat:")
+                                 << QStringLiteral("No es pot substituir la imatge")
+                                 << QStringLiteral("La figura queda a ");
+        QTest::newRow("English") << Language::English << QStringLiteral("Figure saved:")
+                                 << QStringLiteral("Cannot replace the image")
+                                 << QStringLiteral("The figure stays in ");
+    }
+    void titlesFollowTheInterfaceLanguage() {
+        QFETCH(Language, language);
+        QFETCH(QString, saved);
+        QFETCH(QString, cannotReplace);
+        QFETCH(QString, keptAs);
+        const auto exporter = [&](const QString& path) {
+            std::unique_ptr<ImageExport> e = Export(path);
+            e->setLanguage(language);
+            return e;
+        };
+        exporter(InDir(QStringLiteral("caso1")))->SaveFigureImage();
+        QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("caso2.jpg/inside")));
+        exporter(InDir(QStringLiteral("caso2")))->SaveFigureImage();
+
+        QCOMPARE(boxes_.shown.size(), 2);
+        QCOMPARE(boxes_.shown[0].title, saved);
+        QCOMPARE(boxes_.shown[0].text, InDir(QStringLiteral("caso1.jpg")));
+        QCOMPARE(boxes_.shown[1].title, cannotReplace);
+        QVERIFY2(boxes_.shown[1].text.endsWith(keptAs + InDir(QStringLiteral("caso2.bmp"))),
+                 qPrintable(boxes_.shown[1].text));
     }
 
     void cancelWritesAndShowsNothing() {

@@ -1,0 +1,16 @@
+// Catalogue texts with placeholders: "%1", "%2", ... stand for the pieces a caller puts in
+// (numbers in the program's own formats, typed texts), so each language orders its words.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace kavo::languages {
+
+// The pattern with "%1".."%9" replaced by the arguments in order, in one pass: a "%" inside
+// an argument stays as it is. A placeholder without an argument, or a "%" not followed by a
+// digit 1..9, is kept.
+std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> arguments);
+
+}  // namespace kavo::languages
