@@ -149,7 +149,7 @@ void FPrbls::saveProblem() {
     const QString path = QString::fromUtf8(SavePath(idF_->text().toStdString()));
     const ProblemTexts texts = record_ ? record_() : ProblemTexts{};
     const ProblemWriteResult written =
-        WriteProblemFile(texts.statement, texts.results, FileSystemPath(path));
+        WriteProblemFile(texts.statement, texts.results, FileSystemPath(path), language_);
     if (!written.ok) {
         reportFailure(languages::ProblemWriteFailedText(language_), path,
                       QString::fromUtf8(written.error));
