@@ -38,10 +38,6 @@ int RunCommandLine(int& argc, char** argv, const std::vector<std::string>& words
             break;
     }
     SheetOptions& options = line.options;
-    if (const auto unavailable = StatementsUnavailable(options.language)) {
-        err << "kavo: " << *unavailable << '\n';
-        return kBadOptions;
-    }
     if (!options.seedGiven) {
         options.seed = randomSeed % kRandomSeeds;
         options.seedGiven = true;

@@ -72,7 +72,7 @@ Refusal Solve(const Candidate& c, const SheetOptions& o, SheetProblem& out) {
     engine::SwitchPlane(problem, engine::kRightPlane, c.caseCode[1] == '1');
     const std::array<engine::PlaneInput, 3> inputs{
         {{p.massTexts[0], p.alphaText}, {p.massTexts[1], ""}, {p.massTexts[2], p.betaText}}};
-    const engine::Calculation calc = engine::Calculate(problem, inputs);
+    const engine::Calculation calc = engine::Calculate(problem, inputs, o.language);
     if (!calc.ok || !std::isfinite(problem.Accel) || !std::isfinite(problem.Force[1]) ||
         !std::isfinite(problem.Force[2])) {
         return Refusal::NotSolvable;
@@ -96,7 +96,7 @@ Refusal Solve(const Candidate& c, const SheetOptions& o, SheetProblem& out) {
         window.displacementText = motion.displacementText;
     }
     engine::ProblemRecord record;
-    engine::ComposeProblemText(problem, window, record);
+    engine::ComposeProblemText(problem, window, record, o.language);
     p.statement = std::move(record.statement);
     // The saved results open with a blank line that the key does not need.
     const std::string_view lineEnd = engine::kLineEnd;
