@@ -48,13 +48,12 @@ class SourceFile {
     explicit SourceFile(const std::string& name) {
         // O_NONBLOCK: opening a FIFO does not wait for a writer before it is refused.
         fd_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd_ < 0 || ::fstat(fd_, &held_) != 0 || !S_ISREG(held_.st_mode)) {
             closeFile();
             fail(ErrorKind::FileOpen, messages::fill(messages::kCannotOpenFile, {name}));
         }
-        if (st.st_size > 0) {
-            const auto size = static_cast<std::size_t>(st.st_size);
+        if (held_.st_size > 0) {
+            const auto size = static_cast<std::size_t>(held_.st_size);
             void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
             if (map != MAP_FAILED) {
                 map_ = map;
@@ -70,6 +69,13 @@ class SourceFile {
         if (map_ != nullptr)
             ::munmap(map_, mapSize_);
         closeFile();
+    }
+
+    // Whether the name leads to this very file, under this name or another one.
+    bool isNamed(const std::string& name) const {
+        struct stat named {};
+        return ::stat(name.c_str(), &named) == 0 && named.st_dev == held_.st_dev &&
+               named.st_ino == held_.st_ino;
     }
 
     std::span<const std::uint8_t> bytes() const {
@@ -101,6 +107,7 @@ class SourceFile {
     }
 
     int fd_ = -1;
+    struct stat held_ {};
     void* map_ = nullptr;
     std::size_t mapSize_ = 0;
     std::vector<std::uint8_t> copy_;
@@ -140,7 +147,10 @@ void convert(const FileNames& names) {
         }
         case PictureKind::Jpeg:
             checkJpegHeader(source.bytes());
-            writeOutput(names.output, source.bytes());
+            // A copy onto the source itself (a hard link of it, say) has nothing to do; written
+            // in place it would cut short the mapping it is read from.
+            if (!source.isNamed(names.output))
+                writeOutput(names.output, source.bytes());
             return;
         case PictureKind::Icon:
         case PictureKind::Metafile: {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -52,13 +51,14 @@ int FollowLinks(fs::path& path) {
 }
 
 // A fresh name in the destination's folder, hidden and marked as temporary, so a file left
-// by a crash is not taken for a finished one.
+// by a crash is not taken for a finished one. A long name is cut, so the temporary name
+// stays within the folder's name limit.
 fs::path TempName(const fs::path& destination, std::mt19937_64& random) {
     char tail[32];
     std::snprintf(tail, sizeof tail, ".%016llx.tmp", static_cast<unsigned long long>(random()));
-    // A long name is cut, so the temporary name stays within the folder's name limit.
-    const std::string base = destination.filename().string().substr(0, 100);
-    return destination.parent_path() / ("." + base + tail);
+    fs::path::string_type name = destination.filename().native().substr(0, 100);
+    name.insert(name.begin(), fs::path::value_type('.'));
+    return destination.parent_path() / (fs::path(name) += tail);
 }
 
 std::mt19937_64 FreshRandom() {
@@ -340,8 +340,7 @@ SafeFileWriter SafeFileWriter::Open(const fs::path& path) {
     if (exists && !fs::is_regular_file(named)) {
         writer.fd_ = ::_wopen(destination.c_str(), _O_WRONLY | _O_BINARY);
         writer.mode_ = Mode::Through;
-    } else if (exists && (fs::status(destination).permissions() & fs::perms::owner_write) ==
-                             fs::perms::none) {
+    } else if (exists && (named.permissions() & fs::perms::owner_write) == fs::perms::none) {
         writer.Fail(SafeFileStep::Create, EACCES);
         return writer;
     } else if (exists && fs::hard_link_count(destination, error) > 1) {

@@ -137,42 +137,11 @@ class Destination : public ::testing::TestWithParam<Row> {
 
     ino_t oldInode = 0;
     std::vector<std::uint8_t> received;  // what came through the FIFO
-
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/picvert-destination-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        // nobody, as whom some rows run picvert, must reach the folder and read the source.
-        ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-        put("fig.bmp", test::bmpFile(test::photoLike(30, 20), test::BmpKind::Rgb24), 0644);
-    }
-    void TearDown() override {
-        endFifo();
-        for (const auto& e : fs::recursive_directory_iterator(dir_)) {
-            if (fs::is_directory(e.symlink_status())) {
-                fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
-            }
-        }
-        fs::remove_all(dir_);
-    }
-    void endFifo() {
-        if (fifoHolder_ >= 0) {
-            ::close(fifoHolder_);
-            fifoHolder_ = -1;
-        }
-        if (reader_.joinable()) {
-            reader_.join();
-        }
-        if (fifoReader_ >= 0) {
-            ::close(fifoReader_);
-            fifoReader_ = -1;
-        }
-    }
+    std::vector<std::uint8_t> saved;     // a row's bytes from before the run
 
     // Runs picvert in the folder with the row's user and limit. SIGXFSZ has its default
     // action in the child: ignoring it is picvert's own business.
-    ChildRun picvert() {
+    ChildRun picvert(const std::vector<std::string>& args) {
         const Row& row = GetParam();
         int out[2];
         if (::pipe(out) != 0) {
@@ -181,7 +150,7 @@ class Destination : public ::testing::TestWithParam<Row> {
         }
         const std::string program = PICVERT_EXE;
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const auto& a : row.args) {
+        for (const auto& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
         }
         argv.push_back(nullptr);
@@ -223,6 +192,38 @@ class Destination : public ::testing::TestWithParam<Row> {
         run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         endFifo();
         return run;
+    }
+
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/picvert-destination-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        // nobody, as whom some rows run picvert, must reach the folder and read the source.
+        ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+        put("fig.bmp", test::bmpFile(test::photoLike(30, 20), test::BmpKind::Rgb24), 0644);
+    }
+    void TearDown() override {
+        endFifo();
+        for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+            if (fs::is_directory(e.symlink_status())) {
+                fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
+            }
+        }
+        fs::remove_all(dir_);
+    }
+    void endFifo() {
+        if (fifoHolder_ >= 0) {
+            ::close(fifoHolder_);
+            fifoHolder_ = -1;
+        }
+        if (reader_.joinable()) {
+            reader_.join();
+        }
+        if (fifoReader_ >= 0) {
+            ::close(fifoReader_);
+            fifoReader_ = -1;
+        }
     }
 
     fs::path dir_;
@@ -322,6 +323,21 @@ const Row kDestinations[] = {
              d.expectJpegInPlace("out.jpg");
              EXPECT_EQ(d.status("other.jpg").st_ino, d.oldInode);
              EXPECT_EQ(d.read("other.jpg"), d.read("out.jpg"));
+         }},
+    {.name = "jpeg_copied_onto_a_hard_link_of_itself_stays_whole",
+     .make =
+         [](Destination& d) {
+             EXPECT_EQ(d.picvert({"fig.bmp", "a.jpg"}).exitCode, 0);
+             d.saved = d.read("a.jpg");
+             fs::create_hard_link(d.at("a.jpg"), d.at("b.jpg"));
+             return std::string();
+         },
+     .args = {"a.jpg", "b.jpg"},
+     .check =
+         [](Destination& d) {
+             EXPECT_TRUE(Destination::isJpeg(d.saved));
+             EXPECT_EQ(d.read("a.jpg"), d.saved);
+             EXPECT_EQ(d.read("b.jpg"), d.saved);
          }},
     {.name = "private_output_stays_private",
      .make = [](Destination& d) { return d.old("out.jpg", 0600); },
@@ -426,7 +442,7 @@ TEST_P(Destination, GetsWhatItAskedFor) {
         GTEST_SKIP() << skip;
     }
     std::set<std::string> expected = contents();
-    const ChildRun run = picvert();
+    const ChildRun run = picvert(row.args);
     if (row.kind.empty()) {
         EXPECT_EQ(run.exitCode, 0) << run.out;
         EXPECT_EQ(run.out, "");
