@@ -88,7 +88,7 @@ TEST(Catalogue, ProblemFileTextsFitWindows1252) {
 struct SpanishCase {
     const char* name;
     TextId id;
-    std::array<const char*, 3> arguments;  // for %1, %2 and %3
+    std::array<std::string_view, 3> arguments;  // for %1, %2 and %3
     const char* spanish;
 };
 
@@ -107,10 +107,10 @@ TEST_P(SpanishColumn, ReadsAsTheProgramAlwaysSaid) {
 INSTANTIATE_TEST_SUITE_P(
     EngineAndExport, SpanishColumn,
     testing::Values(
-        SpanishCase{"results_heading", TextId::ResultsSystemHeading, {"", "", ""}, "Sistema:"},
+        SpanishCase{"results_heading", TextId::ResultsSystemHeading, {}, "Sistema:"},
         SpanishCase{"single_mass",
                     TextId::StatementSingleMass,
-                    {"12. 5", "90. ", ""},
+                    {"12. 5", "90. "},
                     "Una masa de 12. 5 kg  está sobre un plano de que forma un ángulo de 90. ° con "
                     "la horizontal."},
         SpanishCase{"single_mass_question",
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextId::StatementMassLine,
                     {"3", "30", "60"},
                     "m3 = 30 kg, ángulo del plano = 60°"},
-        SpanishCase{"clockwise", TextId::StatementClockwise, {"", "", ""}, " (sentido horario)"},
+        SpanishCase{"clockwise", TextId::StatementClockwise, {}, " (sentido horario)"},
         SpanishCase{"one_string_question",
                     TextId::StatementAskTension,
                     {},
@@ -137,28 +137,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "Calcular la aceleración y tensión(es) (el rozamiento es despreciable)."},
         SpanishCase{"motion_question_from_rest",
                     TextId::StatementAskMotion,
-                    {"5", "estaba en reposo.", ""},
+                    {"5", "estaba en reposo."},
                     "Calcular también la velocidad y el desplazamiento del sistema al cabo de 5 s, "
                     "si inicialmente estaba en reposo."},
-        SpanishCase{"at_rest", TextId::StatementStartsAtRest, {"", "", ""}, "estaba en reposo."},
-        SpanishCase{"moving",
-                    TextId::StatementStartsMoving,
-                    {"0.0", "", ""},
-                    "tenía una velocidad de 0.0 m/s."},
+        SpanishCase{"at_rest", TextId::StatementStartsAtRest, {}, "estaba en reposo."},
+        SpanishCase{
+            "moving", TextId::StatementStartsMoving, {"0.0"}, "tenía una velocidad de 0.0 m/s."},
         SpanishCase{"angle_range_text",
                     TextId::AngleRangeText,
-                    {" 5", " 90", ""},
+                    {" 5", " 90"},
                     "Debe estar entre   5° y   90°  "},
-        SpanishCase{"angle_title",
-                    TextId::AngleNotAllowedTitle,
-                    {" 95", "", ""},
-                    "Ángulo no permitido:   95°"},
         SpanishCase{
-            "data_refused_text", TextId::DataRefusedText, {"", "", ""}, "Errores y/o faltas"},
-        SpanishCase{
-            "data_refused_title", TextId::DataRefusedTitle, {"", "", ""}, "Fallos en los datos"},
-        SpanishCase{
-            "image_saved_title", TextId::ImageSavedTitle, {"", "", ""}, "Gráfico guardado:"}),
+            "angle_title", TextId::AngleNotAllowedTitle, {" 95"}, "Ángulo no permitido:   95°"},
+        SpanishCase{"data_refused_text", TextId::DataRefusedText, {}, "Errores y/o faltas"},
+        SpanishCase{"data_refused_title", TextId::DataRefusedTitle, {}, "Fallos en los datos"},
+        SpanishCase{"image_saved_title", TextId::ImageSavedTitle, {}, "Gráfico guardado:"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Fill, PutsEachArgumentInOncePassingOverWhatItPutIn) {
