@@ -17,8 +17,8 @@
 #                             also keeps the logs of the last run in logs/
 #   KAVO_FRESH_WORKDIR        where the temporary root is unpacked (default ${TMPDIR:-/var/tmp})
 #   KAVO_FRESH_PAINT_TIMEOUT  seconds kavo has from its start to its first paint (default 180)
-#   KAVO_FRESH_RUN_TIMEOUT    seconds for the whole of ./scripts/run.sh (default 3600)
-#   KAVO_FRESH_TEST_TIMEOUT   seconds for the whole of ./scripts/test.sh (default 4800)
+#   KAVO_FRESH_RUN_TIMEOUT    seconds for the whole of ./scripts/run.sh (default 2400)
+#   KAVO_FRESH_TEST_TIMEOUT   seconds for the whole of ./scripts/test.sh (default 2400)
 #   KAVO_FRESH_LANG           LANG for the commands in the root (default: none, as a minimal
 #                             root has no /etc/default/locale)
 set -euo pipefail
@@ -53,8 +53,8 @@ fi
 
 workdir=${KAVO_FRESH_WORKDIR:-${TMPDIR:-/var/tmp}}
 paint_timeout=${KAVO_FRESH_PAINT_TIMEOUT:-180}
-run_timeout=${KAVO_FRESH_RUN_TIMEOUT:-3600}
-test_timeout=${KAVO_FRESH_TEST_TIMEOUT:-4800}
+run_timeout=${KAVO_FRESH_RUN_TIMEOUT:-2400}
+test_timeout=${KAVO_FRESH_TEST_TIMEOUT:-2400}
 # The environment of a root login on the fresh root.
 root_env=(HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
@@ -124,6 +124,10 @@ remove_run() {
 cleanup() {
     local status=$?
     trap - EXIT INT TERM
+    if [[ -n $run ]]; then
+        kill_procs_in "$run/root"
+        kill_procs_in "$run/base"
+    fi
     if [[ -n $xvfb_pid ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
