@@ -308,7 +308,7 @@ make_base() {
     local stage=$run/base
     mkdir "$stage"
     say "making the base root: debootstrap --variant=minbase $suite ($arch) from $mirror"
-    debootstrap --variant=minbase --arch="$arch" --components="${components// /,}" \
+    timeout 1800 debootstrap --variant=minbase --arch="$arch" --components="${components// /,}" \
         "$suite" "$stage" "$mirror" >"$log" 2>&1 ||
         fail_step "debootstrap of the base root from $mirror (is the mirror reachable?)" "$log"
     {
@@ -317,8 +317,8 @@ make_base() {
     } >>"$stage/etc/apt/sources.list"
     chroot "$stage" /bin/true 2>>"$log" || fail_step "chroot into the base root (not permitted here?)" "$log"
     mount_root "$stage" 2>>"$log" || fail_step "mounting /proc, /sys, /dev/pts, /dev/shm in the base root" "$log"
-    in_root "$stage" "apt-get update -qq && apt-get install -y -qq --no-install-recommends ${include[*]} &&
-        apt-get clean && rm -rf /var/lib/apt/lists/*" DEBIAN_FRONTEND=noninteractive >>"$log" 2>&1 ||
+    timeout 1800 env -i "${root_env[@]}" DEBIAN_FRONTEND=noninteractive chroot "$stage" /bin/bash -lc "apt-get update -qq && apt-get install -y -qq --no-install-recommends ${include[*]} &&
+        apt-get clean && rm -rf /var/lib/apt/lists/*" >>"$log" 2>&1 ||
         fail_step "installing ${include[*]} into the base root" "$log"
     local m
     while read -r m; do umount "$m"; done < <(mounts_under "$stage")
