@@ -2,62 +2,105 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QStorageInfo>
 #include <QStyle>
-#include <algorithm>
 
 #include "kavo/browser/BrowserImages.h"
-#include "kavo/browser/BrowserTexts.h"
+#include "kavo/languages/Catalogue.h"
 #include "kavo/platform/Companions.h"
 #include "kavo/platform/Desktop.h"
 #include "kavo/platform/MessageBoxes.h"
+#include "kavo/platform/Volumes.h"
+#include "kavo/ui/ControlTable.h"
 
 namespace kavo::browser {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
+using languages::TextId;
+using platform::kPathCase;
+using K = ui::ControlKind;
 
-int Px(int twips) {
-    return qRound(twips / kTwipsPerPixel);
-}
-QRect Twips(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
-QSize TwipsSize(int width, int height) {
-    return {Px(width), Px(height)};
-}
+// The window shows the start language, whatever the program's language setting says.
+constexpr languages::Language kShownLanguage = languages::kStartLanguage;
 
 // The window stands at (4920, 2310). Its outer size is 5790 x 3435 twips, frame included:
 // the client area is that width less the frame, and tall enough for the buttons with a margin.
-const QPoint kWindowPlace(Px(4920), Px(2310));
-const QSize kClientSize = TwipsSize(5670, 3495);
+constexpr int kWindowLeftTwips = 4920;
+constexpr int kWindowTopTwips = 2310;
+constexpr ui::FixedWindowSpec kWindow{"FCerc", 5670, 3495, ui::kInheritedFont, 0xF7F0C3};
 
-const QColor kWindowBack(0xF7, 0xF0, 0xC3);
-const QColor kDrivesBack(0xC0, 0xFF, 0xFF);
-const QColor kFoldersBack(0xFF, 0xFF, 0xE0);
-const QColor kFiltersBack(0xFF, 0xE0, 0xC0);
-const QColor kOkBack(0xC0, 0xC5, 0xE2);
+enum Picture { kBackOff, kForwardOff, kBack, kForward, kPage, kFolder };
+
+constexpr ui::FontSpec kInherited = ui::kInheritedFont;
+constexpr std::uint32_t kNone = ui::kNoColour;
+
+// name, kind, parent, {left, top, width, height}, font, colour, background, text, tab index,
+// hidden, picture. The arrows that cannot be used lie under the ones that can.
+// clang-format off
+constexpr ui::ControlSpec kControls[] = {
+    {"LstDiscs", K::DropDown, nullptr, {120, 75, 1815, 315}, kInherited, kNone, 0xC0FFFF, {}, 0},
+    {"LstDirs", K::List, nullptr, {240, 480, 2655, 2055}, kInherited, kNone, 0xFFFFE0, {}, 1},
+    {"Rtr0", K::Picture, nullptr, {2160, 120, 270, 135}, kInherited, kNone, kNone, {}, -1, false,
+     kBackOff},
+    {"Av0", K::Picture, nullptr, {2160, 240, 270, 135}, kInherited, kNone, kNone, {}, -1, false,
+     kForwardOff},
+    {"Rtr", K::Custom, nullptr, {2160, 120, 270, 135}, kInherited, kNone, kNone, {}, -1, false,
+     kBack},
+    {"Av", K::Custom, nullptr, {2160, 240, 270, 135}, kInherited, kNone, kNone, {}, -1, false,
+     kForward},
+    // The caption ends a few pixels short of the filter box.
+    {"EtFilter", K::RightLabel, nullptr, {2760, 120, 405, 240}, kInherited, kNone, kNone,
+     TextId::BrowserFilterLabel},
+    {"LstXts", K::EditableDropDown, nullptr, {3240, 120, 2175, 315}, kInherited, kNone, 0xFFE0C0,
+     {}, 2},
+    {"LstFtxs", K::List, nullptr, {3240, 480, 2295, 1785}, kInherited, kNone, kNone, {}, 3},
+    {"IdFtx", K::PlainTextBox, nullptr, {3240, 2355, 2295, 285}, kInherited, kNone, kNone, {}, 4},
+    {"BtTxt", K::Custom, nullptr, {3240, 2685, 270, 240}, kInherited, kNone, kNone, {}, -1, false,
+     kPage},
+    {"BtObr", K::Custom, nullptr, {1080, 2640, 360, 240}, kInherited, kNone, kNone, {}, -1, false,
+     kFolder},
+    {"BtCancel", K::Button, nullptr, {1440, 3000, 1335, 375}, kInherited, kNone, kNone,
+     TextId::BrowserCancelButton, 6},
+    {"BtOk", K::Button, nullptr, {3000, 3000, 1335, 375}, kInherited, kNone, 0xC0C5E2,
+     TextId::BrowserOkButton, 5},
+};
+// clang-format on
+
+QPixmap PictureFor(int picture) {
+    const QSize arrow = ui::SizeFromTwips(270, 135);
+    switch (picture) {
+        case kBackOff:
+            return ArrowImage(Arrow::Back, false, arrow);
+        case kForwardOff:
+            return ArrowImage(Arrow::Forward, false, arrow);
+        case kBack:
+            return ArrowImage(Arrow::Back, true, arrow);
+        case kForward:
+            return ArrowImage(Arrow::Forward, true, arrow);
+        case kPage:
+            return PageImage(ui::SizeFromTwips(270, 240));
+        default:
+            return FolderImage(ui::SizeFromTwips(360, 240));
+    }
+}
+
+// The first filter: every file, with or without a dot.
+const QString kAllFilesFilter = QStringLiteral("*.*");
+// The folder opener, looked up beside kavo and on PATH; its name is also the text of the
+// message when it cannot be started.
+const QString kFolderOpener = QStringLiteral("folopen");
 
 constexpr int kPathRole = Qt::UserRole;
 const QString kIndent = QStringLiteral("  ");
 
-#ifdef _WIN32
-constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
-#endif
-
-QString Text(const char* text) {
-    return QString::fromUtf8(text);
+QString Text(TextId id) {
+    return ui::TextFor(id, kShownLanguage);
 }
 
 QString CleanFolder(const QString& path) {
@@ -73,41 +116,12 @@ QString WithSeparator(const QString& folder) {
     return native;
 }
 
-// A folder can be shown when its entries can be read and reached.
-bool CanList(const QString& path) {
-    const QFileInfo info(path);
-#ifdef _WIN32
-    return info.isDir() && QDir(path).isReadable();
-#else
-    return info.isDir() && info.isReadable() && info.isExecutable();
-#endif
-}
-
-QStringList MountedVolumes() {
-    QStringList roots;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid()) {
-            roots << CleanFolder(volume.rootPath());
-        }
-    }
-    roots.removeDuplicates();
-    std::sort(roots.begin(), roots.end(), [](const QString& a, const QString& b) {
-        const bool aRoot = a == QDir::rootPath();
-        const bool bRoot = b == QDir::rootPath();
-        if (aRoot != bRoot) {
-            return aRoot;
-        }
-        return a.compare(b, kPathCase) < 0;
-    });
-    return roots;
-}
-
 // A typed filter such as "*.bmp;*.jpg"; "*.*" means every file, with or without a dot.
 QStringList NameFilters(const QString& filter) {
     QStringList patterns;
     for (const QString& part : filter.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString pattern = part.trimmed();
-        if (pattern == Text(kAllFilesFilter)) {
+        if (pattern == kAllFilesFilter) {
             return {QStringLiteral("*")};
         }
         if (!pattern.isEmpty()) {
@@ -117,14 +131,6 @@ QStringList NameFilters(const QString& filter) {
     return patterns.isEmpty() ? QStringList{QStringLiteral("*")} : patterns;
 }
 
-void Paint(QWidget* widget, std::initializer_list<QPalette::ColorRole> roles, const QColor& c) {
-    QPalette palette = widget->palette();
-    for (const QPalette::ColorRole role : roles) {
-        palette.setColor(role, c);
-    }
-    widget->setPalette(palette);
-}
-
 }  // namespace
 
 FCerc::FCerc(BrowserResults& results, platform::Desktop& desktop, platform::MessageBoxes& boxes,
@@ -132,15 +138,15 @@ FCerc::FCerc(BrowserResults& results, platform::Desktop& desktop, platform::Mess
     : QDialog(parent), results_(results), desktop_(desktop), boxes_(boxes) {
     buildControls();
 
-    volumes_ = start.volumes.isEmpty() ? MountedVolumes() : start.volumes;
+    volumes_ = start.volumes.isEmpty() ? platform::MountedVolumes() : start.volumes;
     for (QString& volume : volumes_) {
         volume = CleanFolder(volume);
         lstDiscs_->addItem(QDir::toNativeSeparators(volume));
     }
 
-    lstXts_->addItem(Text(kAllFilesFilter));
+    lstXts_->addItem(kAllFilesFilter);
     lstXts_->setCurrentIndex(0);
-    pattern_ = NameFilters(Text(kAllFilesFilter));
+    pattern_ = NameFilters(kAllFilesFilter);
 
     const QString first = CleanFolder(start.folder.isEmpty() ? QDir::currentPath() : start.folder);
     folder_ = first;
@@ -155,74 +161,39 @@ FCerc::FCerc(BrowserResults& results, platform::Desktop& desktop, platform::Mess
 }
 
 void FCerc::buildControls() {
-    setObjectName(QStringLiteral("FCerc"));
-    setWindowTitle(Text(kWindowTitle));
-    setFixedSize(kClientSize);
-    move(kWindowPlace);
-    Paint(this, {QPalette::Window}, kWindowBack);
-    setAutoFillBackground(true);
+    ui::SetUpFixedWindow(*this, kWindow);
+    setWindowTitle(Text(TextId::BrowserTitle));
+    move(ui::PixelsFromTwips(kWindowLeftTwips), ui::PixelsFromTwips(kWindowTopTwips));
 
-    lstDiscs_ = new QComboBox(this);
-    lstDiscs_->setObjectName(QStringLiteral("LstDiscs"));
-    lstDiscs_->setGeometry(Twips(120, 75, 1815, 315));
-    Paint(lstDiscs_, {QPalette::Base, QPalette::Button}, kDrivesBack);
+    ui::ControlFactory factory;
+    factory.language = kShownLanguage;
+    factory.picture = PictureFor;
+    factory.custom = [](const ui::ControlSpec& spec, QWidget* parent) -> QWidget* {
+        return new ImageButton(PictureFor(spec.picture), parent);
+    };
+    ui::BuildControls(this, kControls, factory);
+    lstDiscs_ = ui::FindControl<QComboBox>(this, "LstDiscs");
+    lstDirs_ = ui::FindControl<QListWidget>(this, "LstDirs");
+    rtr0_ = ui::FindControl<QLabel>(this, "Rtr0");
+    av0_ = ui::FindControl<QLabel>(this, "Av0");
+    rtr_ = ui::FindControl<ImageButton>(this, "Rtr");
+    av_ = ui::FindControl<ImageButton>(this, "Av");
+    lstXts_ = ui::FindControl<QComboBox>(this, "LstXts");
+    lstFtxs_ = ui::FindControl<QListWidget>(this, "LstFtxs");
+    idFtx_ = ui::FindControl<QLineEdit>(this, "IdFtx");
+    btTxt_ = ui::FindControl<ImageButton>(this, "BtTxt");
+    btObr_ = ui::FindControl<ImageButton>(this, "BtObr");
+    btCancel_ = ui::FindControl<QPushButton>(this, "BtCancel");
+    btOk_ = ui::FindControl<QPushButton>(this, "BtOk");
+
     connect(lstDiscs_, &QComboBox::activated, this, [this](int index) { chooseDrive(index); });
-
-    lstDirs_ = new QListWidget(this);
-    lstDirs_->setObjectName(QStringLiteral("LstDirs"));
-    lstDirs_->setGeometry(Twips(240, 480, 2655, 2055));
-    Paint(lstDirs_, {QPalette::Base}, kFoldersBack);
     connect(lstDirs_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { enterFolder(item->data(kPathRole).toString()); });
-
-    const auto makeArrow = [this](const char* name, Arrow direction, bool active, int top) {
-        const QRect place = Twips(2160, top, 270, 135);
-        const QPixmap image = ArrowImage(direction, active, place.size());
-        QWidget* widget = nullptr;
-        if (active) {
-            widget = new ImageButton(image, this);
-        } else {
-            auto* label = new QLabel(this);
-            label->setPixmap(image);
-            widget = label;
-        }
-        widget->setObjectName(QString::fromLatin1(name));
-        widget->setGeometry(place);
-        return widget;
-    };
-    rtr0_ = static_cast<QLabel*>(makeArrow("Rtr0", Arrow::Back, false, 120));
-    av0_ = static_cast<QLabel*>(makeArrow("Av0", Arrow::Forward, false, 240));
-    rtr_ = static_cast<ImageButton*>(makeArrow("Rtr", Arrow::Back, true, 120));
-    av_ = static_cast<ImageButton*>(makeArrow("Av", Arrow::Forward, true, 240));
     connect(rtr_, &QAbstractButton::clicked, this, [this] { goBack(); });
     connect(av_, &QAbstractButton::clicked, this, [this] { goForward(); });
-
-    auto* filterLabel = new QLabel(Text(kFilterLabel), this);
-    filterLabel->setObjectName(QStringLiteral("EtFilter"));
-    // The caption ends where its place does, a few pixels short of the filter box, and grows
-    // to the left when the font needs more room than the place gives.
-    {
-        const QRect place = Twips(2760, 120, 405, 240);
-        const int width = std::max(
-            place.width(), filterLabel->fontMetrics().horizontalAdvance(Text(kFilterLabel)));
-        filterLabel->setGeometry(place.right() + 1 - width, place.top(), width, place.height());
-        filterLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-
-    lstXts_ = new QComboBox(this);
-    lstXts_->setObjectName(QStringLiteral("LstXts"));
-    lstXts_->setEditable(true);
     // Enter is handled by enterFilter; no completion, so the typed text stays as typed.
-    lstXts_->setInsertPolicy(QComboBox::NoInsert);
-    lstXts_->setCompleter(nullptr);
-    lstXts_->setGeometry(Twips(3240, 120, 2175, 315));
-    Paint(lstXts_, {QPalette::Base, QPalette::Button}, kFiltersBack);
     connect(lstXts_, &QComboBox::activated, this, [this](int index) { chooseFilter(index); });
     connect(lstXts_->lineEdit(), &QLineEdit::returnPressed, this, [this] { enterFilter(); });
-
-    lstFtxs_ = new QListWidget(this);
-    lstFtxs_->setObjectName(QStringLiteral("LstFtxs"));
-    lstFtxs_->setGeometry(Twips(3240, 480, 2295, 1785));
     // A click, or moving the selection with the keys, picks the file.
     connect(lstFtxs_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { pickFile(item->text()); });
@@ -232,39 +203,11 @@ void FCerc::buildControls() {
             pickFile(selected.first()->text());
         }
     });
-
-    idFtx_ = new QLineEdit(this);
-    idFtx_->setObjectName(QStringLiteral("IdFtx"));
-    idFtx_->setGeometry(Twips(3240, 2355, 2295, 285));
     connect(idFtx_, &QLineEdit::returnPressed, this, [this] { confirm(); });
-
-    btTxt_ = new ImageButton(PageImage(Twips(0, 0, 270, 240).size()), this);
-    btTxt_->setObjectName(QStringLiteral("BtTxt"));
-    btTxt_->setGeometry(Twips(3240, 2685, 270, 240));
     connect(btTxt_, &QAbstractButton::clicked, this, [this] { editPickedFile(); });
-
-    btObr_ = new ImageButton(FolderImage(Twips(0, 0, 360, 240).size()), this);
-    btObr_->setObjectName(QStringLiteral("BtObr"));
-    btObr_->setGeometry(Twips(1080, 2640, 360, 240));
     connect(btObr_, &QAbstractButton::clicked, this, [this] { openFolderInFileManager(); });
-
-    btCancel_ = new QPushButton(Text(kCancelCaption), this);
-    btCancel_->setObjectName(QStringLiteral("BtCancel"));
-    btCancel_->setGeometry(Twips(1440, 3000, 1335, 375));
     connect(btCancel_, &QPushButton::clicked, this, [this] { reject(); });
-
-    btOk_ = new QPushButton(Text(kOkCaption), this);
-    btOk_->setObjectName(QStringLiteral("BtOk"));
-    btOk_->setGeometry(Twips(3000, 3000, 1335, 375));
-    Paint(btOk_, {QPalette::Button}, kOkBack);
     connect(btOk_, &QPushButton::clicked, this, [this] { confirm(); });
-
-    setTabOrder(lstDiscs_, lstDirs_);
-    setTabOrder(lstDirs_, lstXts_);
-    setTabOrder(lstXts_, lstFtxs_);
-    setTabOrder(lstFtxs_, idFtx_);
-    setTabOrder(idFtx_, btOk_);
-    setTabOrder(btOk_, btCancel_);
 }
 
 void FCerc::chooseDrive(int index) {
@@ -272,8 +215,8 @@ void FCerc::chooseDrive(int index) {
         return;
     }
     const QString root = volumes_.at(index);
-    if (!CanList(root)) {
-        boxes_.inform(this, lstDiscs_->itemText(index), Text(kEmptyDeviceTitle));
+    if (!platform::CanListFolder(root)) {
+        boxes_.inform(this, lstDiscs_->itemText(index), Text(TextId::BrowserEmptyDeviceTitle));
         const QSignalBlocker quiet(lstDiscs_);
         lstDiscs_->setCurrentIndex(currentDrive_);
         return;
@@ -320,8 +263,9 @@ void FCerc::showArrows() {
 
 bool FCerc::showFolder(const QString& path) {
     const QString folder = CleanFolder(path);
-    if (!CanList(folder)) {
-        boxes_.inform(this, QDir::toNativeSeparators(folder), Text(kUnreadableFolderTitle));
+    if (!platform::CanListFolder(folder)) {
+        boxes_.inform(this, QDir::toNativeSeparators(folder),
+                      Text(TextId::BrowserUnreadableFolderTitle));
         return false;
     }
     folder_ = folder;
@@ -405,16 +349,16 @@ void FCerc::confirm() {
 }
 
 void FCerc::openFolderInFileManager() {
-    const QString opener = platform::FindCompanion(Text(kFolderOpener));
+    const QString opener = platform::FindCompanion(kFolderOpener);
     if (opener.isEmpty() || !desktop_.startProgram(opener, {results_.chosenFolder})) {
-        boxes_.inform(this, Text(kFolderOpener), Text(kNotStartedTitle));
+        boxes_.inform(this, kFolderOpener, Text(TextId::BrowserNotStartedTitle));
     }
 }
 
 void FCerc::editPickedFile() {
     const QString file = results_.chosenFolder + results_.chosenFileName;
     if (!desktop_.editText(file)) {
-        boxes_.inform(this, file, Text(kNotStartedTitle));
+        boxes_.inform(this, file, Text(TextId::BrowserNotStartedTitle));
     }
 }
 

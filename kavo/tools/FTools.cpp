@@ -6,36 +6,77 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPalette>
 #include <QPushButton>
 
-#include "kavo/tools/ToolsMessages.h"
+#include "kavo/languages/Catalogue.h"
+#include "kavo/platform/PathRules.h"
+#include "kavo/shell/languages/Languages.h"
+#include "kavo/ui/ControlTable.h"
 
 namespace kavo::tools {
 
 namespace {
 
-// The layout is given in twips; 15 twips are one pixel.
-int Px(int twips) {
-    return (twips + 7) / 15;
-}
-QRect Twips(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
+using languages::TextId;
+using K = ui::ControlKind;
 
-void SetBackground(QWidget* widget, QPalette::ColorRole role, const char* colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, QColor(colour));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
+constexpr ui::FontSpec kInherited = ui::kInheritedFont;
+constexpr std::uint32_t kNone = ui::kNoColour;
+constexpr std::uint32_t kButtonBack = 0x00FFFF;
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect place) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    return button;
-}
+constexpr ui::FontSpec kWindowFont{ui::kSansSerif, 8.25, true};
+constexpr ui::FixedWindowSpec kWindow{"FTools", 5985, 3150, kWindowFont, 0xBED1F6};
+
+// name, kind, parent, {left, top, width, height}, font, colour, background, text, tab index.
+// Only the fields and the store button change the keyboard order Qt gives by creation.
+// clang-format off
+constexpr ui::ControlSpec kControls[] = {
+    {"EtTools", K::PlainLabel, nullptr, {150, 105, 1020, 285}, kInherited, kNone, kNone,
+     TextId::ToolsHeading},
+    {"Lst", K::List, nullptr, {135, 300, 2145, 2370}, kInherited},
+    {"BtNou", K::FilledButton, nullptr, {2325, 345, 345, 270}, kInherited, kNone, kButtonBack,
+     TextId::ToolNewButton},
+    {"BtBrr", K::FilledButton, nullptr, {2340, 720, 345, 255}, kInherited, kNone, kButtonBack,
+     TextId::ToolRemoveButton},
+    {"Ped", K::GroupBox, nullptr, {2805, 255, 3030, 2775}, kInherited, kNone, kNone,
+     TextId::ToolFrame},
+    // The labels stop short of "···", which sits on the file label's line.
+    {"Et(0)", K::PlainLabel, "Ped", {165, 225, 2160, 225}, kInherited, kNone, kNone,
+     TextId::ToolTitleLabel},
+    {"Ed(0)", K::PlainTextBox, "Ped", {165, 450, 2655, 320}, kInherited, kNone, kNone, {}, 0},
+    {"Et(1)", K::PlainLabel, "Ped", {165, 840, 2160, 225}, kInherited, kNone, kNone,
+     TextId::ToolFileLabel},
+    {"Ed(1)", K::PlainTextBox, "Ped", {180, 1065, 2655, 320}, kInherited, kNone, kNone, {}, 1},
+    {"Et(2)", K::PlainLabel, "Ped", {165, 1380, 2160, 225}, kInherited, kNone, kNone,
+     TextId::ToolWorkDirLabel},
+    {"Ed(2)", K::PlainTextBox, "Ped", {165, 1590, 2655, 320}, kInherited, kNone, kNone, {}, 2},
+    {"Et(3)", K::PlainLabel, "Ped", {165, 1905, 2160, 225}, kInherited, kNone, kNone,
+     TextId::ToolParametersLabel},
+    {"Ed(3)", K::PlainTextBox, "Ped", {165, 2115, 2655, 320}, kInherited, kNone, kNone, {}, 3},
+    {"BtCerc", K::Button, "Ped", {2370, 840, 450, 200}, kInherited, kNone, kNone,
+     TextId::ToolBrowseButton},
+    {"OkEd", K::Button, "Ped", {120, 2480, 390, 260}, kInherited, kNone, kNone,
+     TextId::ToolStoreButton, 4},
+    {"BtEsc", K::Button, nullptr, {300, 2775, 795, 300}, kInherited, kNone, kNone,
+     TextId::ToolsEscButton},
+    {"BtOk", K::Button, nullptr, {1200, 2775, 795, 300}, kInherited, kNone, kNone,
+     TextId::ToolsOkButton},
+};
+// clang-format on
+
+// The captions that follow the program's language; the others show the start language.
+struct LanguageCaption {
+    const char* control;
+    TextId text;
+};
+constexpr LanguageCaption kLanguageCaptions[] = {
+    {"Et(0)", TextId::ToolTitleLabel},
+    {"Et(1)", TextId::ToolFileLabel},
+    {"Et(2)", TextId::ToolWorkDirLabel},
+    {"Et(3)", TextId::ToolParametersLabel},
+};
+
+constexpr std::array<const char*, 4> kFieldNames = {"Ed(0)", "Ed(1)", "Ed(2)", "Ed(3)"};
 
 }  // namespace
 
@@ -57,57 +98,22 @@ FTools::FTools(ToolsTable& table, languages::Language& language, std::string com
       chooseFile_(std::move(chooseFile)),
       toolsFile_(std::move(toolsFile)),
       startDirectory_(QDir::currentPath()) {
-    setObjectName("FTools");
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Px(5985), Px(3150));
-    QFont bold(QStringLiteral("MS Sans Serif"));
-    bold.setPointSizeF(8.25);
-    bold.setBold(true);
-    setFont(bold);
-    SetBackground(this, QPalette::Window, "#BED1F6");
-
-    const auto english = languages::ToolsCaptionsFor(languages::Language::English);
-    setWindowTitle(QString::fromUtf8(english.title));
-
-    etTools_ = new QLabel(QString::fromUtf8(english.toolsHeading), this);
-    etTools_->setObjectName("EtTools");
-    etTools_->setGeometry(Twips(150, 105, 1020, 285));
-
-    lst_ = new QListWidget(this);
-    lst_->setObjectName("Lst");
-    lst_->setGeometry(Twips(135, 300, 2145, 2370));
-
-    btNou_ = Button(this, "BtNou", "+", Twips(2325, 345, 345, 270));
-    btBrr_ = Button(this, "BtBrr", "-", Twips(2340, 720, 345, 255));
-    SetBackground(btNou_, QPalette::Button, "#00FFFF");
-    SetBackground(btBrr_, QPalette::Button, "#00FFFF");
-
-    ped_ = new QGroupBox(QString::fromUtf8(english.toolFrame), this);
-    ped_->setObjectName("Ped");
-    ped_->setGeometry(Twips(2805, 255, 3030, 2775));
-
-    constexpr std::array<int, 4> kLabelTops = {225, 840, 1380, 1905};
-    constexpr std::array<std::array<int, 2>, 4> kFieldPlaces = {
-        {{165, 450}, {180, 1065}, {165, 1590}, {165, 2115}}};
+    ui::SetUpFixedWindow(*this, kWindow);
+    ui::BuildControls(this, kControls, ui::ControlFactory{});
+    etTools_ = ui::FindControl<QLabel>(this, "EtTools");
+    lst_ = ui::FindControl<QListWidget>(this, "Lst");
+    btNou_ = ui::FindControl<QPushButton>(this, "BtNou");
+    btBrr_ = ui::FindControl<QPushButton>(this, "BtBrr");
+    ped_ = ui::FindControl<QGroupBox>(this, "Ped");
     for (std::size_t i = 0; i < ed_.size(); ++i) {
-        const QString index = QString::number(i);
-        et_[i] = new QLabel(QString::fromUtf8(english.fields[i]), ped_);
-        et_[i]->setObjectName("Et(" + index + ")");
-        // Labels stop short of "···", which sits on the file label's line.
-        et_[i]->setGeometry(Twips(165, kLabelTops[i], 2160, 225));
-        ed_[i] = new QLineEdit(ped_);
-        ed_[i]->setObjectName("Ed(" + index + ")");
-        ed_[i]->setGeometry(Twips(kFieldPlaces[i][0], kFieldPlaces[i][1], 2655, 320));
+        ed_[i] = ui::FindControl<QLineEdit>(this, kFieldNames[i]);
     }
-    btCerc_ = Button(ped_, "BtCerc", "···", Twips(2370, 840, 450, 200));
-    okEd_ = Button(ped_, "OkEd", "<-", Twips(120, 2480, 390, 260));
-    btEsc_ = Button(this, "BtEsc", "Esc", Twips(300, 2775, 795, 300));
-    btOk_ = Button(this, "BtOk", "Ok", Twips(1200, 2775, 795, 300));
+    btCerc_ = ui::FindControl<QPushButton>(this, "BtCerc");
+    okEd_ = ui::FindControl<QPushButton>(this, "OkEd");
+    btOk_ = ui::FindControl<QPushButton>(this, "BtOk");
+    btEsc_ = ui::FindControl<QPushButton>(this, "BtEsc");
 
-    setTabOrder(ed_[0], ed_[1]);
-    setTabOrder(ed_[1], ed_[2]);
-    setTabOrder(ed_[2], ed_[3]);
-    setTabOrder(ed_[3], okEd_);
     for (std::size_t i = 0; i + 1 < ed_.size(); ++i) {
         connect(ed_[i], &QLineEdit::returnPressed, ed_[i + 1],
                 [next = ed_[i + 1]] { next->setFocus(Qt::TabFocusReason); });
@@ -145,15 +151,12 @@ FTools::FTools(ToolsTable& table, languages::Language& language, std::string com
 }
 
 void FTools::applyToolsLanguage() {
-    if (language_ == languages::Language::English) {
-        return;  // the window is created with the English captions
-    }
-    const auto captions = languages::ToolsCaptionsFor(language_);
-    setWindowTitle(QString::fromUtf8(captions.title));
-    etTools_->setText(QString::fromUtf8(captions.toolsHeading));
-    ped_->setTitle(QString::fromUtf8(captions.toolFrame));
-    for (std::size_t i = 0; i < et_.size(); ++i) {
-        et_[i]->setText(QString::fromUtf8(captions.fields[i]));
+    setWindowTitle(ui::TextFor(TextId::ToolsEditorTitle, language_));
+    etTools_->setText(ui::TextFor(TextId::ToolsHeading, language_));
+    ped_->setTitle(ui::TextFor(TextId::ToolFrame, language_));
+    for (const LanguageCaption& caption : kLanguageCaptions) {
+        ui::FindControl<QLabel>(this, caption.control)
+            ->setText(ui::TextFor(caption.text, language_));
     }
 }
 
@@ -197,14 +200,15 @@ void FTools::storeTool() {
     const QString title = ed_[0]->text();
     // An empty title line ends the tools file, so the tools after it would be lost.
     if (title.isEmpty()) {
-        inform(messages::kTitleNeeded);
+        inform(TextId::ToolTitleNeeded);
         return;
     }
     if (selected_ == 0 && working_.full()) {
-        inform(messages::kTableFull);
+        inform(TextId::ToolsTableFull);
         return;
     }
-    const FolderSplit split = SplitFolder(ed_[1]->text().toStdString(), kPathSeparators);
+    const FolderSplit split =
+        SplitFolder(ed_[1]->text().toStdString(), platform::kTypedPathSeparators);
     Tool tool{title.toStdString(), split.name,
               split.hasFolder ? split.folder : ed_[2]->text().toStdString(),
               ed_[3]->text().toStdString()};
@@ -231,7 +235,7 @@ void FTools::browse() {
     if (!chosen || chosen->isEmpty()) {
         return;
     }
-    const FolderSplit split = SplitFolder(chosen->toStdString(), kPathSeparators);
+    const FolderSplit split = SplitFolder(chosen->toStdString(), platform::kTypedPathSeparators);
     ed_[2]->setText(QString::fromStdString(split.folder));
     ed_[1]->setText(QString::fromStdString(split.name));
 }
@@ -240,7 +244,7 @@ void FTools::accept() {
     const auto written = SaveTools(working_, toolsFile_);
     if (!written.ok) {
         // The editor stays open with the changes, so nothing typed is lost.
-        inform(messages::kSaveFailed, QString::fromStdString(written.error));
+        inform(TextId::ToolsSaveFailed, QString::fromStdString(written.error));
         return;
     }
     table_ = working_;
@@ -248,8 +252,8 @@ void FTools::accept() {
     close();
 }
 
-void FTools::inform(const std::array<std::string_view, 3>& text, const QString& detail) {
-    QString message = QString::fromUtf8(text[static_cast<std::size_t>(language_)]);
+void FTools::inform(TextId text, const QString& detail) {
+    QString message = ui::TextFor(text, language_);
     if (!detail.isEmpty()) {
         message += "\n" + detail;
     }

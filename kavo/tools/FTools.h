@@ -12,11 +12,11 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 
+#include "kavo/languages/Language.h"
+#include "kavo/languages/TextId.h"
 #include "kavo/platform/MessageBoxes.h"
-#include "kavo/shell/languages/Languages.h"
 #include "kavo/tools/ToolsFile.h"
 
 class QGroupBox;
@@ -60,7 +60,8 @@ class FTools final : public QWidget {
     void removeTool();
     void browse();
     void accept();
-    void inform(const std::array<std::string_view, 3>& text, const QString& detail = {});
+    // A message in the editor's language, titled like the editor.
+    void inform(languages::TextId text, const QString& detail = {});
 
     ToolsTable& table_;
     ToolsTable working_;
@@ -78,7 +79,6 @@ class FTools final : public QWidget {
     QPushButton* btNou_;
     QPushButton* btBrr_;
     QGroupBox* ped_;
-    std::array<QLabel*, 4> et_{};
     std::array<QLineEdit*, 4> ed_{};
     QPushButton* btCerc_;
     QPushButton* okEd_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "kavo/platform/PathRules.h"
 #include "kavo/tools/ToolsFile.h"
 
 namespace kavo::tools {
@@ -15,6 +16,6 @@ bool IsExecutable(std::string_view commandText);
 
 // File, one blank and the parameters, without trailing blanks; with a work directory,
 // the work directory and the separator go in front.
-std::string CommandText(const Tool& tool, char separator = kNativeSeparator);
+std::string CommandText(const Tool& tool, char separator = platform::kNativeSeparator);
 
 }  // namespace kavo::tools

@@ -73,16 +73,8 @@ struct FolderSplit {
     bool hasFolder = false;
 };
 
-// Splits a path at its last separator (any character of `separators`).
+// Splits a path at its last separator (any character of `separators`, such as
+// platform::kTypedPathSeparators).
 FolderSplit SplitFolder(std::string_view path, std::string_view separators);
-
-// The separators a typed or chosen path may use: "\" on Windows, "\" and "/" elsewhere.
-#ifdef _WIN32
-inline constexpr std::string_view kPathSeparators = "\\";
-inline constexpr char kNativeSeparator = '\\';
-#else
-inline constexpr std::string_view kPathSeparators = "\\/";
-inline constexpr char kNativeSeparator = '/';
-#endif
 
 }  // namespace kavo::tools

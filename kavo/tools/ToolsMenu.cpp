@@ -3,7 +3,8 @@
 #include <QAction>
 #include <QString>
 
-#include "kavo/tools/ToolsMessages.h"
+#include "kavo/languages/Catalogue.h"
+#include "kavo/ui/ControlTable.h"
 
 namespace kavo::tools {
 
@@ -15,8 +16,10 @@ bool BuildToolsMenu(ToolsTable& table, const ToolEntries& entries, platform::Mes
     for (std::size_t i = 1; i <= table.count(); ++i) {
         QAction* entry = i <= entries.size() ? entries[i - 1] : nullptr;
         if (entry == nullptr) {
-            boxes.inform(parent, QString::fromUtf8(messages::kNoForm),
-                         QString::fromUtf8(messages::kProgramTitle));
+            // The menu belongs to the main window and shows its language.
+            boxes.inform(parent,
+                         ui::TextFor(languages::TextId::ToolsMenuFull, languages::kStartLanguage),
+                         ui::TextFor(languages::TextId::ProgramName, languages::kStartLanguage));
             return false;
         }
         // "&" would be taken as a shortcut mark; the title is shown as the user typed it.

@@ -27,6 +27,9 @@ struct FontSpec {
     bool underline = false;
 };
 
+// For a control table's row: the control keeps the font it inherits from its window.
+inline constexpr FontSpec kInheritedFont{nullptr, 0.0};
+
 QFont MakeFont(const FontSpec& spec);
 inline QFont MakeFont(const char* family, double points, bool bold = false,
                       bool underline = false) {
@@ -39,8 +42,8 @@ void InstallFontSubstitutes();
 
 // A colour written #RRGGBB as the number 0xRRGGBB.
 inline QColor ColourFromRgb(std::uint32_t rgb) {
-    return QColor::fromRgb(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                           static_cast<int>(rgb & 0xFF));
+    return QColor::fromRgb(static_cast<int>((rgb >> 16) & 0xFF),
+                           static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
 }
 
 // Sets a colour of the widget's palette in the active and inactive groups, and in the

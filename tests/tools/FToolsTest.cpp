@@ -15,6 +15,7 @@
 
 #include "Recording.h"
 #include "TestFolders.h"
+#include "kavo/shell/languages/Languages.h"
 #include "kavo/tools/FTools.h"
 
 using kavo::languages::Language;
@@ -123,27 +124,41 @@ void FToolsTest::captionsFollowTheLanguage_data() {
     QTest::addColumn<QByteArray>("languageFile");  // "-": no file
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("workDirLabel");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("frame");
     QTest::addColumn<int>("language");
     QTest::addColumn<bool>("noLanguageGiven");
 
     QTest::newRow("argument Esp: Spanish")
         << QStringList{"Esp"} << QByteArray("-") << "Edición utilidades"
-        << "Directorio de trabajo" << 2 << false;
+        << "Directorio de trabajo"
+        << "Utilidades"
+        << "Utilidad" << 2 << false;
     QTest::newRow("no argument, Lng.txt CAT: Catalan")
         << QStringList{} << QByteArray("CAT\r\n") << "Edició eines"
-        << "Directori de treball" << 1 << false;
+        << "Directori de treball"
+        << "Eines"
+        << "Eina" << 1 << false;
     QTest::newRow("no argument, no Lng.txt: Spanish kept, no language given")
         << QStringList{} << QByteArray("-") << "Edición utilidades"
-        << "Directorio de trabajo" << 2 << true;
+        << "Directorio de trabajo"
+        << "Utilidades"
+        << "Utilidad" << 2 << true;
     QTest::newRow("argument engl: English")
         << QStringList{"engl"} << QByteArray("esp\r\n") << "Tools edition"
-        << "Work directory" << 0 << false;
+        << "Work directory"
+        << "Tools"
+        << "Tool" << 0 << false;
     QTest::newRow("Lng.txt cat with a blank: English")
         << QStringList{} << QByteArray("cat \r\n") << "Tools edition"
-        << "Work directory" << 0 << false;
+        << "Work directory"
+        << "Tools"
+        << "Tool" << 0 << false;
     QTest::newRow("two arguments cat esp: English")
         << QStringList{"cat", "esp"} << QByteArray("-") << "Tools edition"
-        << "Work directory" << 0 << false;
+        << "Work directory"
+        << "Tools"
+        << "Tool" << 0 << false;
 }
 
 void FToolsTest::captionsFollowTheLanguage() {
@@ -164,9 +179,10 @@ void FToolsTest::captionsFollowTheLanguage() {
     QTEST(control<QLabel>("Et(2)")->text(), "workDirLabel");
     QTEST(static_cast<int>(language_), "language");
     QTEST(editor_->noLanguageGiven(), "noLanguageGiven");
-    const auto captions = kavo::languages::ToolsCaptionsFor(language_);
-    QCOMPARE(control<QLabel>("EtTools")->text(), QString::fromUtf8(captions.toolsHeading.data()));
-    QCOMPARE(control<QGroupBox>("Ped")->title(), QString::fromUtf8(captions.toolFrame.data()));
+    QTEST(control<QLabel>("EtTools")->text(), "heading");
+    QTEST(control<QGroupBox>("Ped")->title(), "frame");
+    // The buttons keep the program's start language whatever the editor's language is.
+    QCOMPARE(control<QPushButton>("BtOk")->text(), QString("Ok"));
 }
 
 void FToolsTest::controlsSitAtTheirPlaces_data() {

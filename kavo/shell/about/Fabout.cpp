@@ -6,46 +6,54 @@
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
-#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 
-#include "kavo/shell/about/WindowPlacement.h"
+#include "kavo/languages/Catalogue.h"
+#include "kavo/ui/ControlTable.h"
+#include "kavo/ui/Twips.h"
+#include "kavo/ui/WindowPlacement.h"
 
 namespace kavo::about {
 
 namespace {
 
-using shell::PixelsFromTwips;
-using shell::RectFromTwips;
+using languages::TextId;
+using K = ui::ControlKind;
 
-constexpr char kCreatedCaption[] = "About....";
-constexpr char kCreatedTitle[] = "Títol";
-constexpr char kCreatedVersion[] = "V 1.0";
-constexpr char kCreatedDescription[] = "Descripció";
-constexpr char kCreatedYear[] = "2017";
-constexpr char kOkCaption[] = "OK";
+// Only the title's prefix follows the program's language; the rest shows the start language.
+constexpr languages::Language kShownLanguage = languages::kStartLanguage;
 
-const QColor kBackColour(0xFD, 0xFD, 0xEE);
+constexpr std::uint32_t kBackColour = 0xFDFDEE;
+constexpr ui::FontSpec kInherited = ui::kInheritedFont;
+constexpr std::uint32_t kNone = ui::kNoColour;
 constexpr int kPanelLeftTwips = 2520;
 
-QFont SansSerif(qreal points, bool bold) {
-    QFont font("MS Sans Serif");
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
+constexpr ui::FontSpec kWindowFont{ui::kSansSerif, 8.25, true};
+constexpr ui::FontSpec kTitleFont{ui::kSansSerif, 13.5, true};
+constexpr ui::FontSpec kDescriptionFont{ui::kSansSerif, 9.75};
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
-                  const QColor& colour) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
+constexpr ui::FixedWindowSpec kWindow{"Fabout", 5190, 3615, kWindowFont, kBackColour};
+
+// name, kind, parent, {left, top, width, height}, font, colour, background, text.
+// clang-format off
+constexpr ui::ControlSpec kControls[] = {
+    {"Titol", K::CentredLabel, nullptr, {120, 120, 4455, 495}, kTitleFont, 0x0000C0, kNone,
+     TextId::AboutBuiltTitle},
+    {"Descr", K::WrappedLabel, nullptr, {105, 780, 4935, 615}, kDescriptionFont, kNone, kNone,
+     TextId::AboutBuiltDescription},
+    {"Im", K::Picture, nullptr, {135, 1470, 1815, 1695}},
+    {"PNom", K::SunkenPanel, nullptr, {kPanelLeftTwips, 1680, 2415, 1095}, kInherited, kNone,
+     kBackColour},
+    {"EtAny", K::PlainLabel, "PNom", {1440, 240, 615, 195}, kInherited, 0x004000, kNone,
+     TextId::AboutBuiltYear},
+    // Made after the title so it stays on top where the two overlap.
+    {"EtVers", K::PlainLabel, nullptr, {4560, 240, 465, 195}, kInherited, 0x800000, kNone,
+     TextId::AboutBuiltVersion},
+    {"BtOk", K::Button, nullptr, {2040, 3120, 1095, 375}, kInherited, kNone, kNone,
+     TextId::AboutOkButton},
+};
+// clang-format on
 
 // Reads by content as well as by name: "SKVO.ICO" may hold any picture format.
 QPixmap ReadPicture(const QString& path) {
@@ -69,62 +77,32 @@ QString AboutPicturePath() {
 }
 
 Fabout::Fabout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName("Fabout");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromUtf8(kCreatedCaption));
-    setFont(SansSerif(8.25, true));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackColour);
-    setPalette(palette);
-    setAutoFillBackground(true);
-    setFixedSize(RectFromTwips(0, 0, 5190, 3615).size());
+    ui::SetUpFixedWindow(*this, kWindow);
+    setWindowTitle(ui::TextFor(TextId::AboutBuiltCaption, kShownLanguage));
+    ui::BuildControls(this, kControls, ui::ControlFactory{});
+    titol_ = ui::FindControl<QLabel>(this, "Titol");
+    descr_ = ui::FindControl<QLabel>(this, "Descr");
+    im_ = ui::FindControl<QLabel>(this, "Im");
+    pNom_ = ui::FindControl<QFrame>(this, "PNom");
+    etAny_ = ui::FindControl<QLabel>(this, "EtAny");
+    etVers_ = ui::FindControl<QLabel>(this, "EtVers");
+    btOk_ = ui::FindControl<QPushButton>(this, "BtOk");
 
-    titol_ = MakeLabel(this, "Titol", RectFromTwips(120, 120, 4455, 495),
-                       QString::fromUtf8(kCreatedTitle), QColor(0x00, 0x00, 0xC0));
-    titol_->setFont(SansSerif(13.5, true));
-    titol_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-
-    descr_ = MakeLabel(this, "Descr", RectFromTwips(105, 780, 4935, 615),
-                       QString::fromUtf8(kCreatedDescription), palette.color(QPalette::WindowText));
-    descr_->setFont(SansSerif(9.75, false));
-    descr_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    descr_->setWordWrap(true);
-
-    im_ = new QLabel(this);
-    im_->setObjectName("Im");
-    im_->setGeometry(RectFromTwips(135, 1470, 1815, 1695));
     im_->setScaledContents(true);
-
-    pNom_ = new QFrame(this);
-    pNom_->setObjectName("PNom");
-    pNom_->setGeometry(RectFromTwips(kPanelLeftTwips, 1680, 2415, 1095));
-    pNom_->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    pNom_->setAutoFillBackground(true);
-    pNom_->setPalette(palette);
-
-    etAny_ = MakeLabel(pNom_, "EtAny", RectFromTwips(1440, 240, 615, 195),
-                       QString::fromUtf8(kCreatedYear), QColor(0x00, 0x40, 0x00));
-
-    // Made after the title so it stays on top where the two frames overlap.
-    etVers_ = MakeLabel(this, "EtVers", RectFromTwips(4560, 240, 465, 195),
-                        QString::fromUtf8(kCreatedVersion), QColor(0x80, 0x00, 0x00));
-
-    btOk_ = new QPushButton(QString::fromUtf8(kOkCaption), this);
-    btOk_->setObjectName("BtOk");
-    btOk_->setGeometry(RectFromTwips(2040, 3120, 1095, 375));
     btOk_->setAutoDefault(true);
     btOk_->setFocus();
     connect(btOk_, &QPushButton::clicked, this, &Fabout::close);
 
-    shell::CentreWindow(*this);
+    ui::CentreWindow(*this);
 }
 
 void Fabout::showAbout(languages::Language language, const QString& description,
                        const QString& picturePath, const QString& version, const QString& year) {
     picturePath_ = picturePath;
-    const QString versionText = QStringLiteral(" V") + version;
-    const QString title = QString::fromUtf8(kProgramTitle);
-    setWindowTitle(QString::fromUtf8(languages::AboutPrefix(language)) + title + versionText);
+    const QString versionText = ui::TextFor(TextId::AboutVersionPrefix, kShownLanguage) + version;
+    const QString title = ui::TextFor(TextId::ProgramName, kShownLanguage);
+    setWindowTitle(ui::TextFor(TextId::AboutPrefix, language) + title + versionText);
 
     titol_->setText(title);
     descr_->setText(description);
@@ -137,7 +115,7 @@ void Fabout::showAbout(languages::Language language, const QString& description,
         pNom_->move((width() - pNom_->width()) / 2, pNom_->y());
     } else {
         im_->setPixmap(picture);
-        pNom_->move(PixelsFromTwips(kPanelLeftTwips), pNom_->y());
+        pNom_->move(ui::PixelsFromTwips(kPanelLeftTwips), pNom_->y());
     }
 
     show();

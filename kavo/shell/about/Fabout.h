@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "kavo/shell/languages/Languages.h"
+#include "kavo/languages/Language.h"
 
 class QFrame;
 class QLabel;
@@ -14,7 +14,6 @@ class QPushButton;
 
 namespace kavo::about {
 
-inline constexpr char kProgramTitle[] = "Kavo";
 // What the main window's "Sobre..." entry passes.
 inline constexpr char kAboutVersion[] = "1.0";
 inline constexpr char kAboutYear[] = "2017";
