@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "kavo/platform/FileLock.h"
 #include "kavo/platform/SafeFile.h"
@@ -193,11 +193,12 @@ std::optional<std::string> ReadAll(const std::filesystem::path& path) {
     if (!in) {
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
     if (in.bad()) {
         return std::nullopt;
     }
-    return bytes;
+    return std::move(bytes).str();
 }
 
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {

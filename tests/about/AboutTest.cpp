@@ -175,14 +175,15 @@ void AboutTest::okClosesAndTheNextShowBuildsAFreshCentredWindow() {
 
 void AboutTest::layout() {
     // Laid out as created, before ShowAbout fills it.
-    window_ = new Fabout;
-    QCOMPARE(window_->objectName(), QString("Fabout"));
-    QCOMPARE(window_->windowTitle(), QString("About...."));
+    auto* const window = new Fabout;
+    window_ = window;
+    QCOMPARE(window->objectName(), QString("Fabout"));
+    QCOMPARE(window->windowTitle(), QString("About...."));
     QCOMPARE(label("EtVers")->text(), QString("V 1.0"));
-    QCOMPARE(window_->size(), kWindowSize);
-    QCOMPARE(window_->minimumSize(), window_->maximumSize());
-    QCOMPARE(window_->palette().color(QPalette::Window), QColor("#FDFDEE"));
-    QCOMPARE(window_->pos(), centred());
+    QCOMPARE(window->size(), kWindowSize);
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(window->palette().color(QPalette::Window), QColor("#FDFDEE"));
+    QCOMPARE(window->pos(), centred());
 
     QCOMPARE(label("Titol")->geometry(), QRect(8, 8, 297, 33));
     QCOMPARE(label("Titol")->palette().color(QPalette::WindowText), QColor("#0000C0"));
@@ -195,7 +196,7 @@ void AboutTest::layout() {
     QCOMPARE(label("EtAny")->parentWidget(), panel());
     QCOMPARE(label("EtAny")->geometry(), QRect(96, 16, 41, 13));
     QCOMPARE(label("EtAny")->palette().color(QPalette::WindowText), QColor("#004000"));
-    QCOMPARE(window_->findChild<QPushButton*>("BtOk")->geometry(), QRect(136, 208, 73, 25));
+    QCOMPARE(window->findChild<QPushButton*>("BtOk")->geometry(), QRect(136, 208, 73, 25));
 }
 
 QTEST_MAIN(AboutTest)
