@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "kavo/engine/Problem.h"
 #include "kavo/engine/Texts.h"
@@ -54,6 +56,9 @@ struct WindowOptions {
     QString resultsFile;
     // The start-up step that reads the tools file and shows the entries ITool(1..12).
     std::function<void(FKVO&)> buildToolsMenu;
+    // The language of every caption, hint, menu, message and text the window writes; the user
+    // changes it in Info > Idioma.
+    languages::Language interfaceLanguage = languages::Language::Spanish;
 };
 
 class FKVO : public QMainWindow {
@@ -66,6 +71,7 @@ class FKVO : public QMainWindow {
     // ---- What the program reads and asks of the window ----
     const engine::Problem& problem() const { return problem_; }
     QString programDescription() const { return programDescription_; }
+    languages::Language interfaceLanguage() const { return language_; }
     // The background of the motion frame while the panel is on (true) or off (false).
     QColor resultColour(bool on) const { return resultColour_[on ? 1 : 0]; }
 
@@ -91,6 +97,10 @@ class FKVO : public QMainWindow {
     const QImage& graphImage(int graph) const;
 
     // ---- Operations of the window ----
+    // Shows every text of the window in the language at once: the table's captions fitted
+    // again from their design widths, the menus, and the texts the window wrote itself
+    // (equations, results, acceleration) written again in it.
+    void setInterfaceLanguage(languages::Language language);
     void RedrawFigure();
     void WriteSymbolicEquations();
     void ResetResults();
@@ -109,6 +119,8 @@ class FKVO : public QMainWindow {
     void toolRequested(int tool);  // ITool(tool), 1..12
     void aboutRequested();         // OpAbout
     void exportImageRequested();   // ImFoto
+    // The user chose an interface language in Info > Idioma; the window shows it already.
+    void interfaceLanguageChosen(languages::Language language);
 
   public slots:
     // Reactions of the "Datos" panel.
@@ -132,7 +144,9 @@ class FKVO : public QMainWindow {
     void BuildLayout();
     void FindControls();
     void BuildMenus();
+    QAction* AddMenuEntry(QMenu* menu, const char* name, languages::TextId caption);
     QString Caption(languages::TextId id) const;
+    void ApplyCaptions();
     void WireEvents();
     // Start-up (StartUp.cpp).
     void RunStartUp();
@@ -194,9 +208,14 @@ class FKVO : public QMainWindow {
     QAction* OpEdTools = nullptr;
     std::array<QAction*, 12> ITool{};  // ITool[k] is the entry ITool(k + 1)
     QAction* OpAbout = nullptr;
+    QMenu* OpIdioma = nullptr;
+    std::array<QAction*, 3> OpIdm{};  // OpIdm[n]: the entry of the Language numbered n
+    // Every menu and entry with a catalogue caption, so a change of language reaches them.
+    std::vector<std::pair<QAction*, languages::TextId>> menuCaptions_;
 
     platform::MessageBoxes& boxes_;
     WindowOptions options_;
+    languages::Language language_;
     engine::Problem problem_;
     numbers::Random random_;
     QString programDescription_;
@@ -205,7 +224,8 @@ class FKVO : public QMainWindow {
     std::array<figure::GraphScale, 2> graphScale_{figure::kDesignedGraphScale,
                                                   figure::kDesignedGraphScale};
     QString calculatedResults_;
-    int motionDepth_ = 0;  // UpdateMotion re-enters through the time bar
+    bool equationsWritten_ = false;  // the engine has written EtEq since start-up
+    int motionDepth_ = 0;            // UpdateMotion re-enters through the time bar
 };
 
 }  // namespace kavo::shell

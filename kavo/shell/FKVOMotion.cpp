@@ -11,14 +11,14 @@
 #include "kavo/engine/Calculation.h"
 #include "kavo/engine/MotionPanel.h"
 #include "kavo/platform/MessageBoxes.h"
-#include "kavo/ui/Controls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
+#include "kavo/ui/Controls.h"
 
 namespace kavo::shell {
 
 void FKVO::Calculate() {
-    const engine::Calculation calc = engine::Calculate(problem_, PlaneInputs());
+    const engine::Calculation calc = engine::Calculate(problem_, PlaneInputs(), language_);
     for (int i = 0; i < 3; ++i) {
         if (const auto& display = calc.planes[static_cast<std::size_t>(i)]) {
             ShowPlaneDisplay(i, *display);

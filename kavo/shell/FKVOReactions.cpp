@@ -17,9 +17,9 @@
 #include "kavo/engine/Inputs.h"
 #include "kavo/engine/Texts.h"
 #include "kavo/platform/MessageBoxes.h"
-#include "kavo/ui/Controls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
+#include "kavo/ui/Controls.h"
 
 namespace kavo::shell {
 
@@ -53,6 +53,13 @@ void FKVO::WireEvents() {
                 [this, k] { emit toolRequested(k + 1); });
     }
     connect(OpAbout, &QAction::triggered, this, &FKVO::aboutRequested);
+    for (std::size_t n = 0; n < OpIdm.size(); ++n) {
+        const auto language = static_cast<languages::Language>(n);
+        connect(OpIdm[n], &QAction::triggered, this, [this, language] {
+            setInterfaceLanguage(language);
+            emit interfaceLanguageChosen(language);
+        });
+    }
     connect(ImFoto, &QToolButton::clicked, this, &FKVO::exportImageRequested);
 
     connect(BtCalc, &QPushButton::clicked, this, &FKVO::Calculate);
@@ -160,7 +167,8 @@ void FKVO::ShowMessage(const engine::Message& message) {
 bool FKVO::ReadPlane(int plane) {
     engine::PlaneDisplay display;
     std::optional<engine::Message> message;
-    const bool ok = engine::ReadPlane(problem_, plane, PlaneInputOf(plane), display, message);
+    const bool ok =
+        engine::ReadPlane(problem_, plane, PlaneInputOf(plane), display, message, language_);
     ShowPlaneDisplay(plane, display);
     if (message) {
         ShowMessage(*message);
@@ -183,7 +191,7 @@ void FKVO::AngleChosen(int plane) {
         return;
     }
     const engine::AngleChoice choice =
-        engine::ChooseAngle(problem_, plane, box->currentText().toStdString());
+        engine::ChooseAngle(problem_, plane, box->currentText().toStdString(), language_);
     if (choice.message) {
         ShowMessage(*choice.message);
     }
@@ -242,7 +250,7 @@ void FKVO::GenerateMasses() {
     ResetResults();
     std::array<std::optional<engine::PlaneDisplay>, 3> displays;
     std::optional<engine::Message> message;
-    engine::CheckData(problem_, PlaneInputs(), displays, message);
+    engine::CheckData(problem_, PlaneInputs(), displays, message, language_);
     for (int i = 0; i < 3; ++i) {
         if (const auto& display = displays[static_cast<std::size_t>(i)]) {
             ShowPlaneDisplay(i, *display);
@@ -284,6 +292,7 @@ void FKVO::WriteSymbolicEquations() {
     }
     EtEq[1]->setVisible(equations.secondVisible);
     EtEq[2]->setVisible(equations.thirdVisible);
+    equationsWritten_ = true;
 }
 
 // IdRsl shows the text with plain line breaks; the engine's own text, with its CR LF, is

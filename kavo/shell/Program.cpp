@@ -14,6 +14,7 @@ Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, Prog
     WindowOptions windowOptions;
     windowOptions.randomSeed = options_.randomSeed;
     windowOptions.resultsFile = options_.resultsFile;
+    windowOptions.interfaceLanguage = options_.interfaceLanguage;
     windowOptions.buildToolsMenu = [this](FKVO& window) {
         tools::BuildToolsMenu(toolsTable_, window.toolEntries(), boxes_, &window);
     };
@@ -28,6 +29,7 @@ Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, Prog
     imageExport_ = std::make_unique<imageexport::ImageExport>(
         window_.get(), [this] { return window_->figureLogicalImage(); }, std::move(askSavePath),
         desktop_, boxes_, options_.exportSettings);
+    imageExport_->setLanguage(options_.interfaceLanguage);
 
     FKVO* w = window_.get();
     connect(w, &FKVO::saveProblemRequested, this, &Program::SaveProblem);
@@ -40,6 +42,7 @@ Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, Prog
     });
     connect(w, &FKVO::aboutRequested, this, &Program::ShowAbout);
     connect(w, &FKVO::exportImageRequested, this, [this] { imageExport_->SaveFigureImage(); });
+    connect(w, &FKVO::interfaceLanguageChosen, this, &Program::InterfaceLanguageChosen);
 }
 
 // The other windows are the main window's children: they go with it, before the table and
@@ -64,12 +67,29 @@ tools::FTools* Program::toolsEditor() const {
     return toolsEditor_.data();
 }
 
+languages::Language Program::interfaceLanguage() const {
+    return window_->interfaceLanguage();
+}
+
+languages::Language Program::otherWindowsLanguage() const {
+    const languages::Language shown = interfaceLanguage();
+    return shown == languages::Language::Spanish ? language_ : shown;
+}
+
+void Program::InterfaceLanguageChosen(languages::Language language) {
+    imageExport_->setLanguage(language);
+    if (options_.keepInterfaceLanguage) {
+        options_.keepInterfaceLanguage(language);
+    }
+}
+
 void Program::BuildToolsMenu() {
     tools::BuildToolsMenu(toolsTable_, window_->toolEntries(), boxes_, window_.get());
 }
 
 void Program::SaveProblem() {
-    engine::ComposeProblemText(window_->problem(), window_->problemWindowTexts(), record_);
+    engine::ComposeProblemText(window_->problem(), window_->problemWindowTexts(), record_,
+                               interfaceLanguage());
     ShowProblemList(problems::ProblemListMode::Save);
 }
 
@@ -80,7 +100,7 @@ void Program::ShowProblemList(problems::ProblemListMode mode) {
     }
     // The window asks for the record when OK saves, so it always takes the one composed last.
     auto record = [this] { return problems::ProblemTexts{record_.statement, record_.results}; };
-    problemList_ = new problems::FPrbls(language_, mode, std::move(record), desktop_,
+    problemList_ = new problems::FPrbls(otherWindowsLanguage(), mode, std::move(record), desktop_,
                                         boxes_, window_.get());
     connect(problemList_, &problems::FPrbls::closed, this, &Program::FocusFirstMass);
     problemList_->show();
@@ -90,7 +110,7 @@ void Program::ShowProblemList(problems::ProblemListMode mode) {
 
 void Program::ShowAbout() {
     const bool opening = about_.isNull();
-    about::ShowAbout(about_, window_.get(), language_, window_->programDescription(),
+    about::ShowAbout(about_, window_.get(), otherWindowsLanguage(), window_->programDescription(),
                      about::AboutPicturePath(), QString::fromUtf8(about::kAboutVersion),
                      QString::fromUtf8(about::kAboutYear));
     if (opening) {
@@ -101,9 +121,8 @@ void Program::ShowAbout() {
 void Program::ShowToolsEditor() {
     // The editor stores the language it chooses in the program's setting, which the problem
     // list and About windows read.
-    tools::ShowToolsEditor(toolsEditor_, toolsTable_, language_,
-                           options_.commandLineWord, boxes_, window_.get(),
-                           [this] { BuildToolsMenu(); });
+    tools::ShowToolsEditor(toolsEditor_, toolsTable_, language_, options_.commandLineWord, boxes_,
+                           window_.get(), [this] { BuildToolsMenu(); });
 }
 
 void Program::FocusFirstMass() {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ struct ProgramOptions {
     imageexport::ExportSettings exportSettings;
     // Where the figure image goes; empty: ask in "Dirs & Files".
     imageexport::SavePathAsker askSavePath;
+    // The interface language kavo starts in (main.cpp reads the user's kept choice).
+    languages::Language interfaceLanguage = languages::Language::Spanish;
+    // Keeps the language the user chooses in Info > Idioma for the next runs.
+    std::function<void(languages::Language)> keepInterfaceLanguage;
 };
 
 class Program final : public QObject {
@@ -60,8 +65,12 @@ class Program final : public QObject {
     const tools::ToolsTable& toolsTable() const { return toolsTable_; }
     const std::string& commandLineWord() const { return options_.commandLineWord; }
     // The language setting that the tools editor chooses and the problem list and About
-    // windows follow.
+    // windows follow while the interface is Spanish.
     languages::Language language() const { return language_; }
+    languages::Language interfaceLanguage() const;
+    // The language of the problem list, About and the tools editor: the interface language,
+    // except that a Spanish interface leaves them to the language setting, as they always were.
+    languages::Language otherWindowsLanguage() const;
 
     // The program's other windows while they are open, else null.
     problems::FPrbls* problemList() const;
@@ -75,6 +84,7 @@ class Program final : public QObject {
     void ShowAbout();
     void ShowToolsEditor();
     void FocusFirstMass();
+    void InterfaceLanguageChosen(languages::Language language);
 
     platform::MessageBoxes& boxes_;
     platform::Desktop& desktop_;

@@ -13,7 +13,7 @@
 namespace kavo::shell {
 
 FKVO::FKVO(platform::MessageBoxes& boxes, WindowOptions options)
-    : boxes_(boxes), options_(std::move(options)) {
+    : boxes_(boxes), options_(std::move(options)), language_(options_.interfaceLanguage) {
     BuildLayout();
     WireEvents();
     RunStartUp();

@@ -13,6 +13,7 @@
 #include "kavo/platform/QtMessageBoxes.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/FirstPaintExit.h"
+#include "kavo/shell/InterfaceLanguageSetting.h"
 #include "kavo/shell/MainWindowLook.h"
 #include "kavo/shell/Program.h"
 #include "kavo/shell/languages/Languages.h"
@@ -59,6 +60,11 @@ int main(int argc, char** argv) {
     options.randomSeed = RandomSeed();
     // Settings for scripted runs and tests, read here once and handed on.
     options.resultsFile = qEnvironmentVariable("KAVO_RESULTS_FILE");
+    // The interface language the user chose last time; a new choice is kept for the next run.
+    options.interfaceLanguage = kavo::shell::ReadInterfaceLanguage();
+    options.keepInterfaceLanguage = [](kavo::languages::Language language) {
+        kavo::shell::WriteInterfaceLanguage(language);
+    };
 
     std::unique_ptr<kavo::platform::MessageBoxes> boxes;
     if (kavo::platform::MessagesGoToConsole()) {

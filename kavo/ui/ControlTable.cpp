@@ -1,22 +1,19 @@
 #include "kavo/ui/ControlTable.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QFrame>
 #include <QGroupBox>
 #include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -30,25 +27,10 @@ bool Has(std::uint32_t colour) {
     return colour != kNoColour;
 }
 
-void ApplyFont(QWidget* widget, const FontSpec& font) {
-    if (font.family != nullptr) {
-        widget->setFont(MakeFont(font));
-    }
-}
-
-void ApplyBackground(QWidget* widget, std::initializer_list<QPalette::ColorRole> roles,
-                     std::uint32_t background) {
-    if (Has(background)) {
-        for (const QPalette::ColorRole role : roles) {
-            SetColour(widget, role, ColourFromRgb(background), true);
-        }
-    }
-}
-
 QLabel* MakeLabel(const ControlSpec& spec, const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     label->setTextFormat(Qt::PlainText);
-    ApplyFont(label, spec.font);
+    label->setFont(MakeFont(spec.font));
     if (Has(spec.colour)) {
         SetColour(label, QPalette::WindowText, ColourFromRgb(spec.colour), false);
     }
@@ -57,12 +39,12 @@ QLabel* MakeLabel(const ControlSpec& spec, const QString& caption, QWidget* pare
 
 QLineEdit* MakeTextBox(const ControlSpec& spec, QWidget* parent) {
     auto* box = new QLineEdit(parent);
-    ApplyFont(box, spec.font);
+    box->setFont(MakeFont(spec.font));
     if (spec.kind == ControlKind::CentredTextBox) {
         box->setAlignment(Qt::AlignCenter);
     }
     const QColor background = Has(spec.background) ? ColourFromRgb(spec.background)
-                                                   : QApplication::palette().color(QPalette::Base);
+                                                    : QApplication::palette().color(QPalette::Base);
     SetColour(box, QPalette::Base, background, true);
     SetColour(box, QPalette::Text, QColor(0, 0, 0), true);
     // QLineEdit pads its text by 2 pixels inside the frame. The boxes are sized for their
@@ -70,28 +52,6 @@ QLineEdit* MakeTextBox(const ControlSpec& spec, QWidget* parent) {
     // use it and the numbers show whole.
     box->setTextMargins(-2, 0, -2, 0);
     return box;
-}
-
-QComboBox* MakeDropDown(const ControlSpec& spec, QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    ApplyFont(box, spec.font);
-    if (spec.kind == ControlKind::EditableDropDown) {
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setCompleter(nullptr);
-    }
-    ApplyBackground(box, {QPalette::Base, QPalette::Button}, spec.background);
-    return box;
-}
-
-QPushButton* MakeButton(const ControlSpec& spec, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    ApplyFont(button, spec.font);
-    ApplyBackground(button, {QPalette::Button}, spec.background);
-    if (spec.kind == ControlKind::FilledButton) {
-        button->setAutoFillBackground(true);
-    }
-    return button;
 }
 
 QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
@@ -127,12 +87,14 @@ QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
             button->setMouseTracking(true);
             return button;
         }
-        case ControlKind::Button:
-        case ControlKind::FilledButton:
-            return MakeButton(spec, caption, parent);
+        case ControlKind::Button: {
+            auto* button = new QPushButton(caption, parent);
+            button->setFont(MakeFont(spec.font));
+            return button;
+        }
         case ControlKind::CheckBox: {
             auto* box = new QCheckBox(caption, parent);
-            ApplyFont(box, spec.font);
+            box->setFont(MakeFont(spec.font));
             if (Has(spec.background)) {
                 box->setAutoFillBackground(true);
                 SetColour(box, QPalette::Window, ColourFromRgb(spec.background), true);
@@ -144,7 +106,7 @@ QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
         }
         case ControlKind::ComboBox: {
             auto* box = new QComboBox(parent);
-            ApplyFont(box, spec.font);
+            box->setFont(MakeFont(spec.font));
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);
             box->setCompleter(nullptr);
@@ -155,7 +117,7 @@ QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
             return new QScrollBar(Qt::Vertical, parent);
         case ControlKind::TextArea: {
             auto* area = new QPlainTextEdit(parent);
-            ApplyFont(area, spec.font);
+            area->setFont(MakeFont(spec.font));
             SetColour(area, QPalette::Base, ColourFromRgb(spec.background), true);
             SetColour(area, QPalette::Text, ColourFromRgb(spec.colour), true);
             area->setTabChangesFocus(true);
@@ -170,36 +132,6 @@ QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
         }
         case ControlKind::Custom:
             return factory.custom ? factory.custom(spec, parent) : new QWidget(parent);
-        case ControlKind::PlainLabel:
-        case ControlKind::CentredLabel:
-        case ControlKind::RightLabel:
-            return MakeLabel(spec, caption, parent);
-        case ControlKind::PlainTextBox: {
-            auto* box = new QLineEdit(parent);
-            ApplyFont(box, spec.font);
-            return box;
-        }
-        case ControlKind::List: {
-            auto* list = new QListWidget(parent);
-            ApplyFont(list, spec.font);
-            ApplyBackground(list, {QPalette::Base}, spec.background);
-            return list;
-        }
-        case ControlKind::DropDown:
-        case ControlKind::EditableDropDown:
-            return MakeDropDown(spec, parent);
-        case ControlKind::GroupBox: {
-            auto* box = new QGroupBox(caption, parent);
-            ApplyFont(box, spec.font);
-            return box;
-        }
-        case ControlKind::SunkenPanel: {
-            auto* panel = new QFrame(parent);
-            panel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-            panel->setAutoFillBackground(true);
-            ApplyBackground(panel, {QPalette::Window}, spec.background);
-            return panel;
-        }
     }
     return new QWidget(parent);
 }
@@ -209,20 +141,12 @@ void Finish(const ControlSpec& spec, QWidget* widget) {
     auto* label = qobject_cast<QLabel*>(widget);
     if (spec.kind == ControlKind::Label) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        FitLabelWidth(label, widget->width());
         label->setProperty("designWidth", widget->width());
+        FitLabelWidth(label);
     } else if (spec.kind == ControlKind::WrappedLabel) {
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setProperty("designWidth", widget->width());
         FitWrappedLabel(label);
-    } else if (spec.kind == ControlKind::CentredLabel) {
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    } else if (spec.kind == ControlKind::RightLabel) {
-        const QRect place = widget->geometry();
-        const int width =
-            std::max(place.width(), label->fontMetrics().horizontalAdvance(label->text()));
-        label->setGeometry(place.right() + 1 - width, place.top(), width, place.height());
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     if (label != nullptr && spec.kind != ControlKind::Picture && Has(spec.background)) {
         label->setAutoFillBackground(true);
@@ -252,22 +176,49 @@ void SetTabOrder(std::vector<std::pair<int, QWidget*>>& tabs) {
 
 }  // namespace
 
-QString TextFor(languages::TextId id, languages::Language language) {
-    return QString::fromUtf8(languages::Text(id, language));
+void ApplyCaptions(QWidget* root, std::span<const ControlSpec> table,
+                   languages::Language language) {
+    for (const ControlSpec& spec : table) {
+        if (!spec.text) {
+            continue;
+        }
+        auto* widget = root->findChild<QWidget*>(QString::fromUtf8(spec.name));
+        if (widget == nullptr) {
+            continue;
+        }
+        const QString caption = Caption(spec, language);
+        switch (spec.kind) {
+            case ControlKind::Label:
+            case ControlKind::WrappedLabel: {
+                auto* label = static_cast<QLabel*>(widget);
+                label->setFont(MakeFont(spec.font));
+                label->setText(caption);
+                if (spec.kind == ControlKind::Label) {
+                    FitLabelWidth(label);
+                } else {
+                    FitWrappedLabel(label);
+                }
+                break;
+            }
+            case ControlKind::Frame:
+                static_cast<QGroupBox*>(widget)->setTitle(caption);
+                break;
+            case ControlKind::Button:
+            case ControlKind::CheckBox:
+                static_cast<QAbstractButton*>(widget)->setText(caption);
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 QString Caption(const ControlSpec& spec, languages::Language language) {
-    return spec.text ? TextFor(*spec.text, language) : QString();
-}
-
-void SetUpFixedWindow(QWidget& window, const FixedWindowSpec& spec) {
-    window.setObjectName(QString::fromUtf8(spec.name));
-    window.setFixedSize(SizeFromTwips(spec.widthTwips, spec.heightTwips));
-    ApplyFont(&window, spec.font);
-    if (Has(spec.background)) {
-        SetColour(&window, QPalette::Window, ColourFromRgb(spec.background), true);
-        window.setAutoFillBackground(true);
+    if (!spec.text) {
+        return {};
     }
+    const std::string_view text = languages::Text(*spec.text, language);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void BuildControls(QWidget* root, std::span<const ControlSpec> table,

@@ -28,7 +28,11 @@ void PictureBox::paintEvent(QPaintEvent*) {
         emit ratioChanged();
     }
     QPainter painter(this);
-    painter.setPen(QColor(0, 0, 0));
+    // Mitred corners: at a pixel ratio of 2 a bevelled join leaves each corner's outer device
+    // pixel unpainted, and the box paints opaquely, so nothing else would paint it.
+    QPen border(QColor(0, 0, 0));
+    border.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(border);
     painter.drawRect(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
     painter.translate(1, 1);
     painter.setClipRect(QRect(QPoint(0, 0), canvas_->LogicalSize()));

@@ -1,8 +1,8 @@
-// Every text of the main window fits the place the design gives it, with the substitute font
-// the window really uses: one-line captions inside their control and their container, no box
-// over their letters, wrapped captions within their height, frame captions on their frame,
-// and the numbers of the boxes inside the box. Checked before any data and with the widest
-// numbers a problem from the die gives.
+// Every text of the main window fits the place the design gives it, in every interface
+// language and with the substitute font the window really uses: one-line captions inside their
+// control and their container, no box over their letters, wrapped captions within their height,
+// frame captions on their frame, and the numbers of the boxes inside the box. Checked before any
+// data and with the widest numbers a problem from the die gives.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +28,7 @@
 
 using namespace kavo::testing;
 
+using kavo::languages::Language;
 using kavo::shell::FKVO;
 
 namespace {
@@ -107,6 +108,30 @@ QStringList CoveredLetters(const QWidget* root) {
                                   .arg(covered.height())
                                   .arg(label->text());
                 }
+            }
+        }
+    }
+    return faults;
+}
+
+// Filled labels (the hover hints among them, shown or not) that grew past their laid-out
+// width for a longer caption and now lie over a button beside them.
+QStringList GrownOverButtons(const QWidget* root) {
+    QStringList faults;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        const int designWidth = label->property("designWidth").toInt();
+        if (!label->autoFillBackground() || designWidth <= 0 || label->width() <= designWidth) {
+            continue;
+        }
+        const QRect grown(label->x() + designWidth, label->y(), label->width() - designWidth,
+                          label->height());
+        for (const QAbstractButton* button : label->parentWidget()->findChildren<QAbstractButton*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            if (button->isVisibleTo(root) && grown.intersects(button->geometry())) {
+                faults << QStringLiteral("%1: \"%2\" grew %3 px over %4")
+                              .arg(Where(label), label->text())
+                              .arg(grown.intersected(button->geometry()).width())
+                              .arg(Where(button));
             }
         }
     }
@@ -199,7 +224,33 @@ QStringList Misfits(const QWidget* root) {
     return faults;
 }
 
+// The window in a language: started in it, or started in Spanish and switched to it.
+struct Start {
+    Language language;
+    bool switched;
+};
+
+constexpr Start kStarts[] = {{Language::Spanish, false},
+                             {Language::Catalan, false},
+                             {Language::Catalan, true},
+                             {Language::English, false},
+                             {Language::English, true}};
+
+const char* Name(const Start& start) {
+    switch (start.language) {
+        case Language::English:
+            return start.switched ? "en switched from es" : "en";
+        case Language::Catalan:
+            return start.switched ? "ca switched from es" : "ca";
+        case Language::Spanish:
+            break;
+    }
+    return "es";
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Language)
 
 class CaptionFitTest : public QObject {
     Q_OBJECT
@@ -215,6 +266,23 @@ class CaptionFitTest : public QObject {
         QTest::keyClick(box, Qt::Key_Return);
     }
 
+    void Open(Language language, bool switched) {
+        kavo::shell::WindowOptions options;
+        options.interfaceLanguage = switched ? Language::Spanish : language;
+        w_ = std::make_unique<FKVO>(*boxes_, std::move(options));
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        if (switched) {
+            w_->setInterfaceLanguage(language);
+        }
+        QCOMPARE(w_->interfaceLanguage(), language);
+    }
+
+    static void AddStartColumns() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<bool>("switched");
+    }
+
   private slots:
     void initTestCase() {
         // As kavo itself starts.
@@ -222,29 +290,33 @@ class CaptionFitTest : public QObject {
         kavo::shell::InstallFontSubstitutes();
         QApplication::setQuitOnLastWindowClosed(false);
     }
-    void init() {
-        boxes_ = std::make_unique<kavo::testing::RecordingMessageBoxes>();
-        w_ = std::make_unique<FKVO>(*boxes_);
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
-    }
+    void init() { boxes_ = std::make_unique<kavo::testing::RecordingMessageBoxes>(); }
     void cleanup() { w_.reset(); }
 
     void textsFitTheirPlaces_data() {
+        AddStartColumns();
         QTest::addColumn<QStringList>("masses");
         QTest::addColumn<QString>("time");
-        QTest::newRow("as first shown") << QStringList{} << QString();
-        // Weights of 490.5 N, the widest the die gives, and the motion answers at 100 s.
-        QTest::newRow("solved, heaviest masses, time 100 s")
-            << QStringList{QStringLiteral("10"), QStringLiteral("50"), QStringLiteral("50")}
-            << QStringLiteral("100");
-        QTest::newRow("solved, a negative acceleration, time 12.5 s")
-            << QStringList{QStringLiteral("50"), QStringLiteral("50"), QStringLiteral("10")}
-            << QStringLiteral("12.5");
+        for (const Start& start : kStarts) {
+            QTest::addRow("%s, as first shown", Name(start))
+                << start.language << start.switched << QStringList{} << QString();
+            // Weights of 490.5 N, the widest the die gives, and the motion answers at 100 s.
+            QTest::addRow("%s, solved, heaviest masses, time 100 s", Name(start))
+                << start.language << start.switched
+                << QStringList{QStringLiteral("10"), QStringLiteral("50"), QStringLiteral("50")}
+                << QStringLiteral("100");
+            QTest::addRow("%s, solved, a negative acceleration, time 12.5 s", Name(start))
+                << start.language << start.switched
+                << QStringList{QStringLiteral("50"), QStringLiteral("50"), QStringLiteral("10")}
+                << QStringLiteral("12.5");
+        }
     }
     void textsFitTheirPlaces() {
+        QFETCH(Language, language);
+        QFETCH(bool, switched);
         QFETCH(QStringList, masses);
         QFETCH(QString, time);
+        Open(language, switched);
         if (!masses.isEmpty()) {
             for (int i = 0; i < 3; ++i) {
                 QLineEdit* box = IdM(*w_, i);
@@ -258,13 +330,23 @@ class CaptionFitTest : public QObject {
             TypeInto(IdT(*w_), time);
             QVERIFY(!IdDX(*w_)->text().isEmpty());
         }
-        const QStringList faults = Misfits(w_.get()) + CoveredLetters(w_.get());
+        const QStringList faults =
+            Misfits(w_.get()) + CoveredLetters(w_.get()) + GrownOverButtons(w_.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The blanks that start the plane captions leave room for the plane pictures: the first
     // letter stands right of the picture's last painted column.
+    void planeCaptionsStartRightOfTheirPictures_data() {
+        AddStartColumns();
+        for (const Start& start : kStarts) {
+            QTest::addRow("%s", Name(start)) << start.language << start.switched;
+        }
+    }
     void planeCaptionsStartRightOfTheirPictures() {
+        QFETCH(Language, language);
+        QFETCH(bool, switched);
+        Open(language, switched);
         for (int i = 0; i < 3; ++i) {
             const QImage picture = ImPl(*w_, i)->pixmap().toImage();
             int lastColumn = -1;

@@ -1,0 +1,513 @@
+// The interface language: kept in the user's settings, chosen in Info > Idioma, and followed at
+// once by every text of the main window and by the program's other windows; back in Spanish
+// the window is exactly what a fresh start shows. The settings live in a temporary
+// XDG_CONFIG_HOME; the desktop and the message boxes are recording fakes.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+#include "MainWindowControls.h"
+#include "Recording.h"
+#include "TestFolders.h"
+#include "kavo/engine/Problem.h"
+#include "kavo/engine/Texts.h"
+#ifndef Q_MOC_RUN  // moc cannot read the catalogue's row files
+#include "kavo/languages/Catalogue.h"
+#endif
+#include "kavo/problems/FPrbls.h"
+#include "kavo/shell/FKVO.h"
+#include "kavo/shell/InterfaceLanguageSetting.h"
+#include "kavo/shell/MainWindowLook.h"
+#include "kavo/shell/Program.h"
+#include "kavo/shell/about/Fabout.h"
+#include "kavo/tools/FTools.h"
+
+using namespace kavo::testing;
+
+using kavo::languages::Language;
+using kavo::languages::TextId;
+using kavo::shell::FKVO;
+
+Q_DECLARE_METATYPE(kavo::languages::Language)
+
+namespace {
+
+constexpr Language kLanguages[] = {Language::English, Language::Catalan, Language::Spanish};
+
+const char* Code(Language language) {
+    switch (language) {
+        case Language::English:
+            return "en";
+        case Language::Catalan:
+            return "ca";
+        case Language::Spanish:
+            break;
+    }
+    return "es";
+}
+
+QString Caption(TextId id, Language language) {
+    const std::string_view text = kavo::languages::Text(id, language);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Every text the window shows: its title, the captions of labels, frames, buttons and check
+// boxes, and every menu and entry.
+QStringList ShownTexts(const QWidget& window) {
+    QStringList texts{window.windowTitle()};
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts << label->text();
+        } else if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
+            texts << frame->title();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            texts << button->text();
+        }
+    }
+    for (const QAction* action : window.findChildren<QAction*>()) {
+        texts << action->text();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// The texts that belong to another language: a catalogue text of another column that this
+// language writes differently, and that no text of this language's column equals.
+QStringList ForeignTexts(const QWidget& window, Language language) {
+    QSet<QString> own;
+    for (std::size_t id = 0; id < kavo::languages::kTextCount; ++id) {
+        own.insert(Caption(static_cast<TextId>(id), language));
+    }
+    QStringList foreign;
+    for (const QString& text : ShownTexts(window)) {
+        if (own.contains(text)) {
+            continue;
+        }
+        for (std::size_t id = 0; id < kavo::languages::kTextCount; ++id) {
+            for (const Language other : kLanguages) {
+                if (other != language && Caption(static_cast<TextId>(id), other) == text) {
+                    foreign << QStringLiteral("\"%1\" (%2, %3)")
+                                   .arg(text,
+                                        QString::fromUtf8(
+                                            kavo::languages::TextName(static_cast<TextId>(id))),
+                                        QLatin1String(Code(other)));
+                }
+            }
+        }
+    }
+    return foreign;
+}
+
+// Everything of every control that the eye or the layout can tell apart.
+QStringList Describe(const QWidget& window) {
+    QStringList lines{window.windowTitle()};
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            text = label->text();
+        } else if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
+            text = frame->title();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            text = button->text();
+        } else if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
+            text = box->text();
+        } else if (const auto* area = qobject_cast<const QPlainTextEdit*>(widget)) {
+            text = area->toPlainText();
+        }
+        const QRect g = widget->geometry();
+        lines << QStringLiteral("%1 %2 %3,%4 %5x%6 %7 [%8] \"%9\"")
+                     .arg(QLatin1String(widget->metaObject()->className()), widget->objectName())
+                     .arg(g.x())
+                     .arg(g.y())
+                     .arg(g.width())
+                     .arg(g.height())
+                     .arg(widget->isVisibleTo(&window) ? QStringLiteral("shown")
+                                                       : QStringLiteral("hidden"),
+                          widget->font().toString(), text);
+    }
+    for (const QAction* action : window.findChildren<QAction*>()) {
+        lines << QStringLiteral("action %1 \"%2\" %3 %4")
+                     .arg(action->objectName(), action->text())
+                     .arg(action->isChecked())
+                     .arg(action->isVisible());
+    }
+    return lines;
+}
+
+void TypeInto(QLineEdit* box, const QString& text, bool enter = true) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+    if (enter) {
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+}
+
+// The states the round trip is checked in.
+enum class State { FirstShown, SolvedWithMotion, LeftPlaneAlone, RefusedMass };
+
+void Reach(FKVO& w, State state) {
+    switch (state) {
+        case State::FirstShown:
+            return;
+        case State::SolvedWithMotion:
+            // The worked example: 10, 20, 30 kg at 30 and 60 degrees, then 5 s from rest.
+            for (int i = 0; i < 3; ++i) {
+                TypeInto(IdM(w, i), QString::number(10 * (i + 1)), false);
+            }
+            TypeInto(LstA(w, 0)->lineEdit(), QStringLiteral("30"));
+            TypeInto(LstA(w, 2)->lineEdit(), QStringLiteral("60"));
+            QTest::mouseClick(BtCalc(w), Qt::LeftButton);
+            TypeInto(IdV0(w), QStringLiteral("0"));
+            TypeInto(IdT(w), QStringLiteral("5"));
+            return;
+        case State::LeftPlaneAlone:
+            QTest::mouseClick(OpPla(w, 1), Qt::LeftButton, {}, QPoint(6, 6));
+            QTest::mouseClick(OpPla(w, 2), Qt::LeftButton, {}, QPoint(6, 6));
+            TypeInto(IdM(w, 0), QStringLiteral("12"), false);
+            TypeInto(LstA(w, 0)->lineEdit(), QStringLiteral("40"));
+            QTest::mouseClick(BtCalc(w), Qt::LeftButton);
+            return;
+        case State::RefusedMass:
+            TypeInto(IdM(w, 0), QStringLiteral("x"), false);
+            QTest::mouseClick(BtCalc(w), Qt::LeftButton);
+            return;
+    }
+}
+
+void Choose(FKVO& w, Language language) {
+    Control<QAction>(w, Indexed("OpIdm", static_cast<int>(language)))->trigger();
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(State)
+Q_DECLARE_METATYPE(std::optional<kavo::languages::Language>)
+
+class InterfaceLanguageTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir config_;
+    std::unique_ptr<TemporaryCurrentFolder> temp_;
+    std::unique_ptr<RecordingMessageBoxes> boxes_;
+    std::unique_ptr<RecordingDesktop> desktop_;
+
+    QString SettingsFile() const { return config_.filePath(QStringLiteral("Kavo/kavo.conf")); }
+
+    std::unique_ptr<FKVO> Window(Language language) {
+        kavo::shell::WindowOptions options;
+        options.interfaceLanguage = language;
+        auto w = std::make_unique<FKVO>(*boxes_, std::move(options));
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get())) {
+            return nullptr;
+        }
+        QApplication::setActiveWindow(w.get());
+        return w;
+    }
+
+    // The window as the eye sees it, without the text cursor of whichever box has the focus.
+    static QImage Picture(FKVO& w) {
+        if (QWidget* focus = QApplication::focusWidget()) {
+            focus->clearFocus();
+        }
+        return w.grab().toImage();
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(config_.isValid());
+        // Before the first QSettings: Qt takes the settings folder from here once.
+        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        kavo::shell::InstallFontSubstitutes();
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void init() {
+        QFile::remove(SettingsFile());
+        temp_ = std::make_unique<TemporaryCurrentFolder>();
+        QVERIFY(temp_->entered());
+        boxes_ = std::make_unique<RecordingMessageBoxes>();
+        desktop_ = std::make_unique<RecordingDesktop>();
+    }
+    void cleanup() { temp_.reset(); }
+
+    // ---- The kept setting ----
+
+    void keptChoiceIsReadBack_data() {
+        QTest::addColumn<QByteArray>("file");  // empty: no settings file
+        QTest::addColumn<Language>("expected");
+        QTest::newRow("no settings file: Spanish") << QByteArray() << Language::Spanish;
+        QTest::newRow("ca: Catalan")
+            << QByteArray("[Interface]\nLanguage=ca\n") << Language::Catalan;
+        QTest::newRow("en: English")
+            << QByteArray("[Interface]\nLanguage=en\n") << Language::English;
+        QTest::newRow("EN in capitals: English")
+            << QByteArray("[Interface]\nLanguage=EN\n") << Language::English;
+        QTest::newRow("an unknown word: Spanish")
+            << QByteArray("[Interface]\nLanguage=fr\n") << Language::Spanish;
+        QTest::newRow("other settings only: Spanish")
+            << QByteArray("[Other]\nLanguage=ca\n") << Language::Spanish;
+    }
+    void keptChoiceIsReadBack() {
+        QFETCH(QByteArray, file);
+        QFETCH(Language, expected);
+        // A file of its own for each row: Qt keeps what it read of a settings file.
+        const QString path =
+            config_.filePath(QStringLiteral("read-%1.conf").arg(QTest::currentDataTag()));
+        if (!file.isEmpty()) {
+            QVERIFY(WriteFileBytes(path, file));
+        }
+        const QSettings settings(path, QSettings::IniFormat);
+        QCOMPARE(kavo::shell::ReadInterfaceLanguage(settings), expected);
+    }
+
+    void choiceIsWrittenToTheUsersSettings_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("Catalan") << Language::Catalan << QByteArray("Language=ca");
+        QTest::newRow("English") << Language::English << QByteArray("Language=en");
+        QTest::newRow("Spanish") << Language::Spanish << QByteArray("Language=es");
+    }
+    void choiceIsWrittenToTheUsersSettings() {
+        QFETCH(Language, language);
+        QFETCH(QByteArray, line);
+        QCOMPARE(kavo::shell::UserSettings().fileName(), SettingsFile());
+        QVERIFY(kavo::shell::WriteInterfaceLanguage(language));
+        const QByteArray bytes = ReadFileBytes(SettingsFile());
+        QVERIFY2(bytes.startsWith("[Interface]\n") && bytes.contains(line + "\n"),
+                 bytes.constData());
+        QCOMPARE(kavo::shell::ReadInterfaceLanguage(), language);
+    }
+
+    // ---- The main window ----
+
+    // Started in a language or switched to it from Spanish, the window shows no text of
+    // another language, the menu names the choice, and the engine's texts follow.
+    void everyTextFollowsTheLanguage_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<bool>("switched");
+        for (const Language language : kLanguages) {
+            for (const bool switched : {false, true}) {
+                if (language == Language::Spanish && switched) {
+                    continue;
+                }
+                QTest::addRow("%s, %s", Code(language),
+                              switched ? "switched from es" : "as started")
+                    << language << switched;
+            }
+        }
+    }
+    void everyTextFollowsTheLanguage() {
+        QFETCH(Language, language);
+        QFETCH(bool, switched);
+        auto w = Window(switched ? Language::Spanish : language);
+        QVERIFY(w);
+        if (switched) {
+            Choose(*w, language);
+        }
+        QCOMPARE(w->interfaceLanguage(), language);
+        QCOMPARE(w->windowTitle(), Caption(TextId::MainWindowCaption, language));
+        auto* menu = Control<QMenu>(*w, QStringLiteral("OpIdioma"));
+        QCOMPARE(menu->title(), Caption(TextId::InterfaceLanguageMenu, language));
+        QCOMPARE(Control<QMenu>(*w, QStringLiteral("opInf"))->actions().last(), menu->menuAction());
+        QStringList names;
+        for (const QAction* entry : menu->actions()) {
+            names << entry->text() + (entry->isChecked() ? QStringLiteral(" *") : QString());
+        }
+        QStringList expected{QStringLiteral("Español"), QStringLiteral("Català"),
+                             QStringLiteral("English")};
+        expected[language == Language::Spanish   ? 0
+                 : language == Language::Catalan ? 1
+                                                 : 2] += QStringLiteral(" *");
+        QCOMPARE(names, expected);
+
+        const QStringList foreignFirst = ForeignTexts(*w, language);
+        QVERIFY2(foreignFirst.isEmpty(), qPrintable(foreignFirst.join(QLatin1Char('\n'))));
+
+        // An angle out of range, then the worked example solved: the message and the
+        // results box are the engine's texts in the language.
+        TypeInto(LstA(*w, 0)->lineEdit(), QStringLiteral("100"));
+        QCOMPARE(boxes_->shown.size(), 1);
+        const auto message = kavo::engine::CheckAngle(100, language);
+        QVERIFY(message);
+        QCOMPARE(boxes_->shown[0].title, QString::fromStdString(message->title));
+        QCOMPARE(boxes_->shown[0].text, QString::fromStdString(message->text));
+        Reach(*w, State::SolvedWithMotion);
+        kavo::engine::Problem solved = w->problem();
+        QString results = QString::fromStdString(kavo::engine::WriteEquations(solved, language));
+        results.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(IdRsl(*w)->toPlainText(), results);
+        const QStringList foreignSolved = ForeignTexts(*w, language);
+        QVERIFY2(foreignSolved.isEmpty(), qPrintable(foreignSolved.join(QLatin1Char('\n'))));
+    }
+
+    // Results shown when the language changes are written again in it, unless the user has
+    // edited them: then they are the user's text and stay.
+    void shownResultsFollowTheLanguageUnlessEdited() {
+        auto w = Window(Language::Spanish);
+        QVERIFY(w);
+        Reach(*w, State::SolvedWithMotion);
+        kavo::engine::Problem solved = w->problem();
+        Choose(*w, Language::English);
+        QString english =
+            QString::fromStdString(kavo::engine::WriteEquations(solved, Language::English));
+        QCOMPARE(w->calculatedResults(), english);
+        QCOMPARE(w->resultsText(), english);
+
+        IdRsl(*w)->moveCursor(QTextCursor::End);
+        QTest::keyClicks(IdRsl(*w), QStringLiteral(" (checked)"));
+        const QString edited = IdRsl(*w)->toPlainText();
+        Choose(*w, Language::Catalan);
+        QCOMPARE(IdRsl(*w)->toPlainText(), edited);
+    }
+
+    // Back in Spanish, whatever the way there, the window is the one a fresh Spanish start
+    // shows in the same state: same texts, places, fonts and pixels.
+    void backInSpanishTheWindowIsAsFreshlyStarted_data() {
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QList<Language>>("path");  // the first is the start language
+        const QList<std::pair<const char*, State>> states{
+            {"as first shown", State::FirstShown},
+            {"worked example solved, motion at 5 s", State::SolvedWithMotion},
+            {"left plane alone at 40 degrees", State::LeftPlaneAlone},
+            {"a refused mass", State::RefusedMass}};
+        for (const auto& [name, state] : states) {
+            QTest::addRow("es, en, ca, es; %s", name)
+                << state
+                << QList<Language>{Language::Spanish, Language::English, Language::Catalan,
+                                   Language::Spanish};
+            QTest::addRow("started in en, es; %s", name)
+                << state << QList<Language>{Language::English, Language::Spanish};
+            QTest::addRow("started in ca, es; %s", name)
+                << state << QList<Language>{Language::Catalan, Language::Spanish};
+        }
+    }
+    void backInSpanishTheWindowIsAsFreshlyStarted() {
+        QFETCH(State, state);
+        QFETCH(QList<Language>, path);
+        QStringList fresh;
+        QImage freshPicture;
+        {
+            auto w = Window(Language::Spanish);
+            QVERIFY(w);
+            Reach(*w, state);
+            fresh = Describe(*w);
+            freshPicture = Picture(*w);
+        }
+        auto w = Window(path.first());
+        QVERIFY(w);
+        // The state is reached in the second language of the path, the rest follow after.
+        for (qsizetype k = 1; k < path.size(); ++k) {
+            Choose(*w, path[k]);
+            if (k == 1) {
+                Reach(*w, state);
+            }
+        }
+        const QStringList after = Describe(*w);
+        for (qsizetype k = 0; k < std::min(fresh.size(), after.size()); ++k) {
+            QCOMPARE(after[k], fresh[k]);
+        }
+        QCOMPARE(after.size(), fresh.size());
+        QCOMPARE(Picture(*w), freshPicture);
+    }
+
+    // ---- The program ----
+
+    // Choosing in the menu keeps the choice for the next start, and the problem list, About
+    // and the problem saved follow the interface; a Spanish interface leaves the first two to
+    // the language setting of the tools editor, as before.
+    void programFollowsTheChoice_data() {
+        QTest::addColumn<std::optional<Language>>("chosen");  // nullopt: never chosen
+        QTest::addColumn<QString>("languageFile");            // Lng.txt, read by the tools editor
+        QTest::addColumn<QString>("openTitle");
+        QTest::addColumn<QString>("aboutTitle");
+        QTest::addColumn<Language>("saved");
+        using L = std::optional<Language>;
+        QTest::newRow("never chosen, no language file") << L() << QString() << "Abrir..."
+                                                        << "Sobre Kavo V1.0" << Language::Spanish;
+        QTest::newRow("never chosen, tools editor in Catalan")
+            << L() << "cat"
+            << "Obrir..."
+            << "Quant a Kavo V1.0" << Language::Spanish;
+        QTest::newRow("Spanish chosen, tools editor in English")
+            << L(Language::Spanish) << "engl"
+            << "Open file"
+            << "About Kavo V1.0" << Language::Spanish;
+        QTest::newRow("Catalan chosen") << L(Language::Catalan) << QString() << "Obrir..."
+                                        << "Quant a Kavo V1.0" << Language::Catalan;
+        QTest::newRow("English chosen, tools editor in Catalan")
+            << L(Language::English) << "cat"
+            << "Open file"
+            << "About Kavo V1.0" << Language::English;
+    }
+    void programFollowsTheChoice() {
+        QFETCH(std::optional<Language>, chosen);
+        QFETCH(QString, languageFile);
+        QFETCH(QString, openTitle);
+        QFETCH(QString, aboutTitle);
+        QFETCH(Language, saved);
+        if (!languageFile.isEmpty()) {
+            QVERIFY(WriteFileBytes(temp_->filePath(QStringLiteral("Lng.txt")),
+                                   languageFile.toLatin1() + "\r\n"));
+        }
+        kavo::shell::ProgramOptions options;
+        options.keepInterfaceLanguage = [](Language language) {
+            kavo::shell::WriteInterfaceLanguage(language);
+        };
+        kavo::shell::Program program(*boxes_, *desktop_, std::move(options));
+        program.show();
+        FKVO& w = program.window();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (!languageFile.isEmpty()) {
+            OpEdTools(w)->trigger();
+            QVERIFY(program.toolsEditor());
+            program.toolsEditor()->close();
+        }
+        if (chosen) {
+            Choose(w, *chosen);
+            QVERIFY(QFile::exists(SettingsFile()));
+            QCOMPARE(kavo::shell::ReadInterfaceLanguage(), *chosen);
+        } else {
+            QVERIFY(!QFile::exists(SettingsFile()));
+        }
+
+        OpObr(w)->trigger();
+        QVERIFY(program.problemList());
+        QCOMPARE(program.problemList()->windowTitle(), openTitle);
+        program.problemList()->close();
+        OpAbout(w)->trigger();
+        QVERIFY(program.aboutWindow());
+        QCOMPARE(program.aboutWindow()->windowTitle(), aboutTitle);
+        program.aboutWindow()->close();
+
+        Reach(w, State::SolvedWithMotion);
+        OpGrd(w)->trigger();
+        kavo::engine::ProblemRecord expected;
+        kavo::engine::ComposeProblemText(w.problem(), w.problemWindowTexts(), expected, saved);
+        QCOMPARE(QString::fromStdString(program.problemRecord().statement),
+                 QString::fromStdString(expected.statement));
+        QCOMPARE(QString::fromStdString(program.problemRecord().results),
+                 QString::fromStdString(expected.results));
+    }
+};
+
+QTEST_MAIN(InterfaceLanguageTest)
+#include "InterfaceLanguageTest.moc"
