@@ -148,7 +148,9 @@ class Destination : public ::testing::TestWithParam<Row> {
             ADD_FAILURE() << "pipe";
             return {};
         }
-        const std::string program = PICVERT_EXE;
+        // nobody may not reach the build folder (under a 0700 home, say): a row run as nobody
+        // starts a copy of picvert from a folder of its own.
+        const std::string program = row.asNobody && isRoot() ? copyForNobody() : PICVERT_EXE;
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -194,6 +196,24 @@ class Destination : public ::testing::TestWithParam<Row> {
         return run;
     }
 
+    std::string copyForNobody() {
+        if (exeDir_.empty()) {
+            char pattern[] = "/tmp/picvert-program-XXXXXX";
+            if (::mkdtemp(pattern) == nullptr) {
+                ADD_FAILURE() << "mkdtemp";
+                return PICVERT_EXE;
+            }
+            exeDir_ = pattern;
+            ::chmod(exeDir_.c_str(), 0755);
+        }
+        const std::string copy = exeDir_ + "/picvert";
+        std::error_code error;
+        fs::copy_file(PICVERT_EXE, copy, fs::copy_options::overwrite_existing, error);
+        EXPECT_FALSE(error) << error.message();
+        ::chmod(copy.c_str(), 0755);
+        return copy;
+    }
+
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/picvert-destination-XXXXXX";
@@ -211,6 +231,9 @@ class Destination : public ::testing::TestWithParam<Row> {
             }
         }
         fs::remove_all(dir_);
+        if (!exeDir_.empty()) {
+            fs::remove_all(exeDir_);
+        }
     }
     void endFifo() {
         if (fifoHolder_ >= 0) {
@@ -227,6 +250,7 @@ class Destination : public ::testing::TestWithParam<Row> {
     }
 
     fs::path dir_;
+    std::string exeDir_;  // the copy of picvert that nobody may start
 
   private:
     int fifoReader_ = -1;
