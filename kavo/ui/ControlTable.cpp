@@ -4,16 +4,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -27,10 +31,25 @@ bool Has(std::uint32_t colour) {
     return colour != kNoColour;
 }
 
+void ApplyFont(QWidget* widget, const FontSpec& font) {
+    if (font.family != nullptr) {
+        widget->setFont(MakeFont(font));
+    }
+}
+
+void ApplyBackground(QWidget* widget, std::initializer_list<QPalette::ColorRole> roles,
+                     std::uint32_t background) {
+    if (Has(background)) {
+        for (const QPalette::ColorRole role : roles) {
+            SetColour(widget, role, ColourFromRgb(background), true);
+        }
+    }
+}
+
 QLabel* MakeLabel(const ControlSpec& spec, const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(MakeFont(spec.font));
+    ApplyFont(label, spec.font);
     if (Has(spec.colour)) {
         SetColour(label, QPalette::WindowText, ColourFromRgb(spec.colour), false);
     }
@@ -39,12 +58,12 @@ QLabel* MakeLabel(const ControlSpec& spec, const QString& caption, QWidget* pare
 
 QLineEdit* MakeTextBox(const ControlSpec& spec, QWidget* parent) {
     auto* box = new QLineEdit(parent);
-    box->setFont(MakeFont(spec.font));
+    ApplyFont(box, spec.font);
     if (spec.kind == ControlKind::CentredTextBox) {
         box->setAlignment(Qt::AlignCenter);
     }
     const QColor background = Has(spec.background) ? ColourFromRgb(spec.background)
-                                                    : QApplication::palette().color(QPalette::Base);
+                                                   : QApplication::palette().color(QPalette::Base);
     SetColour(box, QPalette::Base, background, true);
     SetColour(box, QPalette::Text, QColor(0, 0, 0), true);
     // QLineEdit pads its text by 2 pixels inside the frame. The boxes are sized for their
@@ -52,6 +71,28 @@ QLineEdit* MakeTextBox(const ControlSpec& spec, QWidget* parent) {
     // use it and the numbers show whole.
     box->setTextMargins(-2, 0, -2, 0);
     return box;
+}
+
+QComboBox* MakeDropDown(const ControlSpec& spec, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    ApplyFont(box, spec.font);
+    if (spec.kind == ControlKind::EditableDropDown) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
+    }
+    ApplyBackground(box, {QPalette::Base, QPalette::Button}, spec.background);
+    return box;
+}
+
+QPushButton* MakeButton(const ControlSpec& spec, const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    ApplyFont(button, spec.font);
+    ApplyBackground(button, {QPalette::Button}, spec.background);
+    if (spec.kind == ControlKind::FilledButton) {
+        button->setAutoFillBackground(true);
+    }
+    return button;
 }
 
 QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
@@ -87,14 +128,12 @@ QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
             button->setMouseTracking(true);
             return button;
         }
-        case ControlKind::Button: {
-            auto* button = new QPushButton(caption, parent);
-            button->setFont(MakeFont(spec.font));
-            return button;
-        }
+        case ControlKind::Button:
+        case ControlKind::FilledButton:
+            return MakeButton(spec, caption, parent);
         case ControlKind::CheckBox: {
             auto* box = new QCheckBox(caption, parent);
-            box->setFont(MakeFont(spec.font));
+            ApplyFont(box, spec.font);
             if (Has(spec.background)) {
                 box->setAutoFillBackground(true);
                 SetColour(box, QPalette::Window, ColourFromRgb(spec.background), true);
@@ -106,7 +145,7 @@ QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
         }
         case ControlKind::ComboBox: {
             auto* box = new QComboBox(parent);
-            box->setFont(MakeFont(spec.font));
+            ApplyFont(box, spec.font);
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);
             box->setCompleter(nullptr);
@@ -117,7 +156,7 @@ QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
             return new QScrollBar(Qt::Vertical, parent);
         case ControlKind::TextArea: {
             auto* area = new QPlainTextEdit(parent);
-            area->setFont(MakeFont(spec.font));
+            ApplyFont(area, spec.font);
             SetColour(area, QPalette::Base, ColourFromRgb(spec.background), true);
             SetColour(area, QPalette::Text, ColourFromRgb(spec.colour), true);
             area->setTabChangesFocus(true);
@@ -132,8 +171,45 @@ QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
         }
         case ControlKind::Custom:
             return factory.custom ? factory.custom(spec, parent) : new QWidget(parent);
+        case ControlKind::PlainLabel:
+        case ControlKind::CentredLabel:
+        case ControlKind::RightLabel:
+            return MakeLabel(spec, caption, parent);
+        case ControlKind::PlainTextBox: {
+            auto* box = new QLineEdit(parent);
+            ApplyFont(box, spec.font);
+            return box;
+        }
+        case ControlKind::List: {
+            auto* list = new QListWidget(parent);
+            ApplyFont(list, spec.font);
+            ApplyBackground(list, {QPalette::Base}, spec.background);
+            return list;
+        }
+        case ControlKind::DropDown:
+        case ControlKind::EditableDropDown:
+            return MakeDropDown(spec, parent);
+        case ControlKind::GroupBox: {
+            auto* box = new QGroupBox(caption, parent);
+            ApplyFont(box, spec.font);
+            return box;
+        }
+        case ControlKind::SunkenPanel: {
+            auto* panel = new QFrame(parent);
+            panel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+            panel->setAutoFillBackground(true);
+            ApplyBackground(panel, {QPalette::Window}, spec.background);
+            return panel;
+        }
     }
     return new QWidget(parent);
+}
+
+// A right label ends where its place ends and grows to the left for a longer caption.
+void PlaceRightLabel(QLabel* label, const QRect& place) {
+    const int width =
+        std::max(place.width(), label->fontMetrics().horizontalAdvance(label->text()));
+    label->setGeometry(place.right() + 1 - width, place.top(), width, place.height());
 }
 
 // What a label or a check box needs once it has its name and place.
@@ -147,6 +223,11 @@ void Finish(const ControlSpec& spec, QWidget* widget) {
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setProperty("designWidth", widget->width());
         FitWrappedLabel(label);
+    } else if (spec.kind == ControlKind::CentredLabel) {
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    } else if (spec.kind == ControlKind::RightLabel) {
+        PlaceRightLabel(label, widget->geometry());
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     if (label != nullptr && spec.kind != ControlKind::Picture && Has(spec.background)) {
         label->setAutoFillBackground(true);
@@ -187,38 +268,42 @@ void ApplyCaptions(QWidget* root, std::span<const ControlSpec> table,
             continue;
         }
         const QString caption = Caption(spec, language);
-        switch (spec.kind) {
-            case ControlKind::Label:
-            case ControlKind::WrappedLabel: {
-                auto* label = static_cast<QLabel*>(widget);
-                label->setFont(MakeFont(spec.font));
-                label->setText(caption);
-                if (spec.kind == ControlKind::Label) {
-                    FitLabelWidth(label);
-                } else {
-                    FitWrappedLabel(label);
-                }
-                break;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            // The design's font again: fitting a wrapped label or a caption past a box
+            // changes it.
+            ApplyFont(label, spec.font);
+            label->setText(caption);
+            if (spec.kind == ControlKind::Label) {
+                FitLabelWidth(label);
+            } else if (spec.kind == ControlKind::WrappedLabel) {
+                FitWrappedLabel(label);
+            } else if (spec.kind == ControlKind::RightLabel) {
+                PlaceRightLabel(label, RectFromTwips(spec.place));
             }
-            case ControlKind::Frame:
-                static_cast<QGroupBox*>(widget)->setTitle(caption);
-                break;
-            case ControlKind::Button:
-            case ControlKind::CheckBox:
-                static_cast<QAbstractButton*>(widget)->setText(caption);
-                break;
-            default:
-                break;
+        } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+            frame->setTitle(caption);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            button->setText(caption);
         }
     }
 }
 
+QString TextFor(languages::TextId id, languages::Language language) {
+    return QString::fromUtf8(languages::Text(id, language));
+}
+
 QString Caption(const ControlSpec& spec, languages::Language language) {
-    if (!spec.text) {
-        return {};
+    return spec.text ? TextFor(*spec.text, language) : QString();
+}
+
+void SetUpFixedWindow(QWidget& window, const FixedWindowSpec& spec) {
+    window.setObjectName(QString::fromUtf8(spec.name));
+    window.setFixedSize(SizeFromTwips(spec.widthTwips, spec.heightTwips));
+    ApplyFont(&window, spec.font);
+    if (Has(spec.background)) {
+        SetColour(&window, QPalette::Window, ColourFromRgb(spec.background), true);
+        window.setAutoFillBackground(true);
     }
-    const std::string_view text = languages::Text(*spec.text, language);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void BuildControls(QWidget* root, std::span<const ControlSpec> table,

@@ -5,6 +5,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,8 +14,6 @@
 #include "kavo/languages/Catalogue.h"
 #include "kavo/ui/Look.h"
 #include "kavo/ui/Twips.h"
-
-class QWidget;
 
 namespace kavo::ui {
 
@@ -27,13 +26,26 @@ enum class ControlKind {
     CentredTextBox,
     Frame,          // a frame with a caption in its own font and colour
     PictureButton,  // a flat button showing a picture, not in the keyboard order
-    Button,
+    Button,         // background, when given: the colour of its face
     CheckBox,
     ComboBox,   // editable, no completion, nine entries visible
     ScrollBar,  // vertical
     TextArea,   // several lines of editable text; Tab moves on
     Picture,    // a picture, no text
     Custom,     // made by the window's own factory
+
+    // Controls as Qt draws them, for the windows that keep Qt's own look. With the font
+    // kInheritedFont a control keeps the one it inherits from its window.
+    PlainLabel,        // one line of text, left and vertically centred, as laid out
+    CentredLabel,      // one line of text centred at the top of its place
+    RightLabel,        // one line that ends where its place ends and grows to the left
+    PlainTextBox,      // a single-line box with Qt's own colours and margins
+    List,              // a list of entries (background: the list's)
+    DropDown,          // a list to choose from, not editable (background: box and button)
+    EditableDropDown,  // the same, editable, no completion
+    GroupBox,          // Qt's own frame with a caption
+    SunkenPanel,       // a sunken box (background: its fill)
+    FilledButton,      // a button whose whole place takes its background colour
 };
 
 inline constexpr std::uint32_t kNoColour = 0xFF000000;
@@ -41,9 +53,9 @@ inline constexpr std::uint32_t kNoColour = 0xFF000000;
 struct ControlSpec {
     const char* name;  // the object name, "IdM(0)" for element 0 of the array IdM
     ControlKind kind;
-    const char* parent = nullptr;  // object name of the parent; null: the table's root
-    TwipsRect place{};             // relative to the parent's client area
-    FontSpec font{};               // for a frame, its caption's font
+    const char* parent = nullptr;          // object name of the parent; null: the table's root
+    TwipsRect place{};                     // relative to the parent's client area
+    FontSpec font{};                       // for a frame, its caption's font
     std::uint32_t colour = kNoColour;      // text or caption colour; a shape's fill
     std::uint32_t background = kNoColour;  // background; labels and check boxes fill it
     std::optional<languages::TextId> text{};
@@ -60,6 +72,19 @@ struct ControlFactory {
     std::function<QWidget*(const ControlSpec& spec, QWidget* parent)> custom;
 };
 
+// What a window of fixed size takes from its layout: its object name, its client size in
+// twips, its font (kInheritedFont: Qt's) and its background.
+struct FixedWindowSpec {
+    const char* name;
+    int widthTwips = 0;
+    int heightTwips = 0;
+    FontSpec font{};
+    std::uint32_t background = kNoColour;
+};
+
+// Names the window, fixes its client size, sets its font and fills it with its background.
+void SetUpFixedWindow(QWidget& window, const FixedWindowSpec& spec);
+
 // Builds every control of the table under root, then sets the keyboard order by tabIndex.
 void BuildControls(QWidget* root, std::span<const ControlSpec> table,
                    const ControlFactory& factory);
@@ -69,7 +94,18 @@ void BuildControls(QWidget* root, std::span<const ControlSpec> table,
 // so a shorter caption gives back the room a longer one took. Nothing else changes.
 void ApplyCaptions(QWidget* root, std::span<const ControlSpec> table, languages::Language language);
 
+// A catalogue text as Qt holds it.
+QString TextFor(languages::TextId id, languages::Language language);
+
 // The caption of a spec in a language; empty when it has none.
 QString Caption(const ControlSpec& spec, languages::Language language);
+
+// The control of a built table by its object name; it must exist and be a W.
+template <typename W>
+W* FindControl(const QWidget* root, const char* name) {
+    W* control = root->findChild<W*>(QString::fromUtf8(name));
+    Q_ASSERT_X(control != nullptr, "ui::FindControl", name);
+    return control;
+}
 
 }  // namespace kavo::ui
