@@ -19,6 +19,7 @@ expected=(
   usr/share/metainfo/org.kavo.Kavo.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/org.kavo.Kavo.svg
   usr/share/man/man1/kavo.1 usr/share/man/man1/picvert.1 usr/share/man/man1/folopen.1
+  usr/share/man/ca/man1/kavo.1 usr/share/man/es/man1/kavo.1
 )
 for size in 16 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/org.kavo.Kavo.png")
@@ -44,6 +45,25 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.kavo.Kavo.metainfo.xml" || status=1
+fi
+# The desktop entry and the metadata name and sum up the program in every interface language.
+entry="$work/root/usr/share/applications/org.kavo.Kavo.desktop"
+for key in 'Name[ca]' 'Comment[ca]' 'Name[es]' 'Comment[es]' Name Comment; do
+  awk -F= -v key="$key" '$1 == key && $2 != "" { found = 1 } END { exit !found }' "$entry" ||
+    { echo "the desktop entry has no $key"; status=1; }
+done
+metainfo="$work/root/usr/share/metainfo/org.kavo.Kavo.metainfo.xml"
+for lang in ca es; do
+  for tag in name summary; do
+    grep -q "<$tag xml:lang=\"$lang\">" "$metainfo" || { echo "the metadata has no $tag in $lang"; status=1; }
+  done
+done
+# The manual pages format without a warning.
+if command -v groff >/dev/null; then
+  while read -r page; do
+    warnings=$(groff -k -man -ww -z -Tutf8 "$page" 2>&1)
+    [[ -z "$warnings" ]] || { echo "$page: $warnings"; status=1; }
+  done < <(find "$work/root/usr/share/man" -name '*.1')
 fi
 
 # A 2x2 24-bit BMP: blue, green / red, white (rows bottom-up, padded to 4 bytes).
