@@ -31,6 +31,8 @@ PulleyLayout PulleyFromDesign(double leftTwips, double topTwips, double widthTwi
     return p;
 }
 
+}  // namespace
+
 // Out-of-range angles never reach the solver, but a figure must still be drawable (and
 // a tiny angle would otherwise mean an endless hatch).
 double DrawableAngle(double angleDeg) {
@@ -39,8 +41,6 @@ double DrawableAngle(double angleDeg) {
     }
     return std::clamp(angleDeg, kMinAngleDeg, kMaxAngleDeg);
 }
-
-}  // namespace
 
 PixelRect FigureRectToPixels(const FigureRect& rect) {
     const double pxPerUnitX = kFigureWidthPx / kFigureScale.width;
@@ -148,7 +148,23 @@ void PrintOffset(Canvas& canvas, double dx, double dy, std::string_view text) {
     canvas.TextAt({at.x + dx, at.y + dy}, text);
 }
 
+BodyPlaces RestingBodies(const FigureLayout& layout, const FigureInput& input) {
+    const double alpha = DrawableAngle(input.alphaDeg);
+    const double beta = DrawableAngle(input.betaDeg);
+    const Point a1 = input.horizontalPlaneUsed ? layout.a1WithTable : layout.a1WithoutTable;
+    const Point a3 = input.horizontalPlaneUsed ? layout.a3WithTable : layout.a3WithoutTable;
+    BodyPlaces bodies;
+    bodies.m1 = {a1.x - layout.ls * CosDeg(alpha), a1.y - layout.ls * SinDeg(alpha)};
+    bodies.m3 = {a3.x + layout.ls * CosDeg(beta), a3.y - layout.ls * SinDeg(beta)};
+    return bodies;
+}
+
 void RedrawFigure(Canvas& canvas, const FigureLayout& layout, const FigureInput& input) {
+    DrawFigure(canvas, layout, input, RestingBodies(layout, input));
+}
+
+void DrawFigure(Canvas& canvas, const FigureLayout& layout, const FigureInput& input,
+                const BodyPlaces& bodies) {
     const double alpha = DrawableAngle(input.alphaDeg);
     const double beta = DrawableAngle(input.betaDeg);
     const bool table = input.horizontalPlaneUsed;
@@ -207,8 +223,8 @@ void RedrawFigure(Canvas& canvas, const FigureLayout& layout, const FigureInput&
 
     const Point a1 = table ? layout.a1WithTable : layout.a1WithoutTable;
     const Point a3 = table ? layout.a3WithTable : layout.a3WithoutTable;
-    const Point m1{a1.x - layout.ls * CosDeg(alpha), a1.y - layout.ls * SinDeg(alpha)};
-    const Point m3{a3.x + layout.ls * CosDeg(beta), a3.y - layout.ls * SinDeg(beta)};
+    const Point m1 = bodies.m1;
+    const Point m3 = bodies.m3;
 
     canvas.SetLineWidth(2);
 
@@ -229,19 +245,22 @@ void RedrawFigure(Canvas& canvas, const FigureLayout& layout, const FigureInput&
 
     if (table) {
         const double yh = layout.s2From.y;
+        // Mass 2 and everything drawn on it move along the table. With the right plane the
+        // string runs from pulley to pulley under the box, so only its hidden middle moves.
+        const double xc = layout.xc + bodies.m2Shift;
+        const double b2Left = layout.b2Left + bodies.m2Shift;
         DrawPulley(canvas, layout, 0);
-        canvas.Line(layout.s2From, {right ? layout.s2ToRight : layout.xc, yh}, kStringColour);
-        DrawArrowPolar(canvas, layout.xc, yh, 25, 180, kTensionColour);
+        canvas.Line(layout.s2From, {right ? layout.s2ToRight : xc, yh}, kStringColour);
+        DrawArrowPolar(canvas, xc, yh, 25, 180, kTensionColour);
         PrintOffset(canvas, 0, 14, "T1");
         if (right) {
-            DrawArrowPolar(canvas, layout.xc, yh, 25, 0, kTensionColour);
+            DrawArrowPolar(canvas, xc, yh, 25, 0, kTensionColour);
             PrintOffset(canvas, 0, 10, "T2");
         }
-        canvas.FilledBox({layout.b2Left, layout.b2Top}, {layout.b2Left + layout.b2Width, h},
-                         kMassColour, kMassColour);
-        PrintAt(canvas, layout.xc - 4, yh + 8, "m2");
-        DrawThickVerticalArrow(canvas, layout.b2Left + layout.b2Width / 2, yh - 1, -30, 2,
-                               kWeightColour);
+        canvas.FilledBox({b2Left, layout.b2Top}, {b2Left + layout.b2Width, h}, kMassColour,
+                         kMassColour);
+        PrintAt(canvas, xc - 4, yh + 8, "m2");
+        DrawThickVerticalArrow(canvas, b2Left + layout.b2Width / 2, yh - 1, -30, 2, kWeightColour);
         PrintOffset(canvas, 6, 10, "F2");
     }
 

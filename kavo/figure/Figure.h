@@ -111,6 +111,26 @@ struct FigureInput {
 // later one 2 wide. Angles are drawn clamped to the range 5..90 degrees.
 void RedrawFigure(Canvas& canvas, const FigureLayout& layout, const FigureInput& input);
 
+// The angle a drawing uses: clamped to 5..90 degrees, 90 for a value that is not a number.
+double DrawableAngle(double angleDeg);
+
+// Where the bodies stand in a drawing: the centres of masses 1 and 3, and how far mass 2
+// has moved to the right of its designed place on the table.
+struct BodyPlaces {
+    Point m1;
+    Point m3;
+    double m2Shift = 0;
+};
+
+// The bodies as designed: masses 1 and 3 one string piece Ls from their anchors, mass 2 in
+// the middle of the table. RedrawFigure draws them there.
+BodyPlaces RestingBodies(const FigureLayout& layout, const FigureInput& input);
+
+// RedrawFigure with the bodies where `bodies` puts them: the strings run from them to their
+// anchors and their force arrows and labels go with them; the rest stays where it is.
+void DrawFigure(Canvas& canvas, const FigureLayout& layout, const FigureInput& input,
+                const BodyPlaces& bodies);
+
 // Drawing primitives, in the canvas's user units.
 void DrawArrow(Canvas& canvas, double x1, double y1, double x2, double y2, Rgb colour);
 void DrawArrowPolar(Canvas& canvas, double x, double y, double length, double angleDeg, Rgb colour);
