@@ -7,32 +7,39 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPalette>
 #include <QPushButton>
 #include <filesystem>
 
+#include "kavo/languages/Catalogue.h"
 #include "kavo/platform/Desktop.h"
 #include "kavo/platform/MessageBoxes.h"
 #include "kavo/problems/ProblemFile.h"
-#include "kavo/shell/about/WindowPlacement.h"
+#include "kavo/ui/ControlTable.h"
+#include "kavo/ui/WindowPlacement.h"
 
 namespace kavo::problems {
 
 namespace {
 
-using shell::RectFromTwips;
+using languages::TextId;
+using K = ui::ControlKind;
 
-constexpr char kOkCaption[] = "OK";
-constexpr char kEscCaption[] = "Esc";
+constexpr ui::FontSpec kInherited = ui::kInheritedFont;
+constexpr std::uint32_t kNone = ui::kNoColour;
+constexpr ui::FontSpec kWindowFont{ui::kSansSerif, 8.25, true};
+constexpr ui::FixedWindowSpec kWindow{"FPrbls", 2535, 2520, kWindowFont, 0xC0C0C0};
 
-const QColor kBackColour(0xC0, 0xC0, 0xC0);
-const QColor kListColour(0xFF, 0xFF, 0xE0);
-
-QString Caption(languages::Language language, ProblemListMode mode) {
-    return QString::fromUtf8(mode == ProblemListMode::Save
-                                 ? languages::ProblemListSaveTitle(language)
-                                 : languages::ProblemListOpenTitle(language));
-}
+// name, kind, parent, {left, top, width, height}, font, colour, background, text.
+// clang-format off
+constexpr ui::ControlSpec kControls[] = {
+    {"LstPrbls", K::List, nullptr, {120, 120, 2295, 1590}, kInherited, kNone, 0xFFFFE0},
+    {"IdF", K::PlainTextBox, nullptr, {120, 1800, 2295, 300}, kInherited},
+    {"BtEsc", K::Button, nullptr, {720, 2160, 495, 300}, kInherited, kNone, kNone,
+     TextId::ProblemListEscButton},
+    {"OkF", K::Button, nullptr, {1320, 2160, 495, 300}, kInherited, kNone, kNone,
+     TextId::ProblemListOkButton},
+};
+// clang-format on
 
 std::filesystem::path FileSystemPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -48,36 +55,14 @@ FPrbls::FPrbls(languages::Language language, ProblemListMode mode, ProblemTextsP
       record_(std::move(record)),
       desktop_(desktop),
       messages_(messages) {
-    setObjectName("FPrbls");
     setAttribute(Qt::WA_DeleteOnClose);
-    QFont font("MS Sans Serif");
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    setFont(font);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackColour);
-    setPalette(palette);
-    setAutoFillBackground(true);
-    setFixedSize(RectFromTwips(0, 0, 2535, 2520).size());
-
-    lstPrbls_ = new QListWidget(this);
-    lstPrbls_->setObjectName("LstPrbls");
-    lstPrbls_->setGeometry(RectFromTwips(120, 120, 2295, 1590));
-    QPalette listPalette = lstPrbls_->palette();
-    listPalette.setColor(QPalette::Base, kListColour);
-    lstPrbls_->setPalette(listPalette);
-
-    idF_ = new QLineEdit(this);
-    idF_->setObjectName("IdF");
-    idF_->setGeometry(RectFromTwips(120, 1800, 2295, 300));
-
-    btEsc_ = new QPushButton(kEscCaption, this);
-    btEsc_->setObjectName("BtEsc");
-    btEsc_->setGeometry(RectFromTwips(720, 2160, 495, 300));
-
-    okF_ = new QPushButton(kOkCaption, this);
-    okF_->setObjectName("OkF");
-    okF_->setGeometry(RectFromTwips(1320, 2160, 495, 300));
+    ui::SetUpFixedWindow(*this, kWindow);
+    // The buttons show the start language; the title and the messages follow `language`.
+    ui::BuildControls(this, kControls, ui::ControlFactory{});
+    lstPrbls_ = ui::FindControl<QListWidget>(this, "LstPrbls");
+    idF_ = ui::FindControl<QLineEdit>(this, "IdF");
+    btEsc_ = ui::FindControl<QPushButton>(this, "BtEsc");
+    okF_ = ui::FindControl<QPushButton>(this, "OkF");
 
     connect(lstPrbls_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { idF_->setText(item->text()); });
@@ -89,8 +74,10 @@ FPrbls::FPrbls(languages::Language language, ProblemListMode mode, ProblemTextsP
     connect(okF_, &QPushButton::clicked, this, &FPrbls::accept);
     connect(btEsc_, &QPushButton::clicked, this, &FPrbls::close);
 
-    setWindowTitle(Caption(language_, mode_));
-    shell::CentreWindow(*this);
+    setWindowTitle(ui::TextFor(mode_ == ProblemListMode::Save ? TextId::ProblemListSaveTitle
+                                                              : TextId::ProblemListOpenTitle,
+                               language_));
+    ui::CentreWindow(*this);
     const QString folder = QString::fromUtf8(kProblemsFolder);
     if (!QFileInfo::exists(folder)) {
         // A folder that cannot be created leaves the list empty; saving then says why.
@@ -133,7 +120,7 @@ void FPrbls::accept() {
 
 void FPrbls::openProblem() {
     const QString path = QString::fromUtf8(ProblemPath(idF_->text().toStdString()));
-    if (startEditor(path, languages::EditorStartFailedText(language_))) {
+    if (startEditor(path, TextId::ProblemEditorFailed)) {
         close();
     }
 }
@@ -141,7 +128,7 @@ void FPrbls::openProblem() {
 void FPrbls::saveProblem() {
     if (!savedPath_.isEmpty()) {
         // This record is in its file already: OK once more only tries the editor again.
-        if (startEditor(savedPath_, languages::SavedEditorStartFailedText(language_))) {
+        if (startEditor(savedPath_, TextId::ProblemSavedEditorFailed)) {
             close();
         }
         return;
@@ -151,18 +138,17 @@ void FPrbls::saveProblem() {
     const ProblemWriteResult written =
         WriteProblemFile(texts.statement, texts.results, FileSystemPath(path), language_);
     if (!written.ok) {
-        reportFailure(languages::ProblemWriteFailedText(language_), path,
-                      QString::fromUtf8(written.error));
+        reportFailure(TextId::ProblemWriteFailed, path, QString::fromUtf8(written.error));
         return;
     }
     savedPath_ = path;
-    messages_.inform(this, path, QString::fromUtf8(languages::ProblemSavedTitle(language_)));
-    if (startEditor(path, languages::SavedEditorStartFailedText(language_))) {
+    messages_.inform(this, path, ui::TextFor(TextId::ProblemSavedTitle, language_));
+    if (startEditor(path, TextId::ProblemSavedEditorFailed)) {
         close();
     }
 }
 
-bool FPrbls::startEditor(const QString& path, std::string_view failureText) {
+bool FPrbls::startEditor(const QString& path, languages::TextId failureText) {
     if (desktop_.editText(path)) {
         return true;
     }
@@ -170,9 +156,9 @@ bool FPrbls::startEditor(const QString& path, std::string_view failureText) {
     return false;
 }
 
-void FPrbls::reportFailure(std::string_view text, const QString& path, const QString& reason) {
+void FPrbls::reportFailure(languages::TextId text, const QString& path, const QString& reason) {
     // The window stays open so the user can pick another name.
-    QString message = QString::fromUtf8(text) + '\n' + path;
+    QString message = ui::TextFor(text, language_) + '\n' + path;
     if (!reason.isEmpty()) {
         message += QStringLiteral("\n\n") + reason;
     }

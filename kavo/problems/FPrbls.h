@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <functional>
 #include <string>
-#include <string_view>
 
-#include "kavo/shell/languages/Languages.h"
+#include "kavo/languages/Language.h"
+#include "kavo/languages/TextId.h"
 
 class QLineEdit;
 class QListWidget;
@@ -67,8 +67,9 @@ class FPrbls final : public QWidget {
     void fillList();
     void saveProblem();
     void openProblem();
-    bool startEditor(const QString& path, std::string_view failureText);
-    void reportFailure(std::string_view text, const QString& path, const QString& reason = {});
+    // The failure texts are catalogue texts in the window's language.
+    bool startEditor(const QString& path, languages::TextId failureText);
+    void reportFailure(languages::TextId text, const QString& path, const QString& reason = {});
 
     languages::Language language_;
     ProblemListMode mode_;

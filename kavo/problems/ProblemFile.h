@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "kavo/languages/Language.h"
+#include "kavo/platform/PathRules.h"
 
 namespace kavo::problems {
 
@@ -18,16 +19,10 @@ inline constexpr std::string_view kProblemFilePattern = "*.txt";
 // Added to a name that has no "." anywhere in its path.
 inline constexpr std::string_view kDefaultExtension = ".txt";
 
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
-
 // "Prbls" + separator + the name as typed.
-std::string ProblemPath(std::string_view name, char separator = kPathSeparator);
+std::string ProblemPath(std::string_view name, char separator = platform::kNativeSeparator);
 // The path a problem is saved to: ".txt" is added when the path holds no "." at all.
-std::string SavePath(std::string_view name, char separator = kPathSeparator);
+std::string SavePath(std::string_view name, char separator = platform::kNativeSeparator);
 
 // The line that separates two problems of one file: 75 dashes.
 inline constexpr std::string_view kSeparatorDashes =

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kavo/languages/LanguageSetting.h"
 #include "kavo/platform/ConsoleMessageBoxes.h"
 #include "kavo/platform/NativeDesktop.h"
 #include "kavo/platform/QtMessageBoxes.h"
@@ -16,7 +17,6 @@
 #include "kavo/shell/InterfaceLanguageSetting.h"
 #include "kavo/shell/MainWindowLook.h"
 #include "kavo/shell/Program.h"
-#include "kavo/shell/languages/Languages.h"
 #include "kavo/worksheet/CommandLineRun.h"
 #include "kavo/worksheet/SheetOptions.h"
 

@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include "kavo/languages/Catalogue.h"
+#include "kavo/languages/LanguageSetting.h"
 #include "kavo/platform/PathRules.h"
-#include "kavo/shell/languages/Languages.h"
 #include "kavo/ui/ControlTable.h"
 
 namespace kavo::tools {

@@ -1,4 +1,4 @@
-#include "kavo/shell/languages/Languages.h"
+#include "kavo/languages/LanguageSetting.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+
+#include "kavo/languages/Catalogue.h"
 
 namespace fs = std::filesystem;
 using kavo::languages::Language;
@@ -62,13 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LanguageTexts, FollowTheLanguage) {
     using namespace kavo::languages;
-    EXPECT_EQ(MenuCaptionsFor(Language::Spanish).open, "Abrir...");
-    EXPECT_EQ(MenuCaptionsFor(Language::English).file, "File");
-    EXPECT_EQ(ProblemListOpenTitle(Language::Catalan), "Obrir...");
-    EXPECT_EQ(ProblemSavedTitle(Language::Spanish), "Guardado");
-    EXPECT_EQ(AboutPrefix(Language::Catalan), "Quant a ");
-    EXPECT_EQ(ToolsCaptionsFor(Language::Spanish).title, "Edición utilidades");
-    EXPECT_EQ(ToolsCaptionsFor(Language::Catalan).fields[3], "Paràmetres");
+    EXPECT_EQ(Text(TextId::OpenEntry, Language::Spanish), "Abrir...");
+    EXPECT_EQ(Text(TextId::FileMenu, Language::English), "File");
+    EXPECT_EQ(Text(TextId::ProblemListOpenTitle, Language::Catalan), "Obrir...");
+    EXPECT_EQ(Text(TextId::ProblemSavedTitle, Language::Spanish), "Guardado");
+    EXPECT_EQ(Text(TextId::AboutPrefix, Language::Catalan), "Quant a ");
+    EXPECT_EQ(Text(TextId::ToolsEditorTitle, Language::Spanish), "Edición utilidades");
+    EXPECT_EQ(Text(TextId::ToolParametersLabel, Language::Catalan), "Paràmetres");
 }
 
 }  // namespace

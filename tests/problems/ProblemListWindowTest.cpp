@@ -75,10 +75,6 @@ ino_t Inode(const char* path) {
     return ::stat(path, &st) == 0 ? st.st_ino : 0;
 }
 
-QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 class ProblemListWindowTest : public QObject {
@@ -291,6 +287,9 @@ void ProblemListWindowTest::captionFollowsLanguageAndMode() {
     QFETCH(QString, caption);
     openWindow(mode, language);
     QCOMPARE(window_->windowTitle(), caption);
+    // The buttons keep the program's start language.
+    QCOMPARE(button("OkF")->text(), QString("OK"));
+    QCOMPARE(button("BtEsc")->text(), QString("Esc"));
 }
 
 void ProblemListWindowTest::openWhileOpenInSaveModeKeepsCaptionButOpens() {
@@ -313,13 +312,17 @@ void ProblemListWindowTest::openWhileOpenInSaveModeKeepsCaptionButOpens() {
 void ProblemListWindowTest::failedWriteShowsMessageAndKeepsWindowOpen_data() {
     QTest::addColumn<bool>("problemsFolderIsAFile");
     QTest::addColumn<Language>("language");
-    QTest::newRow("a file named Prbls, Spanish") << true << Language::Spanish;
-    QTest::newRow("a folder where the file should be, English") << false << Language::English;
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("a file named Prbls, Spanish")
+        << true << Language::Spanish << "No se ha podido guardar el problema en este fichero:";
+    QTest::newRow("a folder where the file should be, English")
+        << false << Language::English << "The problem could not be saved in this file:";
 }
 
 void ProblemListWindowTest::failedWriteShowsMessageAndKeepsWindowOpen() {
     QFETCH(bool, problemsFolderIsAFile);
     QFETCH(Language, language);
+    QFETCH(QString, failure);
     if (problemsFolderIsAFile) {
         QVERIFY(WriteFileBytes("Prbls", "not a folder"));
     } else {
@@ -334,8 +337,7 @@ void ProblemListWindowTest::failedWriteShowsMessageAndKeepsWindowOpen() {
     QVERIFY(!windowGone());
     QVERIFY(window_->isVisible());
     QCOMPARE(messages_.shown.size(), 1);
-    const QString expected =
-        Utf8(kavo::languages::ProblemWriteFailedText(language)) + "\nPrbls/lesson.txt";
+    const QString expected = failure + "\nPrbls/lesson.txt";
     QVERIFY2(messages_.shown[0].text.startsWith(expected), qPrintable(messages_.shown[0].text));
     QCOMPARE(messages_.shown[0].title, window_->windowTitle());
     QVERIFY(desktop_.calls.isEmpty());
@@ -394,8 +396,8 @@ void ProblemListWindowTest::saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce(
     }
 
     QCOMPARE(QString::fromStdString(outcome),
-             Utf8(kavo::languages::ProblemWriteFailedText(Language::English)) +
-                 "\nPrbls/lesson.txt\n\n" + reason + " | Save problem\neditor starts: 0, open: 1");
+             QString("The problem could not be saved in this file:\nPrbls/lesson.txt\n\n") +
+                 reason + " | Save problem\neditor starts: 0, open: 1");
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
     QCOMPARE(Inode("Prbls/lesson.txt"), inode);
 
@@ -416,14 +418,22 @@ void ProblemListWindowTest::saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce(
 void ProblemListWindowTest::editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnlyRetriesIt_data() {
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("savedTitle");
-    QTest::newRow("English") << Language::English << "Saved";
-    QTest::newRow("Catalan") << Language::Catalan << "Guardat";
-    QTest::newRow("Spanish") << Language::Spanish << "Guardado";
+    QTest::addColumn<QString>("editorFailure");
+    QTest::newRow("English")
+        << Language::English << "Saved"
+        << "The problem has been saved, but the text editor could not be started for this file:";
+    QTest::newRow("Catalan") << Language::Catalan << "Guardat"
+                             << "El problema s'ha guardat, però no s'ha pogut obrir l'editor de "
+                                "text per a aquest fitxer:";
+    QTest::newRow("Spanish") << Language::Spanish << "Guardado"
+                             << "El problema se ha guardado, pero no se ha podido abrir el editor "
+                                "de texto para este fichero:";
 }
 
 void ProblemListWindowTest::editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnlyRetriesIt() {
     QFETCH(Language, language);
     QFETCH(QString, savedTitle);
+    QFETCH(QString, editorFailure);
     desktop_.succeed = false;
     openWindow(ProblemListMode::Save, language);
     QTest::keyClicks(nameBox(), "lesson");
@@ -431,8 +441,7 @@ void ProblemListWindowTest::editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnl
 
     QVERIFY(!windowGone());
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
-    const QString editorFailed =
-        Utf8(kavo::languages::SavedEditorStartFailedText(language)) + "\nPrbls/lesson.txt";
+    const QString editorFailed = editorFailure + "\nPrbls/lesson.txt";
     QCOMPARE(messages_.shown.size(), 2);
     QCOMPARE(messages_.shown[0].text, QString("Prbls/lesson.txt"));
     QCOMPARE(messages_.shown[0].title, savedTitle);

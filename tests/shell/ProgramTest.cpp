@@ -21,6 +21,7 @@
 #include "MainWindowControls.h"
 #include "Recording.h"
 #include "TestFolders.h"
+#include "kavo/languages/LanguageSetting.h"
 #include "kavo/problems/FPrbls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"

@@ -15,7 +15,7 @@
 
 #include "Recording.h"
 #include "TestFolders.h"
-#include "kavo/shell/languages/Languages.h"
+#include "kavo/languages/LanguageSetting.h"
 #include "kavo/tools/FTools.h"
 
 using kavo::languages::Language;
