@@ -11,7 +11,7 @@ packages=(
   # run
   fonts-liberation xdg-utils libqt6svg6
   # tests: real X window, reference encoder, screenshots
-  xvfb xdotool x11-utils libjpeg-turbo-progs imagemagick
+  xvfb xdotool x11-utils libjpeg-turbo-progs imagemagick poppler-utils
   # tests: the Debian package (CPack's DEB generator runs file on every binary) and the
   # desktop metadata
   dpkg-dev file appstream desktop-file-utils

@@ -61,11 +61,9 @@ DeviceCanvasStyle PrintFigureStyle(const QFont& font) {
     ColourLook left = Grey(kLeftPlaneColour, 0, 255);
     left.hatch = ColourLook::Hatch::Rising;
     left.hatchColour = QColor(100, 100, 100);
-    left.hatchSpacingPx = 4;
     ColourLook right = Grey(kRightPlaneColour, 0, 255);
     right.hatch = ColourLook::Hatch::Crossed;
     right.hatchColour = QColor(140, 140, 140);
-    right.hatchSpacingPx = 5;
     ColourLook string = Grey(kStringColour, 0, 0);
     string.widthFactor = 0.5;
     ColourLook component = Grey(kSlopeComponentColour, 0, 0);
@@ -108,7 +106,22 @@ DeviceCanvas::DeviceCanvas(QPainter& painter, const QRectF& target, const Device
 }
 
 DeviceCanvas::~DeviceCanvas() {
+    FlushLines();
     painter_.restore();
+}
+
+void DeviceCanvas::FlushLines() {
+    if (pendingLines_.isEmpty()) {
+        return;
+    }
+    const int width = lineWidth_;
+    lineWidth_ = pendingWidth_;
+    painter_.setPen(
+        StrokePen(Look(pendingColour_), pendingWidth_ <= 1 ? Qt::SquareCap : Qt::RoundCap));
+    lineWidth_ = width;
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawPath(pendingLines_);
+    pendingLines_.clear();
 }
 
 const ColourLook& DeviceCanvas::Look(Rgb colour) {
@@ -142,6 +155,7 @@ void DeviceCanvas::SetScale(const UserScale& scale) {
 }
 
 void DeviceCanvas::Clear() {
+    pendingLines_.clear();  // the background would cover them
     current_ = {0, 0};
     painter_.fillRect(box_, ToQColor(style_.background));
     if (style_.frame) {
@@ -159,8 +173,15 @@ void DeviceCanvas::LineTo(Point to, Rgb colour) {
     if (!Drawable(a) || !Drawable(b)) {
         return;
     }
-    painter_.setPen(StrokePen(Look(colour), lineWidth_ <= 1 ? Qt::SquareCap : Qt::RoundCap));
-    painter_.drawLine(a, b);
+    if (!pendingLines_.isEmpty() && (pendingWidth_ != lineWidth_ || !(pendingColour_ == colour))) {
+        FlushLines();
+    }
+    pendingColour_ = colour;
+    pendingWidth_ = lineWidth_;
+    if (pendingLines_.isEmpty() || pendingLines_.currentPosition() != a) {
+        pendingLines_.moveTo(a);
+    }
+    pendingLines_.lineTo(b);
 }
 
 void DeviceCanvas::FilledBox(Point corner1, Point corner2, Rgb fill, Rgb outline) {
@@ -170,6 +191,7 @@ void DeviceCanvas::FilledBox(Point corner1, Point corner2, Rgb fill, Rgb outline
     if (!Drawable(a) || !Drawable(b)) {
         return;
     }
+    FlushLines();
     QPen pen = StrokePen(Look(outline), Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     painter_.setPen(pen);
@@ -184,6 +206,7 @@ void DeviceCanvas::FilledCircle(Point centre, double radiusX, Rgb fill, Rgb outl
     if (!Drawable(c) || !std::isfinite(r) || r > kGuard) {
         return;
     }
+    FlushLines();
     painter_.setPen(StrokePen(Look(outline), Qt::RoundCap));
     painter_.setBrush(Look(fill).fill);
     painter_.drawEllipse(c, r, r);
@@ -196,46 +219,21 @@ bool DeviceCanvas::FilledTriangle(Point a, Point b, Point c, Rgb colour) {
             return false;
         }
     }
+    FlushLines();
     const ColourLook& look = Look(colour);
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(look.fill);
     painter_.drawPolygon(corners);
-    Hatch(corners, look);
+    if (look.hatch != ColourLook::Hatch::None) {
+        painter_.setBrush(QBrush(look.hatchColour, look.hatch == ColourLook::Hatch::Rising
+                                                       ? Qt::BDiagPattern
+                                                       : Qt::DiagCrossPattern));
+        painter_.drawPolygon(corners);
+    }
     painter_.setPen(StrokePen(look, Qt::SquareCap));
     painter_.setBrush(Qt::NoBrush);
     painter_.drawPolygon(corners);
     return true;
-}
-
-// Parallel lines over the area, at 45 degrees (and across, for Crossed), as one path.
-void DeviceCanvas::Hatch(const QPolygonF& area, const ColourLook& look) {
-    if (look.hatch == ColourLook::Hatch::None || !(look.hatchSpacingPx > 0)) {
-        return;
-    }
-    const QRectF bounds = area.boundingRect().intersected(box_);
-    if (bounds.isEmpty()) {
-        return;
-    }
-    const double spacing = look.hatchSpacingPx * pxToDevice_;
-    const double h = bounds.height();
-    QPainterPath lines;
-    for (double x = bounds.left() - h; x <= bounds.right(); x += spacing) {
-        lines.moveTo(x, bounds.bottom());
-        lines.lineTo(x + h, bounds.top());
-        if (look.hatch == ColourLook::Hatch::Crossed) {
-            lines.moveTo(x, bounds.top());
-            lines.lineTo(x + h, bounds.bottom());
-        }
-    }
-    QPainterPath clip;
-    clip.addPolygon(area);
-    clip.closeSubpath();
-    painter_.save();
-    painter_.setClipPath(clip, Qt::IntersectClip);
-    painter_.setPen(QPen(look.hatchColour, 0.6 * pxToDevice_, Qt::SolidLine, Qt::FlatCap));
-    painter_.setBrush(Qt::NoBrush);
-    painter_.drawPath(lines);
-    painter_.restore();
 }
 
 void DeviceCanvas::Text(std::string_view utf8) {
@@ -243,6 +241,7 @@ void DeviceCanvas::Text(std::string_view utf8) {
     if (!Drawable(at) || utf8.empty()) {
         return;
     }
+    FlushLines();
     if (!textAscent_) {
         textAscent_ = QFontMetricsF(style_.font, painter_.device()).ascent();
     }

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <QRectF>
@@ -23,6 +24,8 @@ namespace kavo::figure {
 // How a colour of the figure is painted. Where the figure gives it as a line or outline,
 // the stroke is used; where it fills, the fill (and the hatch over it).
 struct ColourLook {
+    // Hatches are the paint device's own patterns: a PDF keeps each as one small vector
+    // pattern, however large the area.
     enum class Hatch { None, Rising, Crossed };
     Rgb colour;  // the figure's colour this look stands for
     QColor stroke;
@@ -31,7 +34,6 @@ struct ColourLook {
     QColor fill;
     Hatch hatch = Hatch::None;
     QColor hatchColour;
-    double hatchSpacingPx = 4;  // logical pixels between hatch lines
 };
 
 struct DeviceCanvasStyle {
@@ -83,7 +85,9 @@ class DeviceCanvas final : public Canvas {
     const ColourLook& Look(Rgb colour);
     QPointF ToDevice(Point p) const;
     QPen StrokePen(const ColourLook& look, Qt::PenCapStyle cap) const;
-    void Hatch(const QPolygonF& area, const ColourLook& look);
+    // Strokes the lines held back so far; every other drawing comes after it, so the order
+    // of drawing stays as the calls came.
+    void FlushLines();
 
     QPainter& painter_;
     QRectF box_;
@@ -95,6 +99,11 @@ class DeviceCanvas final : public Canvas {
     int lineWidth_ = 1;
     ColourLook plain_;  // the look of a colour the style does not name
     std::optional<double> textAscent_;
+    // Consecutive lines of one colour and width are stroked as one path: an arrow is three
+    // lines, and every stroke of its own would repeat the pen on the page.
+    QPainterPath pendingLines_;
+    Rgb pendingColour_;
+    int pendingWidth_ = 1;
 };
 
 }  // namespace kavo::figure

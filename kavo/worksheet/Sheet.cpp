@@ -1,5 +1,6 @@
 #include "kavo/worksheet/Sheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kavo/engine/Calculation.h"
@@ -55,6 +56,19 @@ Candidate Draw(SheetRandom& random, const SheetOptions& o) {
     return c;
 }
 
+// Half a unit of the last digit a value's text shows: "3.427" 0.0005, "233" 0.5.
+double HalfLastDigit(const std::string& text) {
+    const std::size_t point = text.find('.');
+    const auto decimals =
+        point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    return 0.5 * std::pow(10.0, -decimals);
+}
+
+KeyAnswer Answer(std::string name, std::string valueText, std::string unit, double tolerance) {
+    const double shown = HalfLastDigit(valueText);
+    return {std::move(name), std::move(valueText), std::move(unit), std::max(tolerance, shown)};
+}
+
 enum class Refusal { None, NotSolvable, StandsStill };
 
 // Solves a candidate through the engine as the main window would with these box texts.
@@ -108,18 +122,18 @@ Refusal Solve(const Candidate& c, const SheetOptions& o, SheetProblem& out) {
     if (o.movingOnly && accelText == "0") {
         return Refusal::StandsStill;
     }
-    p.answers.push_back({"a", accelText, "m/s²", kAccelTolerance});
+    p.answers.push_back(Answer("a", accelText, "m/s²", kAccelTolerance));
     if (c.caseCode != "00") {
         p.answers.push_back(
-            {"T1", numbers::FormatDecimals(problem.Force[1], 1), "N", kTenthsTolerance});
+            Answer("T1", numbers::FormatDecimals(problem.Force[1], 1), "N", kTenthsTolerance));
     }
     if (c.caseCode == "11") {
         p.answers.push_back(
-            {"T2", numbers::FormatDecimals(problem.Force[2], 1), "N", kTenthsTolerance});
+            Answer("T2", numbers::FormatDecimals(problem.Force[2], 1), "N", kTenthsTolerance));
     }
     if (o.motion) {
-        p.answers.push_back({"V", window.velocityText, "m/s", kTenthsTolerance});
-        p.answers.push_back({"DX", window.displacementText, "m", kTenthsTolerance});
+        p.answers.push_back(Answer("V", window.velocityText, "m/s", kTenthsTolerance));
+        p.answers.push_back(Answer("DX", window.displacementText, "m", kTenthsTolerance));
     }
 
     p.figure.alphaDeg = problem.Angle[engine::kLeftPlane];

@@ -18,8 +18,9 @@ struct KeyAnswer {
     std::string name;       // "a", "T1", "T2", "V", "DX"
     std::string valueText;  // as in the results text: "3.427"
     std::string unit;       // "m/s²", "N", "m/s", "m"
-    // Half a unit of the place the key rounds to (T1, T2, V, DX: tenths), and for a, which
-    // the key gives in thousandths, wide enough for an answer in hundredths.
+    // At least half a unit of the last digit the key shows ("233": 0.5), and at least half a
+    // unit of the place the key rounds to (T1, T2, V, DX: tenths); for a, which the key
+    // gives in thousandths, wide enough for an answer in hundredths (0.005).
     double tolerance = 0;
 
     bool operator==(const KeyAnswer&) const = default;

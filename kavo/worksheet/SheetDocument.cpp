@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "kavo/figure/DeviceCanvas.h"
 #include "kavo/figure/Figure.h"
@@ -41,11 +44,11 @@ constexpr const char* kFontFamily = "Liberation Sans";
 const QColor kLabelColour(90, 90, 90);
 const QColor kFrameColour(150, 150, 150);
 
-QFont MakeFont(double points, bool bold = false, bool italic = false) {
+// Two faces only, regular and bold: every face a PDF uses is embedded in it.
+QFont MakeFont(double points, bool bold = false) {
     QFont font(QString::fromLatin1(kFontFamily));
     font.setPointSizeF(points);
     font.setBold(bold);
-    font.setItalic(italic);
     // Design metrics, so the layout measured here is the layout a PDF page gets.
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -70,32 +73,67 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Widths of words in one font, each measured once: the statements and keys of a sheet
+// repeat the same few words.
+class WordWidths {
+  public:
+    explicit WordWidths(const QFont& font)
+        : metrics_(Metrics(font)), blank_(metrics_.horizontalAdvance(QLatin1Char(' '))) {}
+
+    double Blank() const { return blank_; }
+    double Of(std::string_view word) {
+        const auto found = widths_.find(word);
+        if (found != widths_.end()) {
+            return found->second;
+        }
+        const double width = metrics_.horizontalAdvance(FromUtf8(word));
+        widths_.emplace(std::string(word), width);
+        return width;
+    }
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    QFontMetricsF metrics_;
+    double blank_;
+    std::unordered_map<std::string, double, Hash, std::equal_to<>> widths_;
+};
+
 // The engine's CR LF lines, each broken at blanks to fit width; the blanks the engine
 // doubled stay doubled. A trailing line end gives no empty last line.
-QStringList Wrap(std::string_view text, const QFont& font, double width) {
-    const QFontMetricsF metrics = Metrics(font);
-    QString all = FromUtf8(text);
-    all.remove(QLatin1Char('\r'));
-    if (all.endsWith(QLatin1Char('\n'))) {
-        all.chop(1);
-    }
+QStringList Wrap(std::string_view text, WordWidths& widths, double width) {
     QStringList out;
-    for (const QString& line : all.split(QLatin1Char('\n'))) {
-        if (metrics.horizontalAdvance(line) <= width) {
-            out.push_back(line);
-            continue;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
         }
-        QString current;
-        for (const QString& word : line.split(QLatin1Char(' '))) {
-            const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-            if (current.isEmpty() || metrics.horizontalAdvance(candidate) <= width) {
-                current = candidate;
-            } else {
-                out.push_back(current);
-                current = word;
+        // Greedy: as many words as fit, then the next line from the word that did not.
+        std::size_t lineStart = 0;
+        double lineWidth = -widths.Blank();
+        std::size_t at = 0;
+        while (true) {
+            const std::size_t blank = line.find(' ', at);
+            const std::string_view word = line.substr(at, blank - at);
+            const double wordWidth = widths.Of(word);
+            if (at > lineStart && lineWidth + widths.Blank() + wordWidth > width) {
+                out.push_back(FromUtf8(line.substr(lineStart, at - 1 - lineStart)));
+                lineStart = at;
+                lineWidth = -widths.Blank();
             }
+            lineWidth += widths.Blank() + wordWidth;
+            if (blank == std::string_view::npos) {
+                break;
+            }
+            at = blank + 1;
         }
-        out.push_back(current);
+        out.push_back(FromUtf8(line.substr(lineStart)));
     }
     return out;
 }
@@ -130,16 +168,18 @@ SheetDocument::SheetDocument(const Sheet& sheet, SheetPart part)
       labelFont_(MakeFont(10)),
       headingFont_(MakeFont(11, true)),
       textFont_(MakeFont(10)),
-      workFont_(MakeFont(8.5, false, true)),
+      workFont_(MakeFont(8.5)),
       footerFont_(MakeFont(8)),
       keyHeadingFont_(MakeFont(14, true)),
       keyEntryFont_(MakeFont(9.5, true)),
       keyFont_(MakeFont(8.5)),
       // The figure box's font on screen: 8.25 points at 96 dots per inch.
       figureFont_(MakeFont(8.25)) {
+    WordWidths statementWords(textFont_);
+    WordWidths keyWords(keyFont_);
     for (const SheetProblem& p : sheet_.problems) {
-        statementLines_.push_back(Wrap(p.statement, textFont_, contentWidth_));
-        keyLines_.push_back(Wrap(p.key, keyFont_, columnWidth_));
+        statementLines_.push_back(Wrap(p.statement, statementWords, contentWidth_));
+        keyLines_.push_back(Wrap(p.key, keyWords, columnWidth_));
     }
     if (part_ != SheetPart::KeyOnly) {
         LayOutProblems();

@@ -53,11 +53,4 @@ std::string SheetText(SheetTextId id, Language language,
     return out;
 }
 
-std::optional<std::string> StatementsUnavailable(Language language) {
-    if (language == Language::Spanish) {
-        return std::nullopt;
-    }
-    return std::string(SheetText(SheetTextId::StatementsUnavailable, language));
-}
-
 }  // namespace kavo::worksheet

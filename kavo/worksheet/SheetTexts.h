@@ -1,11 +1,11 @@
 // The worksheet's own texts in the three interface languages: the sheet's headings and
 // labels, the command line's messages, the dialog and its progress. The statements and
-// results on a sheet are the engine's texts.
+// results on a sheet are the engine's texts, in the same language.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,16 +21,17 @@ enum class SheetTextId : std::uint16_t {
 #undef KAVO_SHEET_TEXT
 };
 
+inline constexpr std::size_t kSheetTextCount = 0
+#define KAVO_SHEET_TEXT(id, english, catalan, spanish) +1
+#include "kavo/worksheet/SheetTextTable.inc"
+#undef KAVO_SHEET_TEXT
+    ;
+
 // The text in a language (UTF-8), placeholders left as they are.
 std::string_view SheetText(SheetTextId id, Language language);
 
 // The text with "%1", "%2", ... replaced by the arguments in order.
 std::string SheetText(SheetTextId id, Language language,
                       std::initializer_list<std::string_view> arguments);
-
-// The engine writes its statements and results in Spanish only. For any other language this
-// returns the one-line message to show instead of writing a sheet; the only place that
-// decides it, so it goes when the engine speaks more languages.
-std::optional<std::string> StatementsUnavailable(Language language);
 
 }  // namespace kavo::worksheet

@@ -1,0 +1,121 @@
+// A 100-problem worksheet PDF with its figures and key, made and written as `kavo
+// --worksheet` does, against Qt's PDF writer writing 100 pages of one line each, in the same
+// run so the figure is a ratio.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
+
+#include "kavo/worksheet/Sheet.h"
+#include "kavo/worksheet/SheetFiles.h"
+
+namespace {
+
+constexpr int kPages = 100;
+constexpr int kProblems = 100;
+
+// Reference: QPdfWriter, 100 A4 pages with one line of text each.
+void BM_QtPdfOneLinePerPage(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lines.pdf"));
+    for (auto _ : state) {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("Liberation Sans"), 10));
+        for (int page = 0; page < kPages; ++page) {
+            if (page > 0) {
+                writer.newPage();
+            }
+            painter.drawText(QPointF(50, 50), QStringLiteral("Line on page %1").arg(page + 1));
+        }
+        painter.end();
+    }
+}
+BENCHMARK(BM_QtPdfOneLinePerPage)->Unit(benchmark::kMillisecond);
+
+// The same texts alone, drawn line by line as the sheet lays them out (two statements a
+// page, then the key): what any PDF of this much text costs with Qt's writer, which writes
+// every glyph with a position of its own and compresses it.
+void BM_QtPdfSheetTextsOnly(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("texts.pdf"));
+    kavo::worksheet::SheetOptions options;
+    options.count = kProblems;
+    options.seed = 2024;
+    options.motion = true;
+    const kavo::worksheet::Sheet sheet = *kavo::worksheet::MakeSheet(options).sheet;
+    for (auto _ : state) {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("Liberation Sans"), 10));
+        double y = 800;
+        const auto draw = [&](const std::string& text, double lineHeight, double pageEnd) {
+            for (const QString& line : QString::fromStdString(text).split(QStringLiteral("\r\n"))) {
+                if (y > pageEnd) {
+                    writer.newPage();
+                    y = 50;
+                }
+                painter.drawText(QPointF(42, y), line);
+                y += lineHeight;
+            }
+        };
+        for (const auto& problem : sheet.problems) {
+            draw(problem.statement, 12.5, 600);
+            y += 250;
+        }
+        y = 800;
+        for (const auto& problem : sheet.problems) {
+            draw(problem.key, 10.5, 790);
+        }
+        painter.end();
+    }
+}
+BENCHMARK(BM_QtPdfSheetTextsOnly)->Unit(benchmark::kMillisecond);
+
+// The whole job: draw and solve the problems, lay out and paint the sheet (two problems a
+// page, each with its figure) and the key's pages, write through a temporary file.
+void BM_Worksheet100Problems(benchmark::State& state) {
+    QTemporaryDir folder;
+    kavo::worksheet::SheetOptions options;
+    options.sheetPath = folder.filePath(QStringLiteral("sheet.pdf")).toStdString();
+    options.count = kProblems;
+    options.seed = 2024;
+    options.seedGiven = true;
+    options.motion = true;
+    for (auto _ : state) {
+        const kavo::worksheet::SheetResult made = kavo::worksheet::MakeSheet(options);
+        kavo::worksheet::SheetFiles files(*made.sheet);
+        std::string error;
+        if (!files.Open(error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        while (files.Step()) {
+        }
+        if (!files.Commit(error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Worksheet100Problems)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return EXIT_SUCCESS;
+}

@@ -1,0 +1,273 @@
+// The worksheet's command line: which starts are ours, what each option gives, and the
+// one-line refusal that names the option.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kavo/worksheet/SheetOptions.h"
+#include "kavo/worksheet/SheetTexts.h"
+
+namespace kavo::worksheet {
+namespace {
+
+using Kind = CommandLine::Kind;
+using Words = std::vector<std::string>;
+
+struct AcceptedCase {
+    const char* name;
+    Words words;
+    Kind kind;
+    std::function<void(const SheetOptions&)> check;
+};
+
+class CommandLineAccepts : public ::testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(CommandLineAccepts, GivesTheOptions) {
+    const AcceptedCase& c = GetParam();
+    const CommandLine line = ParseCommandLine(c.words);
+    ASSERT_EQ(line.kind, c.kind) << line.error;
+    if (c.check) {
+        c.check(line.options);
+    }
+}
+
+std::vector<std::int64_t> Thousandths(std::initializer_list<int> whole) {
+    std::vector<std::int64_t> out;
+    for (const int w : whole) {
+        out.push_back(w * kUnitsPerOne);
+    }
+    return out;
+}
+
+const AcceptedCase kAccepted[] = {
+    {"only the sheet: the defaults",
+     {"--worksheet", "s.pdf"},
+     Kind::Worksheet,
+     [](const SheetOptions& o) {
+         EXPECT_EQ(o.sheetPath, "s.pdf");
+         EXPECT_EQ(o.count, 10);
+         EXPECT_FALSE(o.seedGiven);
+         EXPECT_EQ(o.cases, (std::vector<std::string>{"11", "10", "01", "00"}));
+         EXPECT_EQ(o.masses, (DecimalRange{10000, 50000, 1000}));
+         EXPECT_EQ(o.angles, Thousandths({10, 20, 30, 40, 50, 60, 70, 80, 90}));
+         EXPECT_FALSE(o.motion);
+         EXPECT_FALSE(o.movingOnly);
+         EXPECT_EQ(o.paper, Paper::A4);
+         EXPECT_EQ(o.language, Language::Spanish);
+         EXPECT_TRUE(o.keyPath.empty() && o.moodlePath.empty() && o.csvPath.empty());
+     }},
+    {"every option with its value in the next word",
+     {"--worksheet", "s.pdf",    "--count",     "25",       "--seed",   "77",       "--cases",
+      "00,11",       "--masses", "12.5:20:2.5", "--angles", "30,45,60", "--motion", "--moving-only",
+      "--key",       "k.pdf",    "--moodle",    "q.xml",    "--csv",    "k.csv",    "--title",
+      "Física 1º B", "--paper",  "LETTER",      "--lang",   "es"},
+     Kind::Worksheet,
+     [](const SheetOptions& o) {
+         EXPECT_EQ(o.count, 25);
+         EXPECT_TRUE(o.seedGiven);
+         EXPECT_EQ(o.seed, 77u);
+         EXPECT_EQ(o.cases, (std::vector<std::string>{"11", "00"}));
+         EXPECT_EQ(o.masses, (DecimalRange{12500, 20000, 2500}));
+         EXPECT_EQ(o.masses.Count(), 4);
+         EXPECT_EQ(o.angles, Thousandths({30, 45, 60}));
+         EXPECT_TRUE(o.motion);
+         EXPECT_TRUE(o.movingOnly);
+         EXPECT_EQ(o.keyPath, "k.pdf");
+         EXPECT_EQ(o.moodlePath, "q.xml");
+         EXPECT_EQ(o.csvPath, "k.csv");
+         EXPECT_EQ(o.title, "Física 1º B");
+         EXPECT_EQ(o.paper, Paper::Letter);
+     }},
+    {"values after an equals sign",
+     {"--worksheet=s.pdf", "--count=3", "--seed=0", "--cases=01", "--lang=es"},
+     Kind::Worksheet,
+     [](const SheetOptions& o) {
+         EXPECT_EQ(o.sheetPath, "s.pdf");
+         EXPECT_EQ(o.count, 3);
+         EXPECT_TRUE(o.seedGiven);
+         EXPECT_EQ(o.seed, 0u);
+         EXPECT_EQ(o.cases, (std::vector<std::string>{"01"}));
+     }},
+    {"angles as ranges and numbers, sorted without repeats",
+     {"--worksheet", "s.pdf", "--angles", "60,10:30:10,20,22.5"},
+     Kind::Worksheet,
+     [](const SheetOptions& o) {
+         EXPECT_EQ(o.angles, (std::vector<std::int64_t>{10000, 20000, 22500, 30000, 60000}));
+     }},
+    {"a time range alone asks the motion question",
+     {"--worksheet", "s.pdf", "--time", "0.5:2:0.5"},
+     Kind::Worksheet,
+     [](const SheetOptions& o) {
+         EXPECT_TRUE(o.motion);
+         EXPECT_EQ(o.times, (DecimalRange{500, 2000, 500}));
+     }},
+    {"initial velocities may be negative",
+     {"--worksheet", "s.pdf", "--v0", "-3:3"},
+     Kind::Worksheet,
+     [](const SheetOptions& o) {
+         EXPECT_TRUE(o.motion);
+         EXPECT_EQ(o.initialVelocities, (DecimalRange{-3000, 3000, 1000}));
+     }},
+    {"the largest seed",
+     {"--worksheet", "s.pdf", "--seed", "18446744073709551615"},
+     Kind::Worksheet,
+     [](const SheetOptions& o) { EXPECT_EQ(o.seed, 18446744073709551615u); }},
+    {"help", {"--help"}, Kind::Help, nullptr},
+    {"help in English",
+     {"--help", "--lang", "en"},
+     Kind::Help,
+     [](const SheetOptions& o) { EXPECT_EQ(o.language, Language::English); }},
+    {"version", {"--version"}, Kind::Version, nullptr},
+    // Any other start opens the window, as it always did.
+    {"no words", {}, Kind::NotOurs, nullptr},
+    {"the language word engl", {"engl"}, Kind::NotOurs, nullptr},
+    {"the language word cat", {"cat"}, Kind::NotOurs, nullptr},
+    {"the language word esp", {"esp"}, Kind::NotOurs, nullptr},
+    {"an option that is not first", {"s.pdf", "--worksheet", "x.pdf"}, Kind::NotOurs, nullptr},
+    {"a longer word than ours", {"--worksheets", "x.pdf"}, Kind::NotOurs, nullptr},
+    {"a language option alone", {"--lang", "en"}, Kind::NotOurs, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineAccepts, ::testing::ValuesIn(kAccepted),
+                         [](const auto& row) {
+                             std::string name;
+                             for (const char c : std::string(row.param.name)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+struct RefusedCase {
+    const char* name;
+    Words words;
+    const char* option;  // the option the one-line message must name
+};
+
+class CommandLineRefuses : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(CommandLineRefuses, WithOneLineNamingTheOption) {
+    const RefusedCase& c = GetParam();
+    const CommandLine line = ParseCommandLine(c.words);
+    ASSERT_EQ(line.kind, Kind::Error);
+    EXPECT_EQ(line.error.rfind(c.option, 0), 0u) << line.error;
+    EXPECT_EQ(line.error.find('\n'), std::string::npos) << line.error;
+}
+
+const RefusedCase kRefused[] = {
+    {"sheet without a file", {"--worksheet"}, "--worksheet"},
+    {"sheet with an empty file name", {"--worksheet="}, "--worksheet"},
+    {"no problems", {"--worksheet", "s.pdf", "--count", "0"}, "--count"},
+    {"more than 500 problems", {"--worksheet", "s.pdf", "--count", "501"}, "--count"},
+    {"a count in words", {"--worksheet", "s.pdf", "--count", "ten"}, "--count"},
+    {"a count with no value before the next option",
+     {"--worksheet", "s.pdf", "--count", "--seed", "4"},
+     "--count"},
+    {"a count with no value at the end", {"--worksheet", "s.pdf", "--count"}, "--count"},
+    {"a negative seed", {"--worksheet", "s.pdf", "--seed", "-1"}, "--seed"},
+    {"a seed beyond 64 bits", {"--worksheet", "s.pdf", "--seed", "18446744073709551616"}, "--seed"},
+    {"a case that does not exist", {"--worksheet", "s.pdf", "--cases", "12"}, "--cases"},
+    {"an empty case", {"--worksheet", "s.pdf", "--cases", "11,,10"}, "--cases"},
+    {"masses of zero", {"--worksheet", "s.pdf", "--masses", "0:10"}, "--masses"},
+    {"masses from more to less", {"--worksheet", "s.pdf", "--masses", "50:10"}, "--masses"},
+    {"a mass step of zero", {"--worksheet", "s.pdf", "--masses", "10:50:0"}, "--masses"},
+    {"one mass without a range", {"--worksheet", "s.pdf", "--masses", "10"}, "--masses"},
+    {"a mass with four decimals", {"--worksheet", "s.pdf", "--masses", "1.2345:2"}, "--masses"},
+    {"masses with a decimal comma", {"--worksheet", "s.pdf", "--masses", "1,5:2"}, "--masses"},
+    {"an angle below 5 degrees", {"--worksheet", "s.pdf", "--angles", "4"}, "--angles"},
+    {"an angle above 90 degrees", {"--worksheet", "s.pdf", "--angles", "30,91"}, "--angles"},
+    {"an angle list ending in a comma", {"--worksheet", "s.pdf", "--angles", "30,"}, "--angles"},
+    {"no time", {"--worksheet", "s.pdf", "--time", "0:5"}, "--time"},
+    {"an initial velocity too fast", {"--worksheet", "s.pdf", "--v0", "-1001:0"}, "--v0"},
+    {"a paper we do not print", {"--worksheet", "s.pdf", "--paper", "a5"}, "--paper"},
+    {"a language we do not speak", {"--worksheet", "s.pdf", "--lang", "fr"}, "--lang"},
+    {"an option we do not know", {"--worksheet", "s.pdf", "--colour"}, "--colour"},
+    {"a word that is no option", {"--worksheet", "s.pdf", "extra"}, "extra"},
+    {"a switch given a value", {"--worksheet", "s.pdf", "--motion=yes"}, "--motion=yes"},
+    {"the table into the sheet's own file", {"--worksheet", "s.pdf", "--csv", "./s.pdf"}, "--csv"},
+    {"a file in a folder that does not exist",
+     {"--worksheet", "s.pdf", "--moodle", "no-such-folder/q.xml"},
+     "--moodle"},
+    {"a folder as the file", {"--worksheet", "."}, "--worksheet"},
+    {"version with more words", {"--version", "now"}, "now"},
+    {"help with an option of the sheet", {"--help", "--count", "3"}, "--count"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineRefuses, ::testing::ValuesIn(kRefused),
+                         [](const auto& row) {
+                             std::string name;
+                             for (const char c : std::string(row.param.name)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(CommandLineMessages, AreInTheLanguageAskedForWhereverItStands) {
+    const CommandLine english =
+        ParseCommandLine({"--worksheet", "s.pdf", "--count", "0", "--lang", "en"});
+    EXPECT_EQ(english.error, SheetText(SheetTextId::ErrorCount, Language::English, {"--count"}));
+    const CommandLine catalan = ParseCommandLine({"--worksheet", "s.pdf", "--lang=ca", "--bad"});
+    EXPECT_EQ(catalan.error,
+              SheetText(SheetTextId::ErrorUnknownOption, Language::Catalan, {"--bad"}));
+    // A language that is not ours leaves the messages in Spanish.
+    const CommandLine unknown = ParseCommandLine({"--worksheet", "s.pdf", "--lang", "fr"});
+    EXPECT_EQ(unknown.error, SheetText(SheetTextId::ErrorLanguage, Language::Spanish, {"--lang"}));
+}
+
+TEST(CommandLineWords, ReadBackAsTheSameOptions) {
+    SheetOptions o;
+    o.sheetPath = "hoja.pdf";
+    o.keyPath = "soluciones.pdf";
+    o.csvPath = "tabla.csv";
+    o.count = 37;
+    o.seed = 123456;
+    o.seedGiven = true;
+    o.cases = {"10", "00"};
+    o.masses = {2500, 7250, 250};
+    o.angles = {12500, 30000, 90000};
+    o.movingOnly = true;
+    o.motion = true;
+    o.times = {500, 3000, 500};
+    o.initialVelocities = {-2000, 2000, 1000};
+    o.title = "Dinámica, 2º = \"B\"";
+    o.paper = Paper::Letter;
+    const CommandLine line = ParseCommandLine(CommandLineWords(o));
+    ASSERT_EQ(line.kind, Kind::Worksheet) << line.error;
+    EXPECT_EQ(line.options, o);
+}
+
+TEST(DecimalText, WritesTheShortestDigits) {
+    EXPECT_EQ(DecimalText(0), "0");
+    EXPECT_EQ(DecimalText(12000), "12");
+    EXPECT_EQ(DecimalText(12500), "12.5");
+    EXPECT_EQ(DecimalText(12050), "12.05");
+    EXPECT_EQ(DecimalText(1), "0.001");
+    EXPECT_EQ(DecimalText(-250), "-0.25");
+    EXPECT_EQ(DecimalText(-3000), "-3");
+}
+
+TEST(SheetTexts, EveryTextHasAllThreeLanguagesWithTheSamePlaceholders) {
+    const auto placeholders = [](std::string_view text) {
+        std::multiset<char> found;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') {
+                found.insert(text[i + 1]);
+            }
+        }
+        return std::set<char>(found.begin(), found.end());
+    };
+    for (std::size_t i = 0; i < kSheetTextCount; ++i) {
+        const auto id = static_cast<SheetTextId>(i);
+        const std::string_view spanish = SheetText(id, Language::Spanish);
+        for (const Language language : {Language::English, Language::Catalan}) {
+            const std::string_view text = SheetText(id, language);
+            EXPECT_FALSE(text.empty()) << "text " << i;
+            EXPECT_EQ(placeholders(text), placeholders(spanish)) << "text " << i << ": " << text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kavo::worksheet

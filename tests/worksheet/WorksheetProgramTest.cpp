@@ -1,0 +1,712 @@
+// The real kavo program writing worksheets from its command line, in temporary folders:
+// a 500-problem sheet read back with pdftotext and checked against a solve of its own, the
+// Moodle XML and the CSV against that key, the figures as vector paths, and the starts that
+// must write nothing.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A fresh folder under the temporary folder, removed with everything in it.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "kavo-worksheet-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp");
+        }
+        path_ = pattern;
+        fs::create_directory(path_ / "out");
+        fs::create_directory(path_ / "runtime", path_);
+        fs::permissions(path_ / "runtime", fs::perms::owner_all);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // Where the program runs and writes.
+    fs::path Out() const { return path_ / "out"; }
+    fs::path Root() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+struct ChildRun {
+    int exitCode = -1;  // -1 when ended by a signal
+    std::string out;
+    std::string err;
+};
+
+struct RunSettings {
+    std::vector<std::pair<std::string, std::string>> env;
+    std::optional<rlim_t> fileSizeLimit = std::nullopt;
+};
+
+RunSettings WithEnv(std::vector<std::pair<std::string, std::string>> env) {
+    RunSettings settings;
+    settings.env = std::move(env);
+    return settings;
+}
+
+std::ptrdiff_t Occurrences(const std::string& text, const std::string& part) {
+    std::ptrdiff_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Runs a program in folder.Out(), its output and errors kept beside that folder.
+ChildRun RunProgram(const TempFolder& folder, const std::string& program,
+                    const std::vector<std::string>& args, const RunSettings& settings = {}) {
+    const fs::path outFile = folder.Root() / "stdout";
+    const fs::path errFile = folder.Root() / "stderr";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.Out().c_str()) != 0 || !freopen(outFile.c_str(), "w", stdout) ||
+            !freopen(errFile.c_str(), "w", stderr)) {
+            _exit(126);
+        }
+        // Qt keeps its runtime files here rather than in the temporary folder.
+        setenv("XDG_RUNTIME_DIR", (folder.Root() / "runtime").c_str(), 1);
+        for (const auto& [name, value] : settings.env) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (settings.fileSizeLimit) {
+            // Writes past the limit fail with EFBIG instead of ending the program.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{*settings.fileSizeLimit, *settings.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ChildRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadAll(outFile);
+    run.err = ReadAll(errFile);
+    return run;
+}
+
+ChildRun Kavo(const TempFolder& folder, const std::vector<std::string>& args,
+              const RunSettings& settings = {}) {
+    return RunProgram(folder, KAVO_EXE, args, settings);
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// The text of every page, in the order it was drawn (pdftotext -raw), pages split.
+std::vector<std::string> PdfPages(const TempFolder& folder, const std::string& pdf) {
+    const ChildRun run = RunProgram(folder, "pdftotext", {"-raw", "-enc", "UTF-8", pdf, "-"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> pages;
+    std::string page;
+    for (const char c : run.out) {
+        if (c == '\f') {
+            pages.push_back(page);
+            page.clear();
+        } else {
+            page += c;
+        }
+    }
+    return pages;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// ---- An independent solve, from the formulas of the problem's physics ----
+
+constexpr double kG = 9.81;
+
+struct Data {
+    bool table = false;
+    bool right = false;
+    double m1 = 0, m2 = 0, m3 = 0, alpha = 0, beta = 0;
+    bool motion = false;
+    double t = 0, v0 = 0;
+};
+
+std::map<std::string, double> Solve(const Data& d) {
+    const auto sinDeg = [](double deg) { return std::sin(deg * M_PI / 180); };
+    const double pullLeft = d.m1 * kG * sinDeg(d.alpha);
+    const double pullRight = d.right ? d.m3 * kG * sinDeg(d.beta) : 0;
+    const double total = d.m1 + (d.table ? d.m2 : 0) + (d.right ? d.m3 : 0);
+    const double a = (pullRight - pullLeft) / total;
+    std::map<std::string, double> out{{"a", a}};
+    if (d.table || d.right) {
+        out["T1"] = pullLeft + d.m1 * a;
+    }
+    if (d.table && d.right) {
+        out["T2"] = pullRight - d.m3 * a;
+    }
+    if (d.motion) {
+        out["V"] = d.v0 + a * d.t;
+        out["DX"] = d.v0 * d.t + a * d.t * d.t / 2;
+    }
+    return out;
+}
+
+// "12", "12. 5" (the engine's "##0. #"), "-3.427".
+double Number(const std::string& whole, const std::string& fraction = "") {
+    return std::stod(fraction.empty() ? whole : whole + "." + fraction);
+}
+
+// The data of a problem as its statement on the sheet gives them.
+std::optional<Data> ReadStatement(const std::string& statement) {
+    Data d;
+    std::smatch m;
+    static const std::regex single(
+        R"(Una masa de (\d+)\. ?(\d*) +kg .* un ángulo de (\d+)\. ?(\d*) *° con la horizontal)");
+    static const std::regex body(
+        R"(m([123]) = (\d+(?:\.\d+)?) kg, ángulo del plano = (\d+(?:\.\d+)?)°)");
+    static const std::regex motion(
+        R"(al cabo de (\d+(?:\.\d+)?) s, si inicialmente (estaba en reposo|tenía una velocidad de (-?\d+(?:\.\d+)?) m/s))");
+    if (std::regex_search(statement, m, single)) {
+        d.m1 = Number(m[1], m[2]);
+        d.alpha = Number(m[3], m[4]);
+    } else {
+        bool first = false;
+        for (auto it = std::sregex_iterator(statement.begin(), statement.end(), body);
+             it != std::sregex_iterator(); ++it) {
+            const std::string n = (*it)[1];
+            const double mass = std::stod((*it)[2]);
+            const double angle = std::stod((*it)[3]);
+            if (n == "1") {
+                first = true;
+                d.m1 = mass;
+                d.alpha = angle;
+            } else if (n == "2") {
+                d.table = true;
+                d.m2 = mass;
+            } else {
+                d.right = true;
+                d.m3 = mass;
+                d.beta = angle;
+            }
+        }
+        if (!first) {
+            return std::nullopt;
+        }
+    }
+    if (std::regex_search(statement, m, motion)) {
+        d.motion = true;
+        d.t = std::stod(m[1]);
+        d.v0 = m[3].matched ? std::stod(m[3]) : 0;
+    }
+    return d;
+}
+
+// The key's values of a problem, as the texts show them.
+std::map<std::string, std::string> ReadKey(const std::vector<std::string>& lines) {
+    std::map<std::string, std::string> key;
+    static const std::regex accel(R"(^a = .*?(-?\d+(?:\.\d+)?) m/s²$)");
+    static const std::regex tension(R"(^(T[12]) = (-?\d+(?:\.\d+)?) N$)");
+    static const std::regex motion(R"(^V = (-?\d+(?:\.\d+)?) m/s, DX = (-?\d+(?:\.\d+)?) m\.$)");
+    std::smatch m;
+    for (const std::string& line : lines) {
+        if (std::regex_match(line, m, accel)) {
+            key["a"] = m[1];
+        } else if (std::regex_match(line, m, tension)) {
+            key[m[1]] = m[2];
+        } else if (std::regex_match(line, m, motion)) {
+            key["V"] = m[1];
+            key["DX"] = m[2];
+        }
+    }
+    return key;
+}
+
+int Decimals(const std::string& number) {
+    const std::size_t point = number.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
+}
+
+// ---- The 500-problem set, made once for the tests that read it ----
+
+constexpr int kCount = 500;
+const char* const kSeed = "20240917";
+
+struct Problem {
+    std::string statement;  // the statement's lines joined by blanks
+    std::vector<std::string> keyLines;
+};
+
+class FiveHundredProblems : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempFolder;
+        run_ = new ChildRun(
+            Kavo(*folder_, {"--worksheet", "sheet.pdf", "--count", std::to_string(kCount), "--seed",
+                            kSeed, "--motion", "--moodle", "quiz.xml", "--csv", "key.csv"}));
+        pages_ = new std::vector<std::string>(PdfPages(*folder_, "sheet.pdf"));
+        problems_ = new std::map<int, Problem>;
+        // Sheet pages hold the statements; the pages after the "Soluciones" heading hold the key.
+        bool inKey = false;
+        int current = 0;
+        static const std::regex heading(R"(^Problema (\d+)$)");
+        for (const std::string& page : *pages_) {
+            for (const std::string& line : Lines(page)) {
+                std::smatch m;
+                if (line == "Soluciones") {
+                    inKey = true;
+                    current = 0;
+                } else if (std::regex_match(line, m, heading)) {
+                    current = std::stoi(m[1]);
+                } else if (line == "Resolución:" || (line.find("Semilla: ") != std::string::npos &&
+                                                     line.find("Página ") != std::string::npos)) {
+                    current = 0;
+                } else if (current != 0 && inKey) {
+                    (*problems_)[current].keyLines.push_back(line);
+                } else if (current != 0) {
+                    (*problems_)[current].statement += line + " ";
+                }
+            }
+        }
+    }
+    static void TearDownTestSuite() {
+        delete problems_;
+        delete pages_;
+        delete run_;
+        delete folder_;
+    }
+
+    static TempFolder* folder_;
+    static ChildRun* run_;
+    static std::vector<std::string>* pages_;
+    static std::map<int, Problem>* problems_;
+};
+
+TempFolder* FiveHundredProblems::folder_ = nullptr;
+ChildRun* FiveHundredProblems::run_ = nullptr;
+std::vector<std::string>* FiveHundredProblems::pages_ = nullptr;
+std::map<int, Problem>* FiveHundredProblems::problems_ = nullptr;
+
+TEST_F(FiveHundredProblems, TheProgramWritesTheNamedFilesAndSaysWhere) {
+    ASSERT_EQ(run_->exitCode, 0) << run_->err;
+    EXPECT_EQ(run_->out, std::string("Semilla: ") + kSeed +
+                             "\nHoja guardada en sheet.pdf\nPreguntas de Moodle guardadas en "
+                             "quiz.xml\nTabla de soluciones guardada en key.csv\n");
+    auto files = FilesIn(folder_->Out());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"key.csv", "quiz.xml", "sheet.pdf"}));
+}
+
+TEST_F(FiveHundredProblems, EveryAnswerInTheKeyMatchesAnIndependentSolve) {
+    ASSERT_EQ(problems_->size(), static_cast<std::size_t>(kCount));
+    for (const auto& [number, problem] : *problems_) {
+        SCOPED_TRACE("problem " + std::to_string(number) + ": " + problem.statement);
+        const std::optional<Data> data = ReadStatement(problem.statement);
+        ASSERT_TRUE(data);
+        ASSERT_TRUE(data->motion);
+        const auto expected = Solve(*data);
+        const auto key = ReadKey(problem.keyLines);
+        ASSERT_EQ(key.size(), expected.size());
+        for (const auto& [name, exact] : expected) {
+            ASSERT_TRUE(key.count(name)) << name;
+            const std::string& shown = key.at(name);
+            // a in thousandths, the forces, V and DX in tenths, rounded.
+            const int places = name == "a" ? 3 : 1;
+            EXPECT_LE(Decimals(shown), places) << name << " = " << shown;
+            EXPECT_LE(std::fabs(std::stod(shown) - exact), 0.5 * std::pow(10, -places) + 1e-9)
+                << name << " = " << shown << ", solved " << exact;
+        }
+    }
+}
+
+// The key of every problem as the PDF shows it.
+std::map<int, std::map<std::string, std::string>> PdfKeys(const std::map<int, Problem>& problems) {
+    std::map<int, std::map<std::string, std::string>> keys;
+    for (const auto& [number, problem] : problems) {
+        keys[number] = ReadKey(problem.keyLines);
+    }
+    return keys;
+}
+
+TEST_F(FiveHundredProblems, TheMoodleXmlIsWellFormedAndEveryClozeAnswerIsTheKey) {
+    const auto keys = PdfKeys(*problems_);
+    QXmlStreamReader xml(QByteArray::fromStdString(ReadAll(folder_->Out() / "quiz.xml")));
+    ASSERT_TRUE(xml.readNextStartElement());
+    ASSERT_EQ(xml.name(), QStringLiteral("quiz"));
+    static const std::regex cloze(R"((\w+) = \{1:NUMERICAL:=(-?\d+(?:\.\d+)?):([0-9.]+)\})");
+    int questions = 0;
+    while (xml.readNextStartElement()) {
+        ASSERT_EQ(xml.name(), QStringLiteral("question"));
+        ASSERT_EQ(xml.attributes().value(QStringLiteral("type")), QStringLiteral("cloze"));
+        ++questions;
+        SCOPED_TRACE("question " + std::to_string(questions));
+        std::string name, text, fileName, fileData, feedback;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QStringLiteral("name")) {
+                xml.readNextStartElement();
+                name = xml.readElementText().toStdString();
+                xml.skipCurrentElement();
+            } else if (xml.name() == QStringLiteral("questiontext")) {
+                EXPECT_EQ(xml.attributes().value(QStringLiteral("format")), QStringLiteral("html"));
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QStringLiteral("text")) {
+                        text = xml.readElementText().toStdString();
+                    } else {
+                        ASSERT_EQ(xml.name(), QStringLiteral("file"));
+                        const auto attributes = xml.attributes();
+                        EXPECT_EQ(attributes.value(QStringLiteral("path")), QStringLiteral("/"));
+                        EXPECT_EQ(attributes.value(QStringLiteral("encoding")),
+                                  QStringLiteral("base64"));
+                        fileName =
+                            attributes.value(QStringLiteral("name")).toString().toStdString();
+                        fileData = xml.readElementText().toStdString();
+                    }
+                }
+            } else if (xml.name() == QStringLiteral("generalfeedback")) {
+                xml.readNextStartElement();
+                feedback = xml.readElementText().toStdString();
+                xml.skipCurrentElement();
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        EXPECT_FALSE(name.empty());
+        EXPECT_NE(text.find("<img src=\"@@PLUGINFILE@@/" + fileName + "\""), std::string::npos);
+        const QByteArray png = QByteArray::fromBase64(QByteArray::fromStdString(fileData));
+        EXPECT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n")) << fileName;
+        // The feedback is the key's results text.
+        EXPECT_NE(feedback.find("a = "), std::string::npos);
+
+        std::map<std::string, std::string> answers;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), cloze);
+             it != std::sregex_iterator(); ++it) {
+            const std::string label = (*it)[1];
+            const std::string value = (*it)[2];
+            const double tolerance = std::stod((*it)[3]);
+            answers[label] = value;
+            // At least half a unit of the last place the key shows.
+            EXPECT_GE(tolerance + 1e-12, 0.5 * std::pow(10, -Decimals(value))) << label;
+        }
+        ASSERT_TRUE(keys.count(questions));
+        EXPECT_EQ(answers, keys.at(questions));
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line "
+                                 << xml.lineNumber();
+    EXPECT_EQ(questions, kCount);
+}
+
+TEST_F(FiveHundredProblems, TheCsvRowsAreTheKey) {
+    const auto keys = PdfKeys(*problems_);
+    std::istringstream csv(ReadAll(folder_->Out() / "key.csv"));
+    std::string header;
+    std::getline(csv, header);
+    EXPECT_EQ(header.rfind("problema,caso,m1 (kg),m2 (kg),m3 (kg),α (°),β (°),t (s),v0 (m/s),"
+                           "a (m/s²),T1 (N),T2 (N),V (m/s),DX (m),enunciado\r",
+                           0),
+              0u)
+        << header;
+    // Rows whose statement spans lines carry on in the next physical lines; the key's fields
+    // come before the statement, so each row starts "number,case,...".
+    static const std::regex row(
+        R"(^(\d+),(11|10|01|00),[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,([^,]*),([^,]*),([^,]*),([^,]*),([^,]*),")");
+    int rows = 0;
+    for (std::string line; std::getline(csv, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, row)) {
+            continue;
+        }
+        ++rows;
+        const int number = std::stoi(m[1]);
+        std::map<std::string, std::string> values;
+        const char* names[] = {"a", "T1", "T2", "V", "DX"};
+        for (std::size_t i = 0; i < 5; ++i) {
+            if (m[3 + i].length() > 0) {
+                values[names[i]] = m[3 + i];
+            }
+        }
+        EXPECT_EQ(values, keys.at(number)) << line;
+    }
+    EXPECT_EQ(rows, kCount);
+}
+
+// ---- The PDF's content streams ----
+
+std::string Inflate(const std::string& data) {
+    // qUncompress reads a 4-byte size hint before the zlib stream; it grows past it as needed.
+    QByteArray framed("\x00\x10\x00\x00", 4);
+    framed.append(data.data(), static_cast<qsizetype>(data.size()));
+    return qUncompress(framed).toStdString();
+}
+
+// The content stream of every page, decompressed, in page order.
+std::vector<std::string> PageContents(const std::string& pdf) {
+    std::vector<std::string> contents;
+    static const std::regex page(R"(/Type /Page\n/Parent \d+ 0 R\n/Contents (\d+) 0 R)");
+    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), page); it != std::sregex_iterator();
+         ++it) {
+        const std::string object = "\n" + (*it)[1].str() + " 0 obj\n";
+        const std::size_t at = pdf.find(object);
+        const std::size_t start = pdf.find("stream\n", at);
+        const std::size_t end = pdf.find("\nendstream", start);
+        if (at == std::string::npos || start == std::string::npos || end == std::string::npos) {
+            ADD_FAILURE() << "no content stream for object " << (*it)[1];
+            continue;
+        }
+        const std::string dictionary = pdf.substr(at, start - at);
+        const std::string data = pdf.substr(start + 7, end - start - 7);
+        contents.push_back(dictionary.find("/FlateDecode") != std::string::npos ? Inflate(data)
+                                                                                : data);
+    }
+    return contents;
+}
+
+std::map<std::string, int> Operators(const std::string& content) {
+    std::map<std::string, int> count;
+    std::istringstream in(content);
+    for (std::string token; in >> token;) {
+        ++count[token];
+    }
+    return count;
+}
+
+TEST_F(FiveHundredProblems, TheFiguresAreVectorPathsNotImages) {
+    const std::string pdf = ReadAll(folder_->Out() / "sheet.pdf");
+    EXPECT_EQ(std::regex_search(pdf, std::regex(R"(/Subtype\s*/Image)")), false);
+    const auto contents = PageContents(pdf);
+    ASSERT_EQ(contents.size(), pages_->size());
+    int sheetPages = 0;
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        // A problem on the sheet: its figure and its room to work, labelled.
+        const auto lines = Lines((*pages_)[i]);
+        const auto figures =
+            static_cast<int>(std::count(lines.begin(), lines.end(), "Resolución:"));
+        auto ops = Operators(contents[i]);
+        EXPECT_EQ(ops["Do"] + ops["BI"], 0) << "page " << i + 1 << " draws an image";
+        if (figures == 0) {
+            continue;
+        }
+        ++sheetPages;
+        // Every figure, the plainest one plane at 90 degrees too: ground, plane, body, arrows,
+        // as paths that are stroked and filled.
+        const int pathOps = ops["m"] + ops["l"] + ops["c"] + ops["re"];
+        const int paintOps = ops["S"] + ops["f"] + ops["B"] + ops["f*"] + ops["B*"];
+        EXPECT_GE(pathOps, 20 * figures) << "page " << i + 1;
+        EXPECT_GE(paintOps, 8 * figures) << "page " << i + 1;
+    }
+    EXPECT_GE(sheetPages, kCount / 3);
+}
+
+// ---- Smaller runs ----
+
+TEST(WorksheetProgram, ThePrintedRandomSeedGivesTheSameSheetAgain) {
+    TempFolder folder;
+    const ChildRun first = Kavo(folder, {"--worksheet", "a.pdf", "--count", "12"},
+                                WithEnv({{"KAVO_RANDOM_SEED", "123456789"}}));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    // The last six digits of the random number: easy to type again.
+    EXPECT_EQ(Lines(first.out).front(), "Semilla: 456789");
+    const ChildRun again =
+        Kavo(folder, {"--worksheet", "b.pdf", "--count", "12", "--seed", "456789"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(PdfPages(folder, "a.pdf"), PdfPages(folder, "b.pdf"));
+}
+
+TEST(WorksheetProgram, AKeyFileOfItsOwnTakesTheAnswersOffTheSheet) {
+    TempFolder folder;
+    const ChildRun run =
+        Kavo(folder, {"--worksheet", "sheet.pdf", "--key", "key.pdf", "--count", "5", "--seed", "3",
+                      "--paper", "letter", "--title", "Dinámica 1º"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string sheet, key;
+    for (const std::string& page : PdfPages(folder, "sheet.pdf")) {
+        sheet += page;
+    }
+    for (const std::string& page : PdfPages(folder, "key.pdf")) {
+        key += page;
+    }
+    EXPECT_EQ(sheet.find("Soluciones"), std::string::npos);
+    EXPECT_NE(sheet.find("Dinámica 1º"), std::string::npos);
+    EXPECT_NE(key.find("Dinámica 1º"), std::string::npos);
+    EXPECT_NE(key.find("Soluciones"), std::string::npos);
+    EXPECT_EQ(key.find("Resolución:"), std::string::npos);
+    EXPECT_EQ(Occurrences(key, "\nProblema "), 5);
+    // Letter paper: 612 x 792 points.
+    EXPECT_NE(ReadAll(folder.Out() / "sheet.pdf").find("/MediaBox [0 0 612"), std::string::npos);
+}
+
+struct LanguageRun {
+    const char* lang;
+    const char* written;     // the first line after the seed
+    const char* problem;     // the heading of problem 1
+    const char* work;        // the label of the room to work
+    const char* keyHeading;  // the heading of the answers
+    const char* statement;   // how the engine's statement of three bodies starts
+};
+
+class WorksheetProgramSpeaks : public ::testing::TestWithParam<LanguageRun> {};
+
+// The sheet's own words and the engine's statements and results, all in one language.
+TEST_P(WorksheetProgramSpeaks, TheLanguageOfTheSheet) {
+    const LanguageRun& l = GetParam();
+    TempFolder folder;
+    const ChildRun run = Kavo(folder, {"--worksheet", "sheet.pdf", "--key", "key.pdf", "--count",
+                                       "4", "--seed", "12", "--cases", "11", "--lang", l.lang});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Lines(run.out).at(1), std::string(l.written) + " sheet.pdf");
+    std::string sheet, key;
+    for (const std::string& page : PdfPages(folder, "sheet.pdf")) {
+        sheet += page;
+    }
+    for (const std::string& page : PdfPages(folder, "key.pdf")) {
+        key += page;
+    }
+    EXPECT_NE(sheet.find(std::string("\n") + l.problem + "\n"), std::string::npos) << sheet;
+    EXPECT_EQ(Occurrences(sheet, std::string("\n") + l.work + "\n"), 4) << sheet;
+    EXPECT_NE(sheet.find(std::string("\n") + l.statement), std::string::npos) << sheet;
+    EXPECT_NE(key.find(std::string("\n") + l.keyHeading + "\n"), std::string::npos) << key;
+    EXPECT_EQ(Occurrences(key, "\nT2 = "), 4) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, WorksheetProgramSpeaks,
+    ::testing::Values(LanguageRun{"es", "Hoja guardada en", "Problema 1",
+                                  "Resolución:", "Soluciones", "Las siguientes masas"},
+                      LanguageRun{"ca", "Full desat a", "Problema 1", "Resolució:", "Solucions",
+                                  "Les masses següents"},
+                      LanguageRun{"en", "Sheet written to", "Problem 1", "Working:", "Answers",
+                                  "The following masses"}),
+    [](const auto& row) { return std::string(row.param.lang); });
+
+struct RefusedRun {
+    const char* name;
+    std::vector<std::string> args;
+    const char* named;  // what the one line on standard error must name
+};
+
+class WorksheetProgramRefuses : public ::testing::TestWithParam<RefusedRun> {};
+
+TEST_P(WorksheetProgramRefuses, WithExitCode2AndWritesNothing) {
+    TempFolder folder;
+    const ChildRun run = Kavo(folder, GetParam().args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_NE(run.err.find(GetParam().named), std::string::npos) << run.err;
+    EXPECT_EQ(FilesIn(folder.Out()), std::vector<std::string>{});
+}
+
+const RefusedRun kRefusedRuns[] = {
+    {"no problems", {"--worksheet", "s.pdf", "--csv", "k.csv", "--count", "0"}, "--count"},
+    {"an option we do not know", {"--worksheet", "s.pdf", "--moodle", "q.xml", "--fast"}, "--fast"},
+    {"a table in a folder that does not exist",
+     {"--worksheet", "s.pdf", "--csv", "missing/k.csv"},
+     "--csv"},
+    {"a language we do not speak", {"--worksheet", "s.pdf", "--lang", "fr"}, "--lang"},
+    {"moving systems only where none moves",
+     {"--worksheet", "s.pdf", "--moving-only", "--cases", "01", "--masses", "20:20", "--angles",
+      "45"},
+     "--moving-only"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, WorksheetProgramRefuses, ::testing::ValuesIn(kRefusedRuns),
+                         [](const auto& row) {
+                             std::string name;
+                             for (const char c : std::string(row.param.name)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(WorksheetProgram, AFileThatCannotBeWrittenLeavesNoneOfTheFiles) {
+    TempFolder folder;
+    // The CSV and the XML fit, the sheet does not.
+    RunSettings settings;
+    settings.fileSizeLimit = 20000;
+    const ChildRun run =
+        Kavo(folder, {"--worksheet", "s.pdf", "--csv", "k.csv", "--count", "40", "--seed", "1"},
+             settings);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("s.pdf"), std::string::npos) << run.err;
+    EXPECT_EQ(FilesIn(folder.Out()), std::vector<std::string>{});
+}
+
+struct AnsweredRun {
+    const char* name;
+    std::vector<std::string> args;
+    const char* startsWith;
+};
+
+class WorksheetProgramAnswers : public ::testing::TestWithParam<AnsweredRun> {};
+
+TEST_P(WorksheetProgramAnswers, OnStandardOutputWithExitCode0) {
+    TempFolder folder;
+    const ChildRun run = Kavo(folder, GetParam().args);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind(GetParam().startsWith, 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(FilesIn(folder.Out()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WorksheetProgramAnswers,
+    ::testing::Values(AnsweredRun{"help", {"--help"}, "Uso: kavo --worksheet ARCHIVO.pdf"},
+                      AnsweredRun{"help_in_English", {"--help", "--lang", "en"}, "Usage: kavo"},
+                      AnsweredRun{"version", {"--version"}, "kavo 1.0\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Any other start opens the window as before; here it ends at its first paint.
+TEST(WorksheetProgram, OtherStartsOpenTheWindow) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"engl"}, {"--lang", "en"}, {"s.pdf", "--worksheet"}}) {
+        TempFolder folder;
+        const ChildRun run =
+            Kavo(folder, args,
+                 WithEnv({{"QT_QPA_PLATFORM", "offscreen"}, {"KAVO_EXIT_AT_FIRST_PAINT", "1"}}));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(FilesIn(folder.Out()), std::vector<std::string>{});
+    }
+}
+
+}  // namespace
