@@ -22,12 +22,12 @@ class Bitmap {
 
     DirectFormat directFormat() const { return direct_; }
     // Row y (0 = top) as stored in the file; only when directFormat() is not None.
-    const std::uint8_t* directRow(std::uint32_t y) const;
+    const std::uint8_t* DirectRow(std::uint32_t y) const;
 
     // Writes row y (0 = top) as width() pixels of blue, green, red into out.
-    void rowBgr(std::uint32_t y, std::uint8_t* out) const;
+    void RowBgr(std::uint32_t y, std::uint8_t* out) const;
 
-    friend Bitmap decodeBmp(std::span<const std::uint8_t> file);
+    friend Bitmap DecodeBmp(std::span<const std::uint8_t> file);
 
   private:
     enum class Layout { Indexed1, Indexed4, Indexed8, Rle4, Rle8, Masked16, Masked32, Bgr24 };
@@ -49,10 +49,10 @@ class Bitmap {
     };
     enum class RleStop { NextRow, EndOfBitmap, EndOfData };
 
-    RleStop stepRleRow(RleCursor& cursor, std::uint8_t* out) const;
-    void scanRle();
-    const std::uint8_t* storedRow(std::uint32_t y) const;
-    void putIndex(std::uint8_t* out, std::uint32_t x, unsigned index) const;
+    RleStop StepRleRow(RleCursor& cursor, std::uint8_t* out) const;
+    void ScanRle();
+    const std::uint8_t* StoredRow(std::uint32_t y) const;
+    void PutIndex(std::uint8_t* out, std::uint32_t x, unsigned index) const;
 
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
@@ -68,6 +68,6 @@ class Bitmap {
 
 // Checks the file and returns its picture. Throws ConversionError: InvalidBitmap for a file
 // that is not an accepted bitmap, StreamRead for one shorter than its headers say.
-Bitmap decodeBmp(std::span<const std::uint8_t> file);
+Bitmap DecodeBmp(std::span<const std::uint8_t> file);
 
 }  // namespace picvert

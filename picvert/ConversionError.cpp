@@ -1,8 +1,8 @@
-#include "ConversionError.h"
+#include "picvert/ConversionError.h"
 
 namespace picvert {
 
-std::string_view kindName(ErrorKind kind) {
+std::string_view KindName(ErrorKind kind) {
     switch (kind) {
         case ErrorKind::UnknownExtension:
             return "UnknownExtension";
@@ -26,7 +26,7 @@ std::string_view kindName(ErrorKind kind) {
     return "Error";
 }
 
-__attribute__((noinline)) void fail(ErrorKind kind, std::string text) {
+__attribute__((noinline)) void Fail(ErrorKind kind, std::string text) {
     auto where = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
     throw ConversionError(kind, std::move(text), where);
 }

@@ -21,7 +21,7 @@ enum class ErrorKind {
 };
 
 // The name that stands first in the failure line.
-std::string_view kindName(ErrorKind kind);
+std::string_view KindName(ErrorKind kind);
 
 class ConversionError : public std::exception {
   public:
@@ -29,7 +29,7 @@ class ConversionError : public std::exception {
         : kind_(kind), text_(std::move(text)), codeAddress_(codeAddress) {}
     ErrorKind kind() const { return kind_; }
     const std::string& text() const { return text_; }
-    // Address of the code that raised the failure (the caller of fail()).
+    // Address of the code that raised the failure (the caller of Fail()).
     std::uintptr_t codeAddress() const { return codeAddress_; }
     const char* what() const noexcept override { return text_.c_str(); }
 
@@ -40,6 +40,6 @@ class ConversionError : public std::exception {
 };
 
 // Throws a ConversionError that records the caller's code address.
-[[noreturn]] void fail(ErrorKind kind, std::string text);
+[[noreturn]] void Fail(ErrorKind kind, std::string text);
 
 }  // namespace picvert

@@ -1,4 +1,4 @@
-#include "Converter.h"
+#include "picvert/Converter.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -12,32 +12,36 @@
 #include <string>
 #include <vector>
 
-#include "BmpDecoder.h"
-#include "ConversionError.h"
-#include "JpegCodec.h"
-#include "Messages.h"
 #include "kavo/platform/SafeFile.h"
+#include "picvert/BmpDecoder.h"
+#include "picvert/ConversionError.h"
+#include "picvert/JpegCodec.h"
+#include "picvert/Messages.h"
 
 namespace picvert {
 namespace {
 
 enum class PictureKind { Bitmap, Icon, Metafile, Jpeg };
 
-PictureKind kindForExtension(const std::string& name) {
-    std::string ext = extensionOf(name);
+PictureKind KindForExtension(const std::string& name) {
+    std::string ext = ExtensionOf(name);
     std::string lower = ext;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
-    if (lower == "bmp")
+    if (lower == "bmp") {
         return PictureKind::Bitmap;
-    if (lower == "ico")
+    }
+    if (lower == "ico") {
         return PictureKind::Icon;
-    if (lower == "wmf" || lower == "emf")
+    }
+    if (lower == "wmf" || lower == "emf") {
         return PictureKind::Metafile;
-    if (lower == "jpg" || lower == "jpeg")
+    }
+    if (lower == "jpg" || lower == "jpeg") {
         return PictureKind::Jpeg;
-    fail(ErrorKind::UnknownExtension, messages::fill(messages::kUnknownExtension, {ext}));
+    }
+    Fail(ErrorKind::UnknownExtension, messages::Fill(messages::kUnknownExtension, {ext}));
 }
 
 // The whole source file, which must be a regular file once links are followed: a device or
@@ -49,8 +53,8 @@ class SourceFile {
         // O_NONBLOCK: opening a FIFO does not wait for a writer before it is refused.
         fd_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd_ < 0 || ::fstat(fd_, &held_) != 0 || !S_ISREG(held_.st_mode)) {
-            closeFile();
-            fail(ErrorKind::FileOpen, messages::fill(messages::kCannotOpenFile, {name}));
+            CloseFile();
+            Fail(ErrorKind::FileOpen, messages::Fill(messages::kCannotOpenFile, {name}));
         }
         if (held_.st_size > 0) {
             const auto size = static_cast<std::size_t>(held_.st_size);
@@ -61,48 +65,53 @@ class SourceFile {
                 return;
             }
         }
-        readAll();
+        ReadAll();
     }
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
     ~SourceFile() {
-        if (map_ != nullptr)
+        if (map_ != nullptr) {
             ::munmap(map_, mapSize_);
-        closeFile();
+        }
+        CloseFile();
     }
 
     // Whether the name leads to this very file, under this name or another one.
-    bool isNamed(const std::string& name) const {
+    bool IsNamed(const std::string& name) const {
         struct stat named {};
         return ::stat(name.c_str(), &named) == 0 && named.st_dev == held_.st_dev &&
                named.st_ino == held_.st_ino;
     }
 
     std::span<const std::uint8_t> bytes() const {
-        if (map_ != nullptr)
+        if (map_ != nullptr) {
             return {static_cast<const std::uint8_t*>(map_), mapSize_};
+        }
         return copy_;
     }
 
   private:
-    void readAll() {
+    void ReadAll() {
         std::uint8_t chunk[65536];
         for (;;) {
             const ssize_t got = ::read(fd_, chunk, sizeof chunk);
-            if (got == 0)
+            if (got == 0) {
                 return;
+            }
             if (got < 0) {
-                if (errno == EINTR)
+                if (errno == EINTR) {
                     continue;
-                closeFile();
-                fail(ErrorKind::StreamRead, std::string(messages::kStreamReadError));
+                }
+                CloseFile();
+                Fail(ErrorKind::StreamRead, std::string(messages::kStreamReadError));
             }
             copy_.insert(copy_.end(), chunk, chunk + got);
         }
     }
-    void closeFile() {
-        if (fd_ >= 0)
+    void CloseFile() {
+        if (fd_ >= 0) {
             ::close(fd_);
+        }
         fd_ = -1;
     }
 
@@ -113,51 +122,55 @@ class SourceFile {
     std::vector<std::uint8_t> copy_;
 };
 
-[[noreturn]] void cannotCreate(const std::string& output) {
-    fail(ErrorKind::FileCreate, messages::fill(messages::kCannotCreateFile, {output}));
+[[noreturn]] void CannotCreate(const std::string& output) {
+    Fail(ErrorKind::FileCreate, messages::Fill(messages::kCannotCreateFile, {output}));
 }
 
 // The output goes through the one safe writer: an ordinary output name only ever shows a
 // complete JPEG (the main program polls for it), and an existing output that may not be
 // written stays as it is.
-void writeOutput(const std::string& output, std::span<const std::uint8_t> data) {
+void WriteOutput(const std::string& output, std::span<const std::uint8_t> data) {
     kavo::platform::SafeFileWriter file = kavo::platform::SafeFileWriter::Open(output);
-    if (!file.ok())
-        cannotCreate(output);
+    if (!file.ok()) {
+        CannotCreate(output);
+    }
     file.Write(data);
     const kavo::platform::SafeFileStatus done = file.Commit();
-    if (done.ok())
+    if (done.ok()) {
         return;
-    if (done.step == kavo::platform::SafeFileStep::Write)
-        fail(ErrorKind::StreamWrite, std::string(messages::kStreamWriteError));
-    cannotCreate(output);
+    }
+    if (done.step == kavo::platform::SafeFileStep::Write) {
+        Fail(ErrorKind::StreamWrite, std::string(messages::kStreamWriteError));
+    }
+    CannotCreate(output);
 }
 
 }  // namespace
 
-void convert(const FileNames& names) {
-    const PictureKind kind = kindForExtension(names.source);
+void Convert(const FileNames& names) {
+    const PictureKind kind = KindForExtension(names.source);
     SourceFile source(names.source);
     switch (kind) {
         case PictureKind::Bitmap: {
-            const Bitmap bitmap = decodeBmp(source.bytes());
-            const JpegData jpeg = encodeJpeg(bitmap);
-            writeOutput(names.output, jpeg.bytes());
+            const Bitmap bitmap = DecodeBmp(source.bytes());
+            const JpegData jpeg = EncodeJpeg(bitmap);
+            WriteOutput(names.output, jpeg.bytes());
             return;
         }
         case PictureKind::Jpeg:
-            checkJpegHeader(source.bytes());
+            CheckJpegHeader(source.bytes());
             // A copy onto the source itself (a hard link of it, say) has nothing to do; written
             // in place it would cut short the mapping it is read from.
-            if (!source.isNamed(names.output))
-                writeOutput(names.output, source.bytes());
+            if (!source.IsNamed(names.output)) {
+                WriteOutput(names.output, source.bytes());
+            }
             return;
         case PictureKind::Icon:
         case PictureKind::Metafile: {
             const std::string_view loaded =
                 kind == PictureKind::Icon ? messages::kIconKind : messages::kMetafileKind;
-            fail(ErrorKind::InvalidAssignment,
-                 messages::fill(messages::kCannotAssign, {loaded, messages::kJpegKind}));
+            Fail(ErrorKind::InvalidAssignment,
+                 messages::Fill(messages::kCannotAssign, {loaded, messages::kJpegKind}));
         }
     }
 }

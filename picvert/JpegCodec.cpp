@@ -1,4 +1,4 @@
-#include "JpegCodec.h"
+#include "picvert/JpegCodec.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -12,8 +12,8 @@
 #include <jerror.h>
 // clang-format on
 
-#include "ConversionError.h"
-#include "Messages.h"
+#include "picvert/ConversionError.h"
+#include "picvert/Messages.h"
 
 namespace picvert {
 
@@ -43,27 +43,27 @@ struct ErrorManager {
     int messageCode;
 };
 
-void onError(j_common_ptr cinfo) {
+void OnError(j_common_ptr cinfo) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     err->messageCode = err->pub.msg_code;
     std::longjmp(err->jump, 1);
 }
-void onMessage(j_common_ptr, int) {}  // warnings and traces are not shown
-void onOutput(j_common_ptr) {}
+void OnMessage(j_common_ptr, int) {}  // warnings and traces are not shown
+void OnOutput(j_common_ptr) {}
 
-void installErrorManager(ErrorManager& err) {
+void InstallErrorManager(ErrorManager& err) {
     jpeg_std_error(&err.pub);
-    err.pub.error_exit = onError;
-    err.pub.emit_message = onMessage;
-    err.pub.output_message = onOutput;
+    err.pub.error_exit = OnError;
+    err.pub.emit_message = OnMessage;
+    err.pub.output_message = OnOutput;
     err.messageCode = 0;
 }
 
-[[noreturn]] void jpegFailure(int messageCode) {
+[[noreturn]] void JpegFailure(int messageCode) {
     if (messageCode == JERR_OUT_OF_MEMORY) {
-        fail(ErrorKind::OutOfMemory, std::string(messages::kOutOfMemory));
+        Fail(ErrorKind::OutOfMemory, std::string(messages::kOutOfMemory));
     }
-    fail(ErrorKind::Jpeg, messages::fill(messages::kJpegError, {std::to_string(messageCode)}));
+    Fail(ErrorKind::Jpeg, messages::Fill(messages::kJpegError, {std::to_string(messageCode)}));
 }
 
 }  // namespace
@@ -73,30 +73,31 @@ struct JpegDestination {
     jpeg_destination_mgr pub;
     JpegData* out;
 
-    static void adopt(JpegData& d, std::uint8_t* block, std::size_t capacity) {
+    static void Adopt(JpegData& d, std::uint8_t* block, std::size_t capacity) {
         d.data_ = block;
         d.capacity_ = capacity;
     }
-    static void init(j_compress_ptr cinfo) {
+    static void Init(j_compress_ptr cinfo) {
         auto* self = reinterpret_cast<JpegDestination*>(cinfo->dest);
         self->pub.next_output_byte = self->out->data_;
         self->pub.free_in_buffer = self->out->capacity_;
     }
-    static boolean empty(j_compress_ptr cinfo) {
+    static boolean Empty(j_compress_ptr cinfo) {
         auto* self = reinterpret_cast<JpegDestination*>(cinfo->dest);
         JpegData& d = *self->out;
         const std::size_t used = d.capacity_;
         const std::size_t bigger = used + used / 2 + 65536;
         auto* grown = static_cast<std::uint8_t*>(std::realloc(d.data_, bigger));
-        if (grown == nullptr)
+        if (grown == nullptr) {
             ERREXIT(cinfo, JERR_OUT_OF_MEMORY);
+        }
         d.data_ = grown;
         d.capacity_ = bigger;
         self->pub.next_output_byte = grown + used;
         self->pub.free_in_buffer = bigger - used;
         return TRUE;
     }
-    static void term(j_compress_ptr cinfo) {
+    static void Term(j_compress_ptr cinfo) {
         auto* self = reinterpret_cast<JpegDestination*>(cinfo->dest);
         self->out->size_ = self->out->capacity_ - self->pub.free_in_buffer;
     }
@@ -114,11 +115,11 @@ struct CompressJob {
 };
 
 // Returns 0, or the message code of the libjpeg error that stopped it.
-int compress(CompressJob& job, bool direct, std::size_t& scratchSize) {
+int Compress(CompressJob& job, bool direct, std::size_t& scratchSize) {
     jpeg_compress_struct cinfo;
     ErrorManager err;
     cinfo.err = &err.pub;
-    installErrorManager(err);
+    InstallErrorManager(err);
     jpeg_create_compress(&cinfo);
     if (setjmp(err.jump) != 0) {
         jpeg_destroy_compress(&cinfo);
@@ -126,9 +127,9 @@ int compress(CompressJob& job, bool direct, std::size_t& scratchSize) {
     }
     const Bitmap& bmp = *job.bitmap;
     cinfo.dest = &job.destination.pub;
-    job.destination.pub.init_destination = JpegDestination::init;
-    job.destination.pub.empty_output_buffer = JpegDestination::empty;
-    job.destination.pub.term_destination = JpegDestination::term;
+    job.destination.pub.init_destination = JpegDestination::Init;
+    job.destination.pub.empty_output_buffer = JpegDestination::Empty;
+    job.destination.pub.term_destination = JpegDestination::Term;
     cinfo.image_width = bmp.width();
     cinfo.image_height = bmp.height();
     // The samples stay in the file's blue, green, red order; libjpeg reorders them itself.
@@ -141,8 +142,9 @@ int compress(CompressJob& job, bool direct, std::size_t& scratchSize) {
     if (!direct) {
         scratchSize = static_cast<std::size_t>(bmp.width()) * 3 * kRowsPerCall;
         job.scratch = static_cast<std::uint8_t*>(std::malloc(scratchSize));
-        if (job.scratch == nullptr)
+        if (job.scratch == nullptr) {
             ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
+        }
     }
     while (cinfo.next_scanline < cinfo.image_height) {
         const JDIMENSION count = std::min(kRowsPerCall, cinfo.image_height - cinfo.next_scanline);
@@ -150,10 +152,10 @@ int compress(CompressJob& job, bool direct, std::size_t& scratchSize) {
             const JDIMENSION y = cinfo.next_scanline + i;
             if (direct) {
                 // libjpeg only reads input rows; its API just lacks the const.
-                job.rows[i] = const_cast<JSAMPROW>(bmp.directRow(y));
+                job.rows[i] = const_cast<JSAMPROW>(bmp.DirectRow(y));
             } else {
                 job.rows[i] = job.scratch + static_cast<std::size_t>(i) * bmp.width() * 3;
-                bmp.rowBgr(y, job.rows[i]);
+                bmp.RowBgr(y, job.rows[i]);
             }
         }
         jpeg_write_scanlines(&cinfo, job.rows, count);
@@ -165,43 +167,46 @@ int compress(CompressJob& job, bool direct, std::size_t& scratchSize) {
 
 }  // namespace
 
-JpegData encodeJpeg(const Bitmap& bitmap) {
+JpegData EncodeJpeg(const Bitmap& bitmap) {
     JpegData out;
     // Sized up front for a detailed picture at this quality, so the block rarely grows; pages
     // that stay unwritten cost nothing.
     const std::size_t pixels = static_cast<std::size_t>(bitmap.width()) * bitmap.height();
     std::size_t capacity = pixels + pixels / 2 + 65536;
-    if (capacity > (std::size_t{1} << 34))
+    if (capacity > (std::size_t{1} << 34)) {
         capacity = std::size_t{1} << 34;
+    }
     std::uint8_t* block = static_cast<std::uint8_t*>(std::malloc(capacity));
     if (block == nullptr) {
         capacity = 65536;
         block = static_cast<std::uint8_t*>(std::malloc(capacity));
-        if (block == nullptr)
-            fail(ErrorKind::OutOfMemory, std::string(messages::kOutOfMemory));
+        if (block == nullptr) {
+            Fail(ErrorKind::OutOfMemory, std::string(messages::kOutOfMemory));
+        }
     }
-    JpegDestination::adopt(out, block, capacity);
+    JpegDestination::Adopt(out, block, capacity);
     CompressJob job{};
     job.bitmap = &bitmap;
     job.destination.out = &out;
     std::size_t scratchSize = 0;
     const bool direct = bitmap.directFormat() != Bitmap::DirectFormat::None;
-    const int code = compress(job, direct, scratchSize);
+    const int code = Compress(job, direct, scratchSize);
     std::free(job.scratch);
-    if (code != 0)
-        jpegFailure(code);
+    if (code != 0) {
+        JpegFailure(code);
+    }
     return out;
 }
 
-void checkJpegHeader(std::span<const std::uint8_t> data) {
+void CheckJpegHeader(std::span<const std::uint8_t> data) {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
     cinfo.err = &err.pub;
-    installErrorManager(err);
+    InstallErrorManager(err);
     jpeg_create_decompress(&cinfo);
     if (setjmp(err.jump) != 0) {
         jpeg_destroy_decompress(&cinfo);
-        jpegFailure(err.messageCode);
+        JpegFailure(err.messageCode);
     }
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);

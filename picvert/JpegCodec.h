@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "BmpDecoder.h"
+#include "picvert/BmpDecoder.h"
 
 namespace picvert {
 
@@ -30,10 +30,10 @@ class JpegData {
 
 // Compresses the bitmap as a baseline JPEG at quality 90 (YCbCr, 2x2 luminance sampling,
 // standard Huffman tables, accurate integer DCT, JFIF header). Throws ConversionError.
-JpegData encodeJpeg(const Bitmap& bitmap);
+JpegData EncodeJpeg(const Bitmap& bitmap);
 
 // Parses the header of JPEG data without decoding it; a header the library refuses throws
 // ConversionError with "JPEG error #<message code>".
-void checkJpegHeader(std::span<const std::uint8_t> data);
+void CheckJpegHeader(std::span<const std::uint8_t> data);
 
 }  // namespace picvert

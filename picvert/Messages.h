@@ -27,7 +27,7 @@ inline constexpr std::string_view kMetafileKind = "metafile";
 inline constexpr std::string_view kJpegKind = "JPEG image";
 
 // Fills the %s, %d and %p fields of a pattern in order with ready-made texts.
-inline std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+inline std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
     std::string out;
     auto next = values.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {

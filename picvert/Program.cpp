@@ -1,4 +1,4 @@
-#include "Program.h"
+#include "picvert/Program.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <new>
 
-#include "CommandLine.h"
-#include "ConversionError.h"
-#include "Converter.h"
-#include "Messages.h"
+#include "picvert/CommandLine.h"
+#include "picvert/ConversionError.h"
+#include "picvert/Converter.h"
+#include "picvert/Messages.h"
 
 namespace picvert {
 namespace {
 
-std::string moduleName(const char* programPath) {
+std::string ModuleName(const char* programPath) {
     char path[4096];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
     std::string full = n > 0 ? std::string(path, static_cast<std::size_t>(n))
@@ -25,7 +25,7 @@ std::string moduleName(const char* programPath) {
 }
 
 // The address as an offset into the executable, so it stays the same from run to run.
-std::string addressText(std::uintptr_t address) {
+std::string AddressText(std::uintptr_t address) {
     Dl_info info{};
     if (::dladdr(reinterpret_cast<void*>(address), &info) != 0 && info.dli_fbase != nullptr) {
         address -= reinterpret_cast<std::uintptr_t>(info.dli_fbase);
@@ -35,15 +35,15 @@ std::string addressText(std::uintptr_t address) {
     return text;
 }
 
-std::string failureLine(const std::string& module, ErrorKind kind, const std::string& text,
+std::string FailureLine(const std::string& module, ErrorKind kind, const std::string& text,
                         std::uintptr_t address) {
     const bool hasDot = !text.empty() && text.back() == '.';
-    return messages::fill(messages::kFailure,
-                          {kindName(kind), module, addressText(address), text, hasDot ? "" : "."}) +
+    return messages::Fill(messages::kFailure,
+                          {KindName(kind), module, AddressText(address), text, hasDot ? "" : "."}) +
            "\n";
 }
 
-int reportFailure(const std::string& line, std::FILE* out) {
+int ReportFailure(const std::string& line, std::FILE* out) {
     std::fputs(line.c_str(), out);
     std::fflush(out);
     return 1;
@@ -51,16 +51,18 @@ int reportFailure(const std::string& line, std::FILE* out) {
 
 // The line that answers a name typed in the dialogue, without its line end; empty when
 // nothing was typed or in ended.
-std::string typedLine(std::FILE* in) {
+std::string TypedLine(std::FILE* in) {
     char* typed = nullptr;
     std::size_t capacity = 0;
     const ssize_t length = ::getline(&typed, &capacity, in);
     std::string line = length > 0 ? std::string(typed, static_cast<std::size_t>(length)) : "";
     std::free(typed);
-    if (!line.empty() && line.back() == '\n')
+    if (!line.empty() && line.back() == '\n') {
         line.pop_back();
-    if (!line.empty() && line.back() == '\r')
+    }
+    if (!line.empty() && line.back() == '\r') {
         line.pop_back();
+    }
     return line;
 }
 
@@ -77,7 +79,7 @@ BusErrorReport busError;
 
 }  // namespace
 
-int runPicvert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out,
+int RunPicvert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out,
                const char* programPath) {
     FileNames names;
     if (arguments.empty()) {
@@ -85,32 +87,33 @@ int runPicvert(const std::vector<std::string>& arguments, std::FILE* in, std::FI
         std::fputc('\n', out);
         std::fwrite(messages::kPrompt.data(), 1, messages::kPrompt.size(), out);
         std::fflush(out);
-        const std::string line = typedLine(in);
-        if (line.empty())
+        const std::string line = TypedLine(in);
+        if (line.empty()) {
             return 0;
-        names = namesFromTypedBase(line);
+        }
+        names = NamesFromTypedBase(line);
     } else {
-        names = namesFromArguments(arguments);
+        names = NamesFromArguments(arguments);
     }
 
     try {
-        convert(names);
+        Convert(names);
     } catch (const ConversionError& e) {
-        return reportFailure(
-            failureLine(moduleName(programPath), e.kind(), e.text(), e.codeAddress()), out);
+        return ReportFailure(
+            FailureLine(ModuleName(programPath), e.kind(), e.text(), e.codeAddress()), out);
     } catch (const std::bad_alloc&) {
-        return reportFailure(failureLine(moduleName(programPath), ErrorKind::OutOfMemory,
+        return ReportFailure(FailureLine(ModuleName(programPath), ErrorKind::OutOfMemory,
                                          std::string(messages::kOutOfMemory),
-                                         reinterpret_cast<std::uintptr_t>(&convert)),
+                                         reinterpret_cast<std::uintptr_t>(&Convert)),
                              out);
     }
     return 0;
 }
 
-void prepareBusErrorReport(int fd) {
+void PrepareBusErrorReport(int fd) {
     const std::string line =
-        failureLine("\x01", ErrorKind::StreamRead, std::string(messages::kStreamReadError),
-                    reinterpret_cast<std::uintptr_t>(&picvertReportBusError));
+        FailureLine("\x01", ErrorKind::StreamRead, std::string(messages::kStreamReadError),
+                    reinterpret_cast<std::uintptr_t>(&PicvertReportBusError));
     const std::size_t cut = line.find('\x01');
     const std::string head = line.substr(0, cut);
     const std::string tail = line.substr(cut + 1);
@@ -121,14 +124,15 @@ void prepareBusErrorReport(int fd) {
 
 }  // namespace picvert
 
-extern "C" void picvertReportBusError(int) {
+extern "C" void PicvertReportBusError(int) {
     using picvert::busError;
     char path[4096];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
     const char* name = path;
     for (ssize_t i = 0; i < n; ++i) {
-        if (path[i] == '/')
+        if (path[i] == '/') {
             name = path + i + 1;
+        }
     }
     const auto nameLength = n > 0 ? static_cast<std::size_t>(path + n - name) : 0;
     bool ok = ::write(busError.fd, busError.head, busError.headLength) >= 0;

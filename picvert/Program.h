@@ -13,14 +13,14 @@ namespace picvert {
 // the arguments, the program's own name not included. A failure writes the failure line to
 // out. Returns the exit status: 0, or 1 after a failure. programPath names the module in
 // that line only when /proc/self/exe cannot be read.
-int runPicvert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out,
+int RunPicvert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out,
                const char* programPath = nullptr);
 
-// Makes the failure line that reportBusError writes to fd: a source file cut short by someone
-// else while it is mapped raises SIGBUS and is reported like any other short file.
-void prepareBusErrorReport(int fd);
+// Makes the failure line that PicvertReportBusError writes to fd: a source file cut short by
+// someone else while it is mapped raises SIGBUS and is reported like any other short file.
+void PrepareBusErrorReport(int fd);
 
 }  // namespace picvert
 
 // The SIGBUS handler: writes the line prepared above and ends the process with status 1.
-extern "C" void picvertReportBusError(int);
+extern "C" void PicvertReportBusError(int);

@@ -8,16 +8,17 @@
 
 namespace {
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
         out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
 }
 
 struct Pixel {
     std::uint8_t r, g, b;
 };
 
-Pixel photo(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
+Pixel Photo(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
             std::uint32_t& seed) {
     seed = seed * 1103515245u + 12345u;
     const int noise = static_cast<int>(seed >> 26) - 32;
@@ -27,22 +28,26 @@ Pixel photo(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
             clamp(static_cast<int>((x ^ y) & 255) / 2 + 64 + noise / 2)};
 }
 
-Pixel flat(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h) {
+Pixel Flat(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h) {
     const std::uint32_t u = x * 302 / w;
     const std::uint32_t v = y * 191 / h;
-    if (u > 40 && u < 120 && v > 100 && v < 140)
+    if (u > 40 && u < 120 && v > 100 && v < 140) {
         return {200, 40, 40};
-    if (u > 180 && u < 260 && v > 60 && v < 100)
+    }
+    if (u > 180 && u < 260 && v > 60 && v < 100) {
         return {40, 40, 200};
-    if (u + v == 200 || v == 150)
+    }
+    if (u + v == 200 || v == 150) {
         return {0, 0, 0};
+    }
     return {255, 255, 255};
 }
 
-bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
+    if (f == nullptr) {
         return false;
+    }
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
@@ -59,23 +64,27 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         unsigned w = 0;
         unsigned h = 0;
-        if (std::sscanf(argv[i], "%ux%u", &w, &h) == 2)
+        if (std::sscanf(argv[i], "%ux%u", &w, &h) == 2) {
             sizes.emplace_back(w, h);
+        }
     }
-    if (sizes.empty())
+    if (sizes.empty()) {
         sizes = {{302, 191}, {2000, 2000}, {8000, 8000}};
+    }
     for (const auto& [w, h] : sizes) {
         for (const std::string kind : {"photo", "flat"}) {
             const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) / 4 * 4;
             std::vector<std::uint8_t> bmp = {'B', 'M'};
-            put32(bmp, static_cast<std::uint32_t>(54 + stride * h));
-            put32(bmp, 0);
-            put32(bmp, 54);
-            for (std::uint32_t v : {40u, w, h})
-                put32(bmp, v);
+            Put32(bmp, static_cast<std::uint32_t>(54 + stride * h));
+            Put32(bmp, 0);
+            Put32(bmp, 54);
+            for (std::uint32_t v : {40u, w, h}) {
+                Put32(bmp, v);
+            }
             bmp.insert(bmp.end(), {1, 0, 24, 0});
-            for (int i = 0; i < 6; ++i)
-                put32(bmp, 0);
+            for (int i = 0; i < 6; ++i) {
+                Put32(bmp, 0);
+            }
             const std::string head =
                 "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
             std::vector<std::uint8_t> ppm(head.begin(), head.end());
@@ -85,7 +94,7 @@ int main(int argc, char** argv) {
             for (std::uint32_t y = 0; y < h; ++y) {
                 std::uint8_t* row = &bmp[54 + stride * (h - 1 - y)];
                 for (std::uint32_t x = 0; x < w; ++x) {
-                    const Pixel p = kind == "photo" ? photo(x, y, w, h, seed) : flat(x, y, w, h);
+                    const Pixel p = kind == "photo" ? Photo(x, y, w, h, seed) : Flat(x, y, w, h);
                     row[x * 3] = p.b;
                     row[x * 3 + 1] = p.g;
                     row[x * 3 + 2] = p.r;
@@ -94,7 +103,7 @@ int main(int argc, char** argv) {
             }
             const std::string base =
                 folder + "/" + kind + "_" + std::to_string(w) + "x" + std::to_string(h);
-            if (!write(base + ".bmp", bmp) || !write(base + ".ppm", ppm)) {
+            if (!Write(base + ".bmp", bmp) || !Write(base + ".ppm", ppm)) {
                 std::fprintf(stderr, "cannot write %s\n", base.c_str());
                 return 1;
             }

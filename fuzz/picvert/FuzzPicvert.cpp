@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "BmpDecoder.h"
-#include "ConversionError.h"
-#include "Program.h"
+#include "picvert/BmpDecoder.h"
+#include "picvert/ConversionError.h"
+#include "picvert/Program.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ bool IsWholeJpeg(const std::string& path) {
 
 bool TooLarge(std::span<const std::uint8_t> bytes) {
     try {
-        const picvert::Bitmap bitmap = picvert::decodeBmp(bytes);
+        const picvert::Bitmap bitmap = picvert::DecodeBmp(bytes);
         return std::uint64_t{bitmap.width()} * bitmap.height() > kPixelBudget;
     } catch (const picvert::ConversionError&) {
         return false;  // refused: the tool's failure path is what runs
@@ -131,23 +131,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     said.clear();
-    const int status = picvert::runPicvert({source, output}, in, out, "fuzz_picvert");
+    const int status = picvert::RunPicvert({source, output}, in, out, "fuzz_picvert");
     std::fflush(out);
 
     const std::vector<std::string> left = Leftovers();
     if (status == 0) {
         // A whole JPEG under the output name and nothing else.
-        if (!said.empty() || left.size() != 1 || left[0] != "out.jpg" || !IsWholeJpeg(output))
+        if (!said.empty() || left.size() != 1 || left[0] != "out.jpg" || !IsWholeJpeg(output)) {
             __builtin_trap();
+        }
     } else {
         // One failure line, and no output or temporary file.
         if (status != 1 || !said.starts_with("Exception ") || !said.ends_with("\n") ||
-            !left.empty())
+            !left.empty()) {
             __builtin_trap();
+        }
     }
     ::unlink(output.c_str());
     ::unlink(source.c_str());
-    if (HoldsAFileOfTheFolder())
+    if (HoldsAFileOfTheFolder()) {
         __builtin_trap();  // a descriptor or a mapping of the run was not given back
+    }
     return 0;
 }

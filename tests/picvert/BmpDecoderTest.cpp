@@ -5,14 +5,14 @@
 #include <functional>
 #include <ostream>
 
-#include "BmpDecoder.h"
-#include "ConversionError.h"
 #include "TestImages.h"
+#include "picvert/BmpDecoder.h"
+#include "picvert/ConversionError.h"
 
 namespace picvert {
 namespace test {
 void PrintTo(BmpKind kind, std::ostream* out) {
-    *out << kindName(kind);
+    *out << KindName(kind);
 }
 }  // namespace test
 
@@ -23,9 +23,9 @@ using test::Picture;
 using test::RawBmp;
 using test::Rgb;
 
-std::vector<Rgb> decodedRow(const Bitmap& bmp, std::uint32_t y) {
+std::vector<Rgb> DecodedRow(const Bitmap& bmp, std::uint32_t y) {
     std::vector<std::uint8_t> bgr(static_cast<std::size_t>(bmp.width()) * 3);
-    bmp.rowBgr(y, bgr.data());
+    bmp.RowBgr(y, bgr.data());
     std::vector<Rgb> row;
     for (std::size_t x = 0; x < bmp.width(); ++x) {
         row.push_back({bgr[x * 3 + 2], bgr[x * 3 + 1], bgr[x * 3]});
@@ -33,17 +33,18 @@ std::vector<Rgb> decodedRow(const Bitmap& bmp, std::uint32_t y) {
     return row;
 }
 
-std::vector<Rgb> pictureRow(const Picture& p, std::uint32_t y) {
+std::vector<Rgb> PictureRow(const Picture& p, std::uint32_t y) {
     return {p.pixels.begin() + y * p.width, p.pixels.begin() + (y + 1) * p.width};
 }
 
 // What decoding a file gives: OK, or the failure's kind.
-std::optional<ErrorKind> failureOf(const std::vector<std::uint8_t>& file) {
+std::optional<ErrorKind> FailureOf(const std::vector<std::uint8_t>& file) {
     try {
-        Bitmap bmp = decodeBmp(file);
+        Bitmap bmp = DecodeBmp(file);
         std::vector<std::uint8_t> row(static_cast<std::size_t>(bmp.width()) * 3);
-        for (std::uint32_t y = 0; y < bmp.height(); ++y)
-            bmp.rowBgr(y, row.data());
+        for (std::uint32_t y = 0; y < bmp.height(); ++y) {
+            bmp.RowBgr(y, row.data());
+        }
         return std::nullopt;
     } catch (const ConversionError& e) {
         return e.kind();
@@ -53,28 +54,29 @@ std::optional<ErrorKind> failureOf(const std::vector<std::uint8_t>& file) {
 class EveryKind : public ::testing::TestWithParam<BmpKind> {
   protected:
     Picture picture() const {
-        const unsigned bits = test::kindBits(GetParam());
+        const unsigned bits = test::KindBits(GetParam());
         // An odd width, so that rows carry padding and nibbles or bits stop mid-byte.
-        return bits > 8 ? test::photoLike(37, 11)
-                        : test::fewColours(37, 11, bits == 1 ? 2 : 1u << bits);
+        return bits > 8 ? test::PhotoLike(37, 11)
+                        : test::FewColours(37, 11, bits == 1 ? 2 : 1u << bits);
     }
 };
 
 TEST_P(EveryKind, GivesThePicturesPixelsTopRowFirst) {
     const Picture p = picture();
-    const auto file = test::bmpFile(p, GetParam());
-    const Bitmap bmp = decodeBmp(file);
+    const auto file = test::BmpFile(p, GetParam());
+    const Bitmap bmp = DecodeBmp(file);
     ASSERT_EQ(bmp.width(), p.width);
     ASSERT_EQ(bmp.height(), p.height);
     for (std::uint32_t y = 0; y < p.height; ++y) {
-        EXPECT_EQ(decodedRow(bmp, y), pictureRow(p, y)) << "row " << y;
+        EXPECT_EQ(DecodedRow(bmp, y), PictureRow(p, y)) << "row " << y;
     }
     // Rows that go to the encoder unchanged must hold the same pixels.
-    if (bmp.directFormat() == Bitmap::DirectFormat::None)
+    if (bmp.directFormat() == Bitmap::DirectFormat::None) {
         return;
+    }
     const std::size_t step = bmp.directFormat() == Bitmap::DirectFormat::Bgr24 ? 3 : 4;
     for (std::uint32_t y = 0; y < p.height; ++y) {
-        const std::uint8_t* row = bmp.directRow(y);
+        const std::uint8_t* row = bmp.DirectRow(y);
         for (std::uint32_t x = 0; x < p.width; ++x) {
             const Rgb c{row[x * step + 2], row[x * step + 1], row[x * step]};
             ASSERT_EQ(c, p.at(x, y)) << x << "," << y;
@@ -83,10 +85,10 @@ TEST_P(EveryKind, GivesThePicturesPixelsTopRowFirst) {
 }
 
 TEST_P(EveryKind, EveryTruncationFailsCleanly) {
-    const auto file = test::bmpFile(picture(), GetParam());
+    const auto file = test::BmpFile(picture(), GetParam());
     for (std::size_t size = 0; size < file.size(); ++size) {
         const std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<long>(size));
-        const auto failure = failureOf(cut);
+        const auto failure = FailureOf(cut);
         ASSERT_TRUE(failure.has_value()) << "cut at " << size;
         EXPECT_TRUE(*failure == ErrorKind::StreamRead || *failure == ErrorKind::InvalidBitmap)
             << "cut at " << size;
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Bitmaps, EveryKind,
                                            BmpKind::Indexed4, BmpKind::Indexed1, BmpKind::Rle8,
                                            BmpKind::Rle4, BmpKind::Core24, BmpKind::Core8,
                                            BmpKind::Core1),
-                         [](const auto& row) { return test::kindName(row.param); });
+                         [](const auto& row) { return test::KindName(row.param); });
 
 TEST(BmpDecoder, SixteenBitRowsScaleEachMaskToFullRange) {
     // 5-6-5 masks: white, pure red, pure green, pure blue, and a mid green (32 of 63).
@@ -116,9 +118,9 @@ TEST(BmpDecoder, SixteenBitRowsScaleEachMaskToFullRange) {
     }
     raw.pixels.resize(12, 0);
     const auto file = raw.bytes();
-    const Bitmap bmp = decodeBmp(file);
+    const Bitmap bmp = DecodeBmp(file);
     EXPECT_EQ(
-        decodedRow(bmp, 0),
+        DecodedRow(bmp, 0),
         (std::vector<Rgb>{{255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 130, 0}}));
 }
 
@@ -129,7 +131,7 @@ TEST(BmpDecoder, SixteenBitsWithoutMasksAreFiveFiveFive) {
     raw.bits = 16;
     raw.pixels = {0x00, 0x7C, 0x1F, 0x00};  // red, blue
     const auto file = raw.bytes();
-    EXPECT_EQ(decodedRow(decodeBmp(file), 0), (std::vector<Rgb>{{255, 0, 0}, {0, 0, 255}}));
+    EXPECT_EQ(DecodedRow(DecodeBmp(file), 0), (std::vector<Rgb>{{255, 0, 0}, {0, 0, 255}}));
 }
 
 TEST(BmpDecoder, IndexBeyondThePaletteIsBlack) {
@@ -140,11 +142,11 @@ TEST(BmpDecoder, IndexBeyondThePaletteIsBlack) {
     raw.palette = {10, 20, 30, 0, 40, 50, 60, 0};
     raw.pixels = {1, 7, 255, 0};
     const auto file = raw.bytes();
-    EXPECT_EQ(decodedRow(decodeBmp(file), 0),
+    EXPECT_EQ(DecodedRow(DecodeBmp(file), 0),
               (std::vector<Rgb>{{60, 50, 40}, {0, 0, 0}, {0, 0, 0}}));
 }
 
-RawBmp rle8(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> stream) {
+RawBmp Rle8(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> stream) {
     RawBmp raw;
     raw.width = width;
     raw.height = height;
@@ -158,21 +160,21 @@ RawBmp rle8(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> s
 
 TEST(BmpDecoder, RleSkippedPixelsTakePaletteEntryZero) {
     // Bottom row: one pixel of 1, then a delta 2 right and 1 up; top row: then one pixel of 2.
-    const auto file = rle8(4, 3, {1, 1, 0, 2, 2, 1, 1, 2, 0, 1}).bytes();
-    const Bitmap bmp = decodeBmp(file);
+    const auto file = Rle8(4, 3, {1, 1, 0, 2, 2, 1, 1, 2, 0, 1}).bytes();
+    const Bitmap bmp = DecodeBmp(file);
     const Rgb zero{9, 0, 0};
     const Rgb one{0, 9, 0};
     const Rgb two{0, 0, 9};
-    EXPECT_EQ(decodedRow(bmp, 2), (std::vector<Rgb>{one, zero, zero, zero}));
-    EXPECT_EQ(decodedRow(bmp, 1), (std::vector<Rgb>{zero, zero, zero, two}));
-    EXPECT_EQ(decodedRow(bmp, 0), (std::vector<Rgb>{zero, zero, zero, zero}));
+    EXPECT_EQ(DecodedRow(bmp, 2), (std::vector<Rgb>{one, zero, zero, zero}));
+    EXPECT_EQ(DecodedRow(bmp, 1), (std::vector<Rgb>{zero, zero, zero, two}));
+    EXPECT_EQ(DecodedRow(bmp, 0), (std::vector<Rgb>{zero, zero, zero, zero}));
 }
 
 TEST(BmpDecoder, RleWithoutEndMarkerIsAcceptedOnlyWhenEveryRowIsCoded) {
-    EXPECT_EQ(failureOf(rle8(2, 2, {2, 1, 0, 0, 2, 1, 0, 0}).bytes()), std::nullopt);
-    EXPECT_EQ(failureOf(rle8(2, 2, {2, 1, 0, 0, 2, 1}).bytes()), std::nullopt);
-    EXPECT_EQ(failureOf(rle8(2, 2, {2, 1, 0, 0}).bytes()), ErrorKind::StreamRead);
-    EXPECT_EQ(failureOf(rle8(2, 2, {2, 1, 0, 0, 1, 1}).bytes()), ErrorKind::StreamRead);
+    EXPECT_EQ(FailureOf(Rle8(2, 2, {2, 1, 0, 0, 2, 1, 0, 0}).bytes()), std::nullopt);
+    EXPECT_EQ(FailureOf(Rle8(2, 2, {2, 1, 0, 0, 2, 1}).bytes()), std::nullopt);
+    EXPECT_EQ(FailureOf(Rle8(2, 2, {2, 1, 0, 0}).bytes()), ErrorKind::StreamRead);
+    EXPECT_EQ(FailureOf(Rle8(2, 2, {2, 1, 0, 0, 1, 1}).bytes()), ErrorKind::StreamRead);
 }
 
 TEST(BmpDecoder, HugeDimensionsInATinyFileFailAtOnce) {
@@ -181,11 +183,11 @@ TEST(BmpDecoder, HugeDimensionsInATinyFileFailAtOnce) {
     raw.height = 2'000'000;
     raw.bits = 24;
     raw.pixels = {1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(failureOf(raw.bytes()), ErrorKind::StreamRead);
+    EXPECT_EQ(FailureOf(raw.bytes()), ErrorKind::StreamRead);
     raw.width = 0x7FFFFFFF;
     raw.height = -0x7FFFFFFF - 1;
     raw.bits = 32;
-    EXPECT_EQ(failureOf(raw.bytes()), ErrorKind::StreamRead);
+    EXPECT_EQ(FailureOf(raw.bytes()), ErrorKind::StreamRead);
 }
 
 struct Malformed {
@@ -198,7 +200,7 @@ void PrintTo(const Malformed& row, std::ostream* out) {
     *out << row.name;
 }
 
-RawBmp small8() {
+RawBmp Small8() {
     RawBmp raw;  // 4 x 2, 8 bits, two colours
     raw.coloursUsed = 2;
     raw.palette = {0, 0, 0, 0, 255, 255, 255, 0};
@@ -206,7 +208,7 @@ RawBmp small8() {
     return raw;
 }
 
-RawBmp small32(std::vector<std::uint32_t> masks) {
+RawBmp Small32(std::vector<std::uint32_t> masks) {
     RawBmp raw;
     raw.width = 2;
     raw.height = 1;
@@ -217,7 +219,7 @@ RawBmp small32(std::vector<std::uint32_t> masks) {
     return raw;
 }
 
-std::vector<std::uint8_t> with(RawBmp raw, const std::function<void(RawBmp&)>& change) {
+std::vector<std::uint8_t> With(RawBmp raw, const std::function<void(RawBmp&)>& change) {
     change(raw);
     return raw.bytes();
 }
@@ -226,89 +228,89 @@ const Malformed kMalformed[] = {
     {"empty_file", [] { return std::vector<std::uint8_t>{}; }, ErrorKind::StreamRead},
     {"wrong_signature",
      [] {
-         auto f = small8().bytes();
+         auto f = Small8().bytes();
          f[1] = 'A';
          return f;
      },
      ErrorKind::InvalidBitmap},
     {"png_signature", [] { return std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10}; },
      ErrorKind::InvalidBitmap},
-    {"header_size_0", [] { return with(small8(), [](RawBmp& r) { r.headerSize = 0; }); },
+    {"header_size_0", [] { return With(Small8(), [](RawBmp& r) { r.headerSize = 0; }); },
      ErrorKind::InvalidBitmap},
-    {"header_size_64", [] { return with(small8(), [](RawBmp& r) { r.headerSize = 64; }); },
+    {"header_size_64", [] { return With(Small8(), [](RawBmp& r) { r.headerSize = 64; }); },
      ErrorKind::InvalidBitmap},
-    {"header_size_108", [] { return with(small8(), [](RawBmp& r) { r.headerSize = 108; }); },
+    {"header_size_108", [] { return With(Small8(), [](RawBmp& r) { r.headerSize = 108; }); },
      ErrorKind::InvalidBitmap},
     {"header_size_huge",
-     [] { return with(small8(), [](RawBmp& r) { r.headerSize = 0xFFFFFFF0; }); },
+     [] { return With(Small8(), [](RawBmp& r) { r.headerSize = 0xFFFFFFF0; }); },
      ErrorKind::InvalidBitmap},
-    {"planes_0", [] { return with(small8(), [](RawBmp& r) { r.planes = 0; }); },
+    {"planes_0", [] { return With(Small8(), [](RawBmp& r) { r.planes = 0; }); },
      ErrorKind::InvalidBitmap},
-    {"planes_2", [] { return with(small8(), [](RawBmp& r) { r.planes = 2; }); },
+    {"planes_2", [] { return With(Small8(), [](RawBmp& r) { r.planes = 2; }); },
      ErrorKind::InvalidBitmap},
-    {"bits_0", [] { return with(small8(), [](RawBmp& r) { r.bits = 0; }); },
+    {"bits_0", [] { return With(Small8(), [](RawBmp& r) { r.bits = 0; }); },
      ErrorKind::InvalidBitmap},
-    {"bits_2", [] { return with(small8(), [](RawBmp& r) { r.bits = 2; }); },
+    {"bits_2", [] { return With(Small8(), [](RawBmp& r) { r.bits = 2; }); },
      ErrorKind::InvalidBitmap},
-    {"bits_3", [] { return with(small8(), [](RawBmp& r) { r.bits = 3; }); },
+    {"bits_3", [] { return With(Small8(), [](RawBmp& r) { r.bits = 3; }); },
      ErrorKind::InvalidBitmap},
-    {"bits_64", [] { return with(small8(), [](RawBmp& r) { r.bits = 64; }); },
+    {"bits_64", [] { return With(Small8(), [](RawBmp& r) { r.bits = 64; }); },
      ErrorKind::InvalidBitmap},
     {"rle8_with_4_bits",
      [] {
-         return with(small8(), [](RawBmp& r) {
+         return With(Small8(), [](RawBmp& r) {
              r.compression = 1;
              r.bits = 4;
          });
      },
      ErrorKind::InvalidBitmap},
-    {"rle4_with_8_bits", [] { return with(small8(), [](RawBmp& r) { r.compression = 2; }); },
+    {"rle4_with_8_bits", [] { return With(Small8(), [](RawBmp& r) { r.compression = 2; }); },
      ErrorKind::InvalidBitmap},
-    {"masks_with_8_bits", [] { return with(small8(), [](RawBmp& r) { r.compression = 3; }); },
+    {"masks_with_8_bits", [] { return With(Small8(), [](RawBmp& r) { r.compression = 3; }); },
      ErrorKind::InvalidBitmap},
     {"masks_with_24_bits",
      [] {
-         return with(small32({0xFF0000, 0xFF00, 0xFF}), [](RawBmp& r) { r.bits = 24; });
+         return With(Small32({0xFF0000, 0xFF00, 0xFF}), [](RawBmp& r) { r.bits = 24; });
      },
      ErrorKind::InvalidBitmap},
-    {"compression_jpeg", [] { return with(small8(), [](RawBmp& r) { r.compression = 4; }); },
+    {"compression_jpeg", [] { return With(Small8(), [](RawBmp& r) { r.compression = 4; }); },
      ErrorKind::InvalidBitmap},
     {"compression_unknown",
-     [] { return with(small8(), [](RawBmp& r) { r.compression = 0x7FFF; }); },
+     [] { return With(Small8(), [](RawBmp& r) { r.compression = 0x7FFF; }); },
      ErrorKind::InvalidBitmap},
     {"rle8_top_down",
      [] {
-         return rle8(2, -1, {2, 1, 0, 1}).bytes();
+         return Rle8(2, -1, {2, 1, 0, 1}).bytes();
      },
      ErrorKind::InvalidBitmap},
-    {"width_0", [] { return with(small8(), [](RawBmp& r) { r.width = 0; }); },
+    {"width_0", [] { return With(Small8(), [](RawBmp& r) { r.width = 0; }); },
      ErrorKind::InvalidBitmap},
-    {"height_0", [] { return with(small8(), [](RawBmp& r) { r.height = 0; }); },
+    {"height_0", [] { return With(Small8(), [](RawBmp& r) { r.height = 0; }); },
      ErrorKind::InvalidBitmap},
-    {"width_negative", [] { return with(small8(), [](RawBmp& r) { r.width = -4; }); },
+    {"width_negative", [] { return With(Small8(), [](RawBmp& r) { r.width = -4; }); },
      ErrorKind::InvalidBitmap},
-    {"width_most_negative", [] { return with(small8(), [](RawBmp& r) { r.width = INT32_MIN; }); },
+    {"width_most_negative", [] { return With(Small8(), [](RawBmp& r) { r.width = INT32_MIN; }); },
      ErrorKind::InvalidBitmap},
-    {"height_most_negative", [] { return with(small8(), [](RawBmp& r) { r.height = INT32_MIN; }); },
+    {"height_most_negative", [] { return With(Small8(), [](RawBmp& r) { r.height = INT32_MIN; }); },
      ErrorKind::StreamRead},
-    {"rows_missing", [] { return with(small8(), [](RawBmp& r) { r.height = 3; }); },
+    {"rows_missing", [] { return With(Small8(), [](RawBmp& r) { r.height = 3; }); },
      ErrorKind::StreamRead},
     {"data_offset_beyond_file",
-     [] { return with(small8(), [](RawBmp& r) { r.dataOffset = 0x7FFFFFFF; }); },
+     [] { return With(Small8(), [](RawBmp& r) { r.dataOffset = 0x7FFFFFFF; }); },
      ErrorKind::StreamRead},
     {"data_offset_inside_headers",
-     [] { return with(small8(), [](RawBmp& r) { r.dataOffset = 20; }); }, ErrorKind::InvalidBitmap},
+     [] { return With(Small8(), [](RawBmp& r) { r.dataOffset = 20; }); }, ErrorKind::InvalidBitmap},
     {"data_offset_inside_palette",
-     [] { return with(small8(), [](RawBmp& r) { r.dataOffset = 58; }); }, ErrorKind::InvalidBitmap},
+     [] { return With(Small8(), [](RawBmp& r) { r.dataOffset = 58; }); }, ErrorKind::InvalidBitmap},
     {"palette_count_beyond_depth",
-     [] { return with(small8(), [](RawBmp& r) { r.coloursUsed = 257; }); },
+     [] { return With(Small8(), [](RawBmp& r) { r.coloursUsed = 257; }); },
      ErrorKind::InvalidBitmap},
     {"palette_count_absurd",
-     [] { return with(small8(), [](RawBmp& r) { r.coloursUsed = 0xFFFFFFFF; }); },
+     [] { return With(Small8(), [](RawBmp& r) { r.coloursUsed = 0xFFFFFFFF; }); },
      ErrorKind::InvalidBitmap},
     {"palette_truncated",
      [] {
-         return with(small8(), [](RawBmp& r) {
+         return With(Small8(), [](RawBmp& r) {
              r.coloursUsed = 200;
              r.pixels.clear();
          });
@@ -316,57 +318,57 @@ const Malformed kMalformed[] = {
      ErrorKind::StreamRead},
     {"rle_run_past_row",
      [] {
-         return rle8(4, 2, {5, 1, 0, 1}).bytes();
+         return Rle8(4, 2, {5, 1, 0, 1}).bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_runs_add_up_past_row",
      [] {
-         return rle8(4, 2, {3, 1, 2, 1, 0, 1}).bytes();
+         return Rle8(4, 2, {3, 1, 2, 1, 0, 1}).bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_absolute_past_row",
      [] {
-         return rle8(4, 2, {0, 5, 1, 2, 1, 2, 1, 0, 0, 1}).bytes();
+         return Rle8(4, 2, {0, 5, 1, 2, 1, 2, 1, 0, 0, 1}).bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_delta_past_row",
      [] {
-         return rle8(4, 2, {0, 2, 5, 0, 0, 1}).bytes();
+         return Rle8(4, 2, {0, 2, 5, 0, 0, 1}).bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_delta_past_image",
      [] {
-         return rle8(4, 2, {0, 2, 0, 2, 0, 1}).bytes();
+         return Rle8(4, 2, {0, 2, 0, 2, 0, 1}).bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_end_of_line_past_image",
      [] {
-         return rle8(4, 1, {0, 0, 0, 0, 0, 1}).bytes();
+         return Rle8(4, 1, {0, 0, 0, 0, 0, 1}).bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_run_above_image",
      [] {
-         return rle8(4, 1, {0, 0, 1, 1, 0, 1}).bytes();
+         return Rle8(4, 1, {0, 0, 1, 1, 0, 1}).bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_delta_cut_short",
      [] {
-         return rle8(4, 2, {0, 2, 1}).bytes();
+         return Rle8(4, 2, {0, 2, 1}).bytes();
      },
      ErrorKind::StreamRead},
     {"rle_absolute_cut_short",
      [] {
-         return rle8(4, 2, {0, 4, 1, 1}).bytes();
+         return Rle8(4, 2, {0, 4, 1, 1}).bytes();
      },
      ErrorKind::StreamRead},
     {"rle_size_beyond_file",
      [] {
-         return with(rle8(4, 2, {0, 1}), [](RawBmp& r) { r.imageSize = 100; });
+         return With(Rle8(4, 2, {0, 1}), [](RawBmp& r) { r.imageSize = 100; });
      },
      ErrorKind::StreamRead},
     {"rle4_run_past_row",
      [] {
-         return with(rle8(3, 1, {4, 0x12, 0, 1}), [](RawBmp& r) {
+         return With(Rle8(3, 1, {4, 0x12, 0, 1}), [](RawBmp& r) {
              r.bits = 4;
              r.compression = 2;
          });
@@ -374,27 +376,27 @@ const Malformed kMalformed[] = {
      ErrorKind::InvalidBitmap},
     {"mask_zero",
      [] {
-         return small32({0xFF0000, 0, 0xFF}).bytes();
+         return Small32({0xFF0000, 0, 0xFF}).bytes();
      },
      ErrorKind::InvalidBitmap},
     {"masks_overlapping",
      [] {
-         return small32({0xFF0000, 0x1FF00, 0xFF}).bytes();
+         return Small32({0xFF0000, 0x1FF00, 0xFF}).bytes();
      },
      ErrorKind::InvalidBitmap},
     {"mask_broken",
      [] {
-         return small32({0xFF0000, 0xF00F, 0xF0}).bytes();
+         return Small32({0xFF0000, 0xF00F, 0xF0}).bytes();
      },
      ErrorKind::InvalidBitmap},
     {"mask_16_bit_beyond_pixel",
      [] {
-         return with(small32({0x1F0000, 0x7E0, 0x1F}), [](RawBmp& r) { r.bits = 16; });
+         return With(Small32({0x1F0000, 0x7E0, 0x1F}), [](RawBmp& r) { r.bits = 16; });
      },
      ErrorKind::InvalidBitmap},
     {"masks_missing",
      [] {
-         auto f = with(small32({}), [](RawBmp& r) { r.pixels.clear(); });
+         auto f = With(Small32({}), [](RawBmp& r) { r.pixels.clear(); });
          return f;
      },
      ErrorKind::StreamRead},
@@ -403,7 +405,7 @@ const Malformed kMalformed[] = {
 class MalformedBitmap : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(MalformedBitmap, IsRefused) {
-    EXPECT_EQ(failureOf(GetParam().file()), GetParam().expected);
+    EXPECT_EQ(FailureOf(GetParam().file()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MalformedBitmap, ::testing::ValuesIn(kMalformed),

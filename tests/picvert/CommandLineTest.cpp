@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "CommandLine.h"
+#include "picvert/CommandLine.h"
 
 namespace picvert {
 namespace {
@@ -36,10 +36,11 @@ const SplitCase kSplits[] = {
     {"no_escapes", "a\\\"b c\"", {"a\\b c"}},
 };
 
+// The suites carry the functions' names, so the tests call them qualified.
 class SplitCommandLine : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitCommandLine, GivesTheWords) {
-    EXPECT_EQ(splitCommandLine(GetParam().raw), GetParam().words);
+    EXPECT_EQ(picvert::SplitCommandLine(GetParam().raw), GetParam().words);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, SplitCommandLine, ::testing::ValuesIn(kSplits),
@@ -73,23 +74,23 @@ const NamesCase kNames[] = {
 class NamesFromArguments : public ::testing::TestWithParam<NamesCase> {};
 
 TEST_P(NamesFromArguments, GivesSourceAndOutput) {
-    EXPECT_EQ(namesFromArguments(GetParam().arguments), GetParam().names);
+    EXPECT_EQ(picvert::NamesFromArguments(GetParam().arguments), GetParam().names);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, NamesFromArguments, ::testing::ValuesIn(kNames),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(NamesFromTypedBase, AppendsBothExtensionsAsTyped) {
-    EXPECT_EQ(namesFromTypedBase("fig.bmp"), (FileNames{"fig.bmp.bmp", "fig.bmp.jpg"}));
-    EXPECT_EQ(namesFromTypedBase(" a b "), (FileNames{" a b .bmp", " a b .jpg"}));
+    EXPECT_EQ(NamesFromTypedBase("fig.bmp"), (FileNames{"fig.bmp.bmp", "fig.bmp.jpg"}));
+    EXPECT_EQ(NamesFromTypedBase(" a b "), (FileNames{" a b .bmp", " a b .jpg"}));
 }
 
 TEST(ExtensionOf, LooksOnlyAtTheFileName) {
-    EXPECT_EQ(extensionOf("FIG.BMP"), "BMP");
-    EXPECT_EQ(extensionOf("a.b.jpeg"), "jpeg");
-    EXPECT_EQ(extensionOf("dir.x/file"), "");
-    EXPECT_EQ(extensionOf("C:\\dir.x\\file"), "");
-    EXPECT_EQ(extensionOf("file."), "");
+    EXPECT_EQ(ExtensionOf("FIG.BMP"), "BMP");
+    EXPECT_EQ(ExtensionOf("a.b.jpeg"), "jpeg");
+    EXPECT_EQ(ExtensionOf("dir.x/file"), "");
+    EXPECT_EQ(ExtensionOf("C:\\dir.x\\file"), "");
+    EXPECT_EQ(ExtensionOf("file."), "");
 }
 
 }  // namespace

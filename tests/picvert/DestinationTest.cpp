@@ -31,12 +31,12 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 
-bool isRoot() {
+bool IsRoot() {
     return ::geteuid() == 0;
 }
 
-std::string needsRoot(const char* what) {
-    return isRoot() ? "" : std::string("needs root to ") + what;
+std::string NeedsRoot(const char* what) {
+    return IsRoot() ? "" : std::string("needs root to ") + what;
 }
 
 struct ChildRun {
@@ -71,7 +71,7 @@ class Destination : public ::testing::TestWithParam<Row> {
   public:
     fs::path at(const std::string& name) const { return dir_ / name; }
     void put(const std::string& name, const std::vector<std::uint8_t>& bytes, mode_t mode) {
-        test::writeFile(at(name), bytes);
+        test::WriteFile(at(name), bytes);
         ASSERT_EQ(::chmod(at(name).c_str(), mode), 0);
     }
     // An older file at the name, whose inode the checks compare with.
@@ -86,7 +86,7 @@ class Destination : public ::testing::TestWithParam<Row> {
     }
     // As root, hands the name to nobody, as whom the row runs; otherwise it is ours already.
     void giveToPicvert(const std::string& name) {
-        if (isRoot()) {
+        if (IsRoot()) {
             ASSERT_EQ(::lchown(at(name).c_str(), kNobody, kNobody), 0);
         }
     }
@@ -96,7 +96,7 @@ class Destination : public ::testing::TestWithParam<Row> {
         return st;
     }
     std::vector<std::uint8_t> read(const std::string& name) const {
-        return test::readFile(at(name));
+        return test::ReadFile(at(name));
     }
     static bool isJpeg(const std::vector<std::uint8_t>& b) {
         return b.size() > 4 && b[0] == 0xFF && b[1] == 0xD8 && b[b.size() - 2] == 0xFF &&
@@ -150,7 +150,7 @@ class Destination : public ::testing::TestWithParam<Row> {
         }
         // nobody may not reach the build folder (under a 0700 home, say): a row run as nobody
         // starts a copy of picvert from a folder of its own.
-        const std::string program = row.asNobody && isRoot() ? copyForNobody() : PICVERT_EXE;
+        const std::string program = row.asNobody && IsRoot() ? copyForNobody() : PICVERT_EXE;
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -169,7 +169,7 @@ class Destination : public ::testing::TestWithParam<Row> {
             if (::chdir(dir_.c_str()) != 0) {
                 ::_exit(126);
             }
-            if (row.asNobody && isRoot() &&
+            if (row.asNobody && IsRoot() &&
                 (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
                  ::setuid(kNobody) != 0)) {
                 ::_exit(125);
@@ -221,7 +221,7 @@ class Destination : public ::testing::TestWithParam<Row> {
         dir_ = pattern;
         // nobody, as whom some rows run picvert, must reach the folder and read the source.
         ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-        put("fig.bmp", test::bmpFile(test::photoLike(30, 20), test::BmpKind::Rgb24), 0644);
+        put("fig.bmp", test::BmpFile(test::PhotoLike(30, 20), test::BmpKind::Rgb24), 0644);
     }
     void TearDown() override {
         endFifo();
@@ -262,10 +262,10 @@ const Row kDestinations[] = {
     {.name = "null_device_takes_the_jpeg_and_stays",
      .make =
          [](Destination& d) {
-             if (isRoot()) {
+             if (IsRoot()) {
                  EXPECT_EQ(::mknod(d.at("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
              }
-             return needsRoot("make a device node");
+             return NeedsRoot("make a device node");
          },
      .args = {"fig.bmp", "null"},
      .check =
@@ -276,10 +276,10 @@ const Row kDestinations[] = {
     {.name = "full_device_is_a_write_error_and_stays",
      .make =
          [](Destination& d) {
-             if (isRoot()) {
+             if (IsRoot()) {
                  EXPECT_EQ(::mknod(d.at("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
              }
-             return needsRoot("make a device node");
+             return NeedsRoot("make a device node");
          },
      .args = {"fig.bmp", "full"},
      .kind = "StreamWriteError",
@@ -374,10 +374,10 @@ const Row kDestinations[] = {
      .make =
          [](Destination& d) {
              d.old("out.jpg");
-             if (isRoot()) {
+             if (IsRoot()) {
                  EXPECT_EQ(::chown(d.at("out.jpg").c_str(), kNobody, kNobody), 0);
              }
-             return needsRoot("give a file away");
+             return NeedsRoot("give a file away");
          },
      .check =
          [](Destination& d) {
@@ -392,7 +392,7 @@ const Row kDestinations[] = {
              d.folder("ro");
              d.old("ro/out.jpg");
              d.giveToPicvert("ro/out.jpg");
-             if (!isRoot()) {
+             if (!IsRoot()) {
                  EXPECT_EQ(::chmod(d.at("ro").c_str(), 0555), 0);
              }
              return std::string();
@@ -417,7 +417,7 @@ const Row kDestinations[] = {
     {.name = "file_size_limit_is_a_write_error_and_keeps_the_old_output",
      .make =
          [](Destination& d) {
-             d.put("big.bmp", test::bmpFile(test::photoLike(400, 300), test::BmpKind::Rgb24), 0644);
+             d.put("big.bmp", test::BmpFile(test::PhotoLike(400, 300), test::BmpKind::Rgb24), 0644);
              return d.old("out.jpg");
          },
      .args = {"big.bmp", "out.jpg"},
@@ -428,7 +428,7 @@ const Row kDestinations[] = {
     {.name = "file_size_limit_is_a_write_error_and_leaves_nothing",
      .make =
          [](Destination& d) {
-             d.put("big.bmp", test::bmpFile(test::photoLike(400, 300), test::BmpKind::Rgb24), 0644);
+             d.put("big.bmp", test::BmpFile(test::PhotoLike(400, 300), test::BmpKind::Rgb24), 0644);
              return std::string();
          },
      .args = {"big.bmp", "out.jpg"},

@@ -27,12 +27,13 @@ struct ChildRun {
     std::string out;
 };
 
-ChildRun runIn(const fs::path& dir, const std::string& program,
+ChildRun RunIn(const fs::path& dir, const std::string& program,
                const std::vector<std::string>& args, const std::optional<std::string>& input) {
     int in[2];
     int out[2];
-    if (pipe(in) != 0 || pipe(out) != 0)
+    if (pipe(in) != 0 || pipe(out) != 0) {
         throw std::runtime_error("pipe");
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);
@@ -41,24 +42,28 @@ ChildRun runIn(const fs::path& dir, const std::string& program,
         close(in[1]);
         close(out[0]);
         close(out[1]);
-        if (chdir(dir.c_str()) != 0)
+        if (chdir(dir.c_str()) != 0) {
             _exit(126);
+        }
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const auto& a : args)
+        for (const auto& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
+        }
         argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(in[0]);
     close(out[1]);
-    if (input && write(in[1], input->data(), input->size()) < 0)
+    if (input && write(in[1], input->data(), input->size()) < 0) {
         ADD_FAILURE() << "write";
+    }
     close(in[1]);
     ChildRun run;
     char buf[4096];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) {
         run.out.append(buf, static_cast<std::size_t>(n));
+    }
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -76,16 +81,16 @@ class Folder : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     ChildRun picvert(const std::vector<std::string>& args, std::optional<std::string> input = "") {
-        return runIn(dir_, PICVERT_EXE, args, input);
+        return RunIn(dir_, PICVERT_EXE, args, input);
     }
     void put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         fs::create_directories((dir_ / name).parent_path());
-        test::writeFile(dir_ / name, bytes);
+        test::WriteFile(dir_ / name, bytes);
     }
     void putFigure(const std::string& name) {
-        put(name, test::bmpFile(test::photoLike(30, 20), BmpKind::Rgb24));
+        put(name, test::BmpFile(test::PhotoLike(30, 20), BmpKind::Rgb24));
     }
-    std::vector<std::uint8_t> get(const std::string& name) { return test::readFile(dir_ / name); }
+    std::vector<std::uint8_t> get(const std::string& name) { return test::ReadFile(dir_ / name); }
     bool isJpeg(const std::string& name) {
         const auto b = get(name);
         return b.size() > 4 && b[0] == 0xFF && b[1] == 0xD8 && b[b.size() - 2] == 0xFF &&
@@ -107,7 +112,7 @@ const std::string kTitleAndPrompt =
     "Convertir  BMP a JPEG\nFitxer BMP (sense extensio) a convertir: ";
 
 // Kind and text of a failure line, checked for its exact form.
-std::pair<std::string, std::string> failure(const ChildRun& run) {
+std::pair<std::string, std::string> Failure(const ChildRun& run) {
     static const std::regex form("Exception (\\w+) in module picvert at [0-9A-F]{8}\\.\n(.*)\n");
     std::smatch m;
     EXPECT_EQ(run.exitCode, 1);
@@ -150,8 +155,9 @@ const ModeCase kModes[] = {
 class ArgumentModes : public Folder, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ArgumentModes, WriteTheNamedOutputOnly) {
-    for (const auto& s : GetParam().sources)
+    for (const auto& s : GetParam().sources) {
         putFigure(s);
+    }
     auto expected = contents();
     expected.insert(GetParam().output);
     const ChildRun run = picvert(GetParam().args);
@@ -195,7 +201,7 @@ TEST_F(Folder, AnswerWithExtensionGetsAnotherOne) {
     ASSERT_EQ(run.out.substr(0, kTitleAndPrompt.size()), kTitleAndPrompt);
     ChildRun rest = run;
     rest.out = run.out.substr(kTitleAndPrompt.size());
-    EXPECT_EQ(failure(rest), (std::pair<std::string, std::string>{
+    EXPECT_EQ(Failure(rest), (std::pair<std::string, std::string>{
                                  "FileOpenError", "Cannot open file fig.bmp.bmp."}));
 }
 
@@ -232,11 +238,11 @@ void PrintTo(const FailureCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-std::vector<std::uint8_t> bytesOf(const std::string& s) {
+std::vector<std::uint8_t> BytesOf(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
-std::vector<std::uint8_t> wideRle() {
+std::vector<std::uint8_t> WideRle() {
     test::RawBmp raw;
     raw.width = 70000;
     raw.height = 1;
@@ -248,7 +254,7 @@ std::vector<std::uint8_t> wideRle() {
     return raw.bytes();
 }
 
-std::vector<std::uint8_t> hugeTinyFile() {
+std::vector<std::uint8_t> HugeTinyFile() {
     test::RawBmp raw;
     raw.width = 3'000'000;
     raw.height = 2'000'000;
@@ -287,13 +293,13 @@ const FailureCase kFailures[] = {
      "FileOpenError",
      "Cannot open file d.bmp."},
     {"not_a_bitmap",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("bad.bmp", bytesOf("hello, world")); },
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("bad.bmp", BytesOf("hello, world")); },
      {"bad.bmp"},
      "InvalidBitmap",
      "Bitmap image is not valid."},
     {"bitmap_cut_short",
      [](Folder& f) {
-         auto b = test::bmpFile(test::photoLike(30, 20), BmpKind::Rgb24);
+         auto b = test::BmpFile(test::PhotoLike(30, 20), BmpKind::Rgb24);
          b.resize(b.size() / 2);
          static_cast<Failures&>(f).putBytes("cut.bmp", b);
      },
@@ -301,7 +307,7 @@ const FailureCase kFailures[] = {
      "StreamReadError",
      "Stream read error."},
     {"huge_picture_tiny_file",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("huge.bmp", hugeTinyFile()); },
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("huge.bmp", HugeTinyFile()); },
      {"huge.bmp"},
      "StreamReadError",
      "Stream read error."},
@@ -311,12 +317,12 @@ const FailureCase kFailures[] = {
      "StreamReadError",
      "Stream read error."},
     {"icon",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("a.ico", bytesOf("icon")); },
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("a.ico", BytesOf("icon")); },
      {"a.ico"},
      "InvalidAssignment",
      "Cannot assign a Windows icon to a JPEG image."},
     {"metafile",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("a.EMF", bytesOf("emf")); },
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("a.EMF", BytesOf("emf")); },
      {"a.EMF"},
      "InvalidAssignment",
      "Cannot assign a metafile to a JPEG image."},
@@ -334,7 +340,7 @@ const FailureCase kFailures[] = {
      "FileCreateError",
      "Cannot create file out.jpg."},
     {"not_a_jpeg",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("bad.jpg", bytesOf("hello")); },
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("bad.jpg", BytesOf("hello")); },
      {"bad.jpg", "b.jpg"},
      "JpegError",
      "JPEG error #" + std::to_string(JERR_NO_SOI) + "."},
@@ -344,7 +350,7 @@ const FailureCase kFailures[] = {
      "JpegError",
      "JPEG error #" + std::to_string(JERR_INPUT_EMPTY) + "."},
     {"too_wide_for_jpeg",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("wide.bmp", wideRle()); },
+     [](Folder& f) { static_cast<Failures&>(f).putBytes("wide.bmp", WideRle()); },
      {"wide.bmp"},
      "JpegError",
      "JPEG error #" + std::to_string(JERR_IMAGE_TOO_BIG) + "."},
@@ -354,7 +360,7 @@ TEST_P(Failures, PrintTheFailureLineAndLeaveNoFile) {
     GetParam().setup(*this);
     const auto before = contents();
     const ChildRun run = picvert(GetParam().args);
-    EXPECT_EQ(failure(run),
+    EXPECT_EQ(Failure(run),
               (std::pair<std::string, std::string>{GetParam().kind, GetParam().text}));
     EXPECT_EQ(contents(), before);
 }
@@ -369,7 +375,7 @@ struct IdentityCase {
 };
 
 void PrintTo(const IdentityCase& row, std::ostream* out) {
-    *out << test::kindName(row.kind) << "_" << row.width << "x" << row.height;
+    *out << test::KindName(row.kind) << "_" << row.width << "x" << row.height;
 }
 
 class SameAsReferenceEncoder : public Folder, public ::testing::WithParamInterface<IdentityCase> {};
@@ -377,17 +383,18 @@ class SameAsReferenceEncoder : public Folder, public ::testing::WithParamInterfa
 // The reference is the library's own cjpeg at -quality 90 on a PPM of the same pixels; its
 // defaults are the settings the converter uses, so it needs no further flags.
 TEST_P(SameAsReferenceEncoder, GivesTheSameBytes) {
-    if (std::string(CJPEG_EXE).empty())
+    if (std::string(CJPEG_EXE).empty()) {
         GTEST_SKIP() << "cjpeg not installed";
+    }
     const auto [kind, w, h] = GetParam();
-    const unsigned bits = test::kindBits(kind);
+    const unsigned bits = test::KindBits(kind);
     const test::Picture p =
-        bits > 8 ? test::photoLike(w, h) : test::fewColours(w, h, bits == 1 ? 2 : 1u << bits);
-    put("in.bmp", test::bmpFile(p, kind));
-    put("in.ppm", test::ppmFile(p));
+        bits > 8 ? test::PhotoLike(w, h) : test::FewColours(w, h, bits == 1 ? 2 : 1u << bits);
+    put("in.bmp", test::BmpFile(p, kind));
+    put("in.ppm", test::PpmFile(p));
     ASSERT_EQ(picvert({"in.bmp", "out.jpg"}).exitCode, 0);
     ASSERT_EQ(
-        runIn(dir_, CJPEG_EXE, {"-quality", "90", "-outfile", "ref.jpg", "in.ppm"}, "").exitCode,
+        RunIn(dir_, CJPEG_EXE, {"-quality", "90", "-outfile", "ref.jpg", "in.ppm"}, "").exitCode,
         0);
     const auto ours = get("out.jpg");
     ASSERT_FALSE(ours.empty());
@@ -404,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{BmpKind::Indexed1, 37, 19}, IdentityCase{BmpKind::Rle8, 302, 191},
         IdentityCase{BmpKind::Rle4, 37, 19}, IdentityCase{BmpKind::Core8, 21, 9}),
     [](const auto& row) {
-        return test::kindName(row.param.kind) + "_" + std::to_string(row.param.width) + "x" +
+        return test::KindName(row.param.kind) + "_" + std::to_string(row.param.width) + "x" +
                std::to_string(row.param.height);
     });
 
@@ -412,11 +419,13 @@ TEST_F(Folder, GreyPaletteStillGivesThreeComponents) {
     test::RawBmp raw;
     raw.width = 16;
     raw.height = 16;
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         raw.palette.insert(raw.palette.end(),
                            {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 0});
-    for (int i = 0; i < 256; ++i)
+    }
+    for (int i = 0; i < 256; ++i) {
         raw.pixels.push_back(static_cast<std::uint8_t>(i));
+    }
     put("grey.bmp", raw.bytes());
     ASSERT_EQ(picvert({"grey"}).exitCode, 0);
     const auto jpeg = get("grey.jpg");

@@ -9,17 +9,18 @@
 namespace picvert::test {
 namespace {
 
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
 }
-void set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
+void Set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
         out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
 }
 
 struct Indexed {
@@ -27,15 +28,16 @@ struct Indexed {
     std::vector<std::uint8_t> index;  // top-down
 };
 
-Indexed toIndexed(const Picture& p, unsigned bits) {
+Indexed ToIndexed(const Picture& p, unsigned bits) {
     Indexed out;
     std::map<std::uint32_t, std::uint8_t> seen;
     for (const Rgb& c : p.pixels) {
         const std::uint32_t key = static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b);
         auto it = seen.find(key);
         if (it == seen.end()) {
-            if (out.palette.size() >= (1u << bits))
+            if (out.palette.size() >= (1u << bits)) {
                 throw std::runtime_error("too many colours");
+            }
             it = seen.emplace(key, static_cast<std::uint8_t>(out.palette.size())).first;
             out.palette.push_back(c);
         }
@@ -44,7 +46,7 @@ Indexed toIndexed(const Picture& p, unsigned bits) {
     return out;
 }
 
-std::vector<std::uint8_t> packedRow(const Picture& p, const Indexed& ix, std::uint32_t y,
+std::vector<std::uint8_t> PackedRow(const Picture& p, const Indexed& ix, std::uint32_t y,
                                     unsigned bits) {
     const std::size_t stride = (p.width * bits + 31) / 32 * 4;
     std::vector<std::uint8_t> row(stride, 0);
@@ -57,15 +59,16 @@ std::vector<std::uint8_t> packedRow(const Picture& p, const Indexed& ix, std::ui
 }
 
 // Runs of two or more as coded runs, the rest as absolute stretches (or single-pixel runs).
-std::vector<std::uint8_t> rleRows(const Picture& p, const Indexed& ix, bool four) {
+std::vector<std::uint8_t> RleRows(const Picture& p, const Indexed& ix, bool four) {
     std::vector<std::uint8_t> out;
     for (std::uint32_t yy = p.height; yy-- > 0;) {
         const std::uint8_t* row = &ix.index[yy * p.width];
         std::uint32_t x = 0;
         while (x < p.width) {
             std::uint32_t run = 1;
-            while (x + run < p.width && run < 255 && row[x + run] == row[x])
+            while (x + run < p.width && run < 255 && row[x + run] == row[x]) {
                 ++run;
+            }
             if (run >= 2) {
                 out.push_back(static_cast<std::uint8_t>(run));
                 out.push_back(four ? static_cast<std::uint8_t>(row[x] << 4 | row[x]) : row[x]);
@@ -95,8 +98,9 @@ std::vector<std::uint8_t> rleRows(const Picture& p, const Indexed& ix, bool four
                     bytes.back() = static_cast<std::uint8_t>(bytes.back() | row[x + i]);
                 }
             }
-            if (bytes.size() % 2 != 0)
+            if (bytes.size() % 2 != 0) {
                 bytes.push_back(0);
+            }
             out.insert(out.end(), bytes.begin(), bytes.end());
             x += lit;
         }
@@ -110,7 +114,7 @@ std::vector<std::uint8_t> rleRows(const Picture& p, const Indexed& ix, bool four
 
 }  // namespace
 
-Picture photoLike(std::uint32_t width, std::uint32_t height) {
+Picture PhotoLike(std::uint32_t width, std::uint32_t height) {
     Picture p{width, height, {}};
     p.pixels.reserve(static_cast<std::size_t>(width) * height);
     std::uint32_t seed = 12345;
@@ -127,7 +131,7 @@ Picture photoLike(std::uint32_t width, std::uint32_t height) {
     return p;
 }
 
-Picture fewColours(std::uint32_t width, std::uint32_t height, unsigned colours) {
+Picture FewColours(std::uint32_t width, std::uint32_t height, unsigned colours) {
     Picture p{width, height, {}};
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
@@ -141,7 +145,7 @@ Picture fewColours(std::uint32_t width, std::uint32_t height, unsigned colours) 
     return p;
 }
 
-std::string kindName(BmpKind kind) {
+std::string KindName(BmpKind kind) {
     switch (kind) {
         case BmpKind::Rgb24:
             return "rgb24";
@@ -175,7 +179,7 @@ std::string kindName(BmpKind kind) {
     return "?";
 }
 
-unsigned kindBits(BmpKind kind) {
+unsigned KindBits(BmpKind kind) {
     switch (kind) {
         case BmpKind::Rgb24:
         case BmpKind::Rgb24TopDown:
@@ -200,8 +204,8 @@ unsigned kindBits(BmpKind kind) {
     return 0;
 }
 
-std::vector<std::uint8_t> bmpFile(const Picture& p, BmpKind kind) {
-    const unsigned bits = kindBits(kind);
+std::vector<std::uint8_t> BmpFile(const Picture& p, BmpKind kind) {
+    const unsigned bits = KindBits(kind);
     const bool core = kind == BmpKind::Core24 || kind == BmpKind::Core8 || kind == BmpKind::Core1;
     const bool topDown = kind == BmpKind::Rgb24TopDown || kind == BmpKind::Indexed8TopDown;
     const bool rle = kind == BmpKind::Rle8 || kind == BmpKind::Rle4;
@@ -212,13 +216,13 @@ std::vector<std::uint8_t> bmpFile(const Picture& p, BmpKind kind) {
     Indexed ix;
     std::vector<std::uint8_t> pixels;
     if (bits <= 8) {
-        ix = toIndexed(p, bits);
+        ix = ToIndexed(p, bits);
         if (rle) {
-            pixels = rleRows(p, ix, bits == 4);
+            pixels = RleRows(p, ix, bits == 4);
         } else {
             for (std::uint32_t i = 0; i < p.height; ++i) {
                 const std::uint32_t y = topDown ? i : p.height - 1 - i;
-                auto row = packedRow(p, ix, y, bits);
+                auto row = PackedRow(p, ix, y, bits);
                 pixels.insert(pixels.end(), row.begin(), row.end());
             }
         }
@@ -233,8 +237,9 @@ std::vector<std::uint8_t> bmpFile(const Picture& p, BmpKind kind) {
                     row.insert(row.end(), {c.r, c.g, c.b, 0});
                 } else {
                     row.insert(row.end(), {c.b, c.g, c.r});
-                    if (bits == 32)
+                    if (bits == 32) {
                         row.push_back(0xEE);  // the unused byte carries rubbish
+                    }
                 }
             }
             row.resize(stride, 0);
@@ -243,32 +248,32 @@ std::vector<std::uint8_t> bmpFile(const Picture& p, BmpKind kind) {
     }
 
     std::vector<std::uint8_t> out = {'B', 'M'};
-    put32(out, 0);  // file size, set below
-    put32(out, 0);
-    put32(out, 0);  // data offset, set below
+    Put32(out, 0);  // file size, set below
+    Put32(out, 0);
+    Put32(out, 0);  // data offset, set below
     if (core) {
-        put32(out, 12);
-        put16(out, p.width);
-        put16(out, p.height);
-        put16(out, 1);
-        put16(out, bits);
+        Put32(out, 12);
+        Put16(out, p.width);
+        Put16(out, p.height);
+        Put16(out, 1);
+        Put16(out, bits);
     } else {
-        put32(out, 40);
-        put32(out, p.width);
-        put32(out, topDown ? static_cast<std::uint32_t>(-static_cast<std::int32_t>(p.height))
+        Put32(out, 40);
+        Put32(out, p.width);
+        Put32(out, topDown ? static_cast<std::uint32_t>(-static_cast<std::int32_t>(p.height))
                            : p.height);
-        put16(out, 1);
-        put16(out, bits);
-        put32(out, rle ? (bits == 8 ? 1u : 2u) : masks ? 3u : 0u);
-        put32(out, rle ? static_cast<std::uint32_t>(pixels.size()) : 0u);
-        put32(out, 2835);
-        put32(out, 2835);
-        put32(out, bits <= 8 ? static_cast<std::uint32_t>(ix.palette.size()) : 0u);
-        put32(out, 0);
+        Put16(out, 1);
+        Put16(out, bits);
+        Put32(out, rle ? (bits == 8 ? 1u : 2u) : masks ? 3u : 0u);
+        Put32(out, rle ? static_cast<std::uint32_t>(pixels.size()) : 0u);
+        Put32(out, 2835);
+        Put32(out, 2835);
+        Put32(out, bits <= 8 ? static_cast<std::uint32_t>(ix.palette.size()) : 0u);
+        Put32(out, 0);
         if (masks) {
-            put32(out, swapped ? 0xFFu : 0xFF0000u);
-            put32(out, 0xFF00u);
-            put32(out, swapped ? 0xFF0000u : 0xFFu);
+            Put32(out, swapped ? 0xFFu : 0xFF0000u);
+            Put32(out, 0xFF00u);
+            Put32(out, swapped ? 0xFF0000u : 0xFFu);
         }
     }
     if (bits <= 8) {
@@ -277,64 +282,70 @@ std::vector<std::uint8_t> bmpFile(const Picture& p, BmpKind kind) {
         for (std::size_t i = 0; i < entries; ++i) {
             const Rgb c = i < ix.palette.size() ? ix.palette[i] : Rgb{0, 0, 0};
             out.insert(out.end(), {c.b, c.g, c.r});
-            if (!core)
+            if (!core) {
                 out.push_back(0);
+            }
         }
     }
-    set32(out, 10, static_cast<std::uint32_t>(out.size()));
+    Set32(out, 10, static_cast<std::uint32_t>(out.size()));
     out.insert(out.end(), pixels.begin(), pixels.end());
-    set32(out, 2, static_cast<std::uint32_t>(out.size()));
+    Set32(out, 2, static_cast<std::uint32_t>(out.size()));
     return out;
 }
 
-std::vector<std::uint8_t> ppmFile(const Picture& p) {
+std::vector<std::uint8_t> PpmFile(const Picture& p) {
     const std::string head =
         "P6\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n";
     std::vector<std::uint8_t> out(head.begin(), head.end());
-    for (const Rgb& c : p.pixels)
+    for (const Rgb& c : p.pixels) {
         out.insert(out.end(), {c.r, c.g, c.b});
+    }
     return out;
 }
 
 std::vector<std::uint8_t> RawBmp::bytes() const {
     std::vector<std::uint8_t> out = {'B', 'M'};
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, headerSize);
-    put32(out, static_cast<std::uint32_t>(width));
-    put32(out, static_cast<std::uint32_t>(height));
-    put16(out, planes);
-    put16(out, bits);
-    put32(out, compression);
-    put32(out, imageSize);
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, coloursUsed);
-    put32(out, 0);
-    if (headerSize > 40 && headerSize <= 256)
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, headerSize);
+    Put32(out, static_cast<std::uint32_t>(width));
+    Put32(out, static_cast<std::uint32_t>(height));
+    Put16(out, planes);
+    Put16(out, bits);
+    Put32(out, compression);
+    Put32(out, imageSize);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, coloursUsed);
+    Put32(out, 0);
+    if (headerSize > 40 && headerSize <= 256) {
         out.resize(14 + headerSize, 0);
-    for (std::uint32_t m : masks)
-        put32(out, m);
+    }
+    for (std::uint32_t m : masks) {
+        Put32(out, m);
+    }
     out.insert(out.end(), palette.begin(), palette.end());
     const std::size_t offset = dataOffset < 0 ? out.size() : static_cast<std::size_t>(dataOffset);
-    set32(out, 10, static_cast<std::uint32_t>(offset));
-    if (offset > out.size() && offset - out.size() <= 4096)
+    Set32(out, 10, static_cast<std::uint32_t>(offset));
+    if (offset > out.size() && offset - out.size() <= 4096) {
         out.resize(offset, 0);
+    }
     out.insert(out.end(), pixels.begin(), pixels.end());
-    set32(out, 2, static_cast<std::uint32_t>(out.size()));
+    Set32(out, 2, static_cast<std::uint32_t>(out.size()));
     return out;
 }
 
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream f(path, std::ios::binary);
     f.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
-    if (!f)
+    if (!f) {
         throw std::runtime_error("cannot write " + path);
+    }
 }
 
-std::vector<std::uint8_t> readFile(const std::string& path) {
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }

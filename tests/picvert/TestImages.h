@@ -21,9 +21,9 @@ struct Picture {
 };
 
 // Smooth gradients with some noise: every pixel differs.
-Picture photoLike(std::uint32_t width, std::uint32_t height);
+Picture PhotoLike(std::uint32_t width, std::uint32_t height);
 // Stretches of a few colours (at most `colours`, 2..256), as a palette picture would hold.
-Picture fewColours(std::uint32_t width, std::uint32_t height, unsigned colours);
+Picture FewColours(std::uint32_t width, std::uint32_t height, unsigned colours);
 
 enum class BmpKind {
     Rgb24,
@@ -41,12 +41,12 @@ enum class BmpKind {
     Core8,
     Core1,
 };
-std::string kindName(BmpKind kind);
+std::string KindName(BmpKind kind);
 // Bits per pixel that the kind stores; indexed kinds need a picture with that few colours.
-unsigned kindBits(BmpKind kind);
+unsigned KindBits(BmpKind kind);
 
-std::vector<std::uint8_t> bmpFile(const Picture& picture, BmpKind kind);
-std::vector<std::uint8_t> ppmFile(const Picture& picture);
+std::vector<std::uint8_t> BmpFile(const Picture& picture, BmpKind kind);
+std::vector<std::uint8_t> PpmFile(const Picture& picture);
 
 // Builds 40-byte-header files by hand, for the malformed cases.
 struct RawBmp {
@@ -65,7 +65,7 @@ struct RawBmp {
     std::vector<std::uint8_t> bytes() const;
 };
 
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
-std::vector<std::uint8_t> readFile(const std::string& path);
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> ReadFile(const std::string& path);
 
 }  // namespace picvert::test
