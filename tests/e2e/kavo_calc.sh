@@ -22,7 +22,11 @@ find_main_window "$out/start.png"
 
 type_masses_and_calc 10 20 30
 wait_for_file "$results" || true
-sleep 0.3
+# The screenshot once the results are drawn: the diskette shows with them.
+if [[ -s $results ]]; then
+    wait_for "$WAIT_LIMIT" "the results drawn (the diskette beside them)" save_button_shown ||
+        exit 1
+fi
 import -window root "$shot"
 
 expected_lines=(

@@ -33,20 +33,19 @@ fail() {
 # ImFoto: 480 x 480 twips at (4200, 0), that is 32 x 32 pixels at (280, 0).
 click 296 16
 browser=$(wait_for_window "^Dirs & Files$" 20) || fail "Dirs & Files did not appear"
-sleep 0.5
+wait_for_focus "$browser" "Dirs & Files" || fail "Dirs & Files did not take the keyboard"
 # IdFtx: 2295 x 285 twips at (3240, 2355), that is 153 x 19 pixels at (216, 157).
 click_in "$browser" 292 166
 xdotool type --delay 50 "caso1"
-sleep 0.2
+wait_for "$WAIT_LIMIT" "the typed name in the name box" window_text_at "$browser" 226 166 30 ||
+    fail "the name box does not show the typed name"
 import -window root "$dialogShot"
 xdotool key Return
 
 jpeg="$work/caso1.jpg"
-for _ in $(seq 200); do
-    grep -qF "Gráfico guardado:" "$out/kavo-export.err" && break
-    sleep 0.1
-done
-sleep 0.3
+wait_for 20 "the message naming the kept file" \
+    grep -qF "Gráfico guardado:" "$out/kavo-export.err" || true
+wait_for_closed "^Dirs & Files$" || fail "Dirs & Files stayed open"
 import -window root "$shot"
 
 grep -qF "Gráfico guardado:" "$out/kavo-export.err" || fail "no message naming the kept file"

@@ -43,9 +43,9 @@ chmod +x "$work/fake editor.sh" "$work/marker.sh"
 
 step=0
 # shot <name> [window]: the next numbered screenshot, of one window or of the main window.
+# Each is taken once the step's outcome shows on screen (waited for before it).
 shot() {
     step=$((step + 1))
-    sleep 0.3
     shoot_window "${2:-$window}" "$shots/$(printf '%02d' "$step")-$1.png"
 }
 
@@ -55,6 +55,11 @@ fail() {
     echo "--- stderr of kavo:" >&2
     cat "$err" >&2
     exit 1
+}
+
+# until_shown <what> <condition> [arguments]: waits for a condition of x_session.sh, or fails.
+until_shown() {
+    wait_for "$WAIT_LIMIT" "$@" || fail "not shown: $1"
 }
 
 start_x "$shots/xvfb.log"
@@ -73,13 +78,17 @@ shot start
 # ---- Masses from the die, then Calc ----
 # IdRnd: 480 x 480 twips at (2880, 60) in "Datos" at (5520, 840): 32 x 32 pixels at (560, 60).
 xdotool mousemove --sync $((X + 576 * SCALE)) $((clientTop + 76 * SCALE))
-sleep 0.3
+# The hint EtRnd "Generar masas", 89 x 13 pixels at (477, 68), on its light violet.
+until_shown "the die's hint" client_pixel_is 480 70 "#C0C0FF"
 shot die-hint
 click 576 76
+# The mass box IdM(0), 44 x 20 pixels at (422, 149), shows the die's number.
+until_shown "a mass from the die" client_text_at 427 159 30
 shot masses
 click 651 75  # Calc
 wait_for_file "$results" || fail "no results after Calc"
 grep -qxF "Sistema:" <(tr -d '\r' <"$results") || fail "results: $(cat "$results")"
+until_shown "the results (the diskette beside them)" save_button_shown
 shot calc
 
 # ---- Motion panel: Vo 0, t 5 s ----
@@ -91,15 +100,19 @@ xdotool type --delay 50 "0"
 click 245 465
 xdotool type --delay 50 "5"
 xdotool key Return
+# IdV: 600 x 285 twips at (2180, 1080) in the panel, 40 x 19 pixels at (185, 488).
+until_shown "the velocity after 5 s" client_text_at 191 497 28
 shot motion
 
 # ---- Save the problem: the diskette, a name, Enter ----
 # BtGrd: 225 x 240 twips at (9600, 6540), 15 x 16 pixels at (640, 436).
 click 647 444
 list=$(wait_for_window '^Guardar problema$') || fail "the problem list did not open to save"
+wait_for_focus "$list" "the problem list" || fail "the problem list did not take the keyboard"
 # IdF: 2295 x 300 twips at (120, 1800), 153 x 20 pixels at (8, 120).
 click_in "$list" 84 130
 xdotool type --delay 50 "clase 1"
+until_shown "the typed name" window_text_at "$list" 18 130 30
 shot save-list "$list"
 xdotool key Return
 saved="$work/Prbls/clase 1.txt"
@@ -107,76 +120,77 @@ wait_for_file "$saved" || fail "no problem file $saved"
 wait_for_file "$editorLog" || fail "the editor was not started on the saved problem"
 
 # ---- Open it again: Archivo > Abrir..., a name, Enter ----
-click_menu 30  # "Archivo"
+click_menu 30 || fail "Archivo did not open"
+until_shown "the Archivo menu" menu_drawn
 shot file-menu
 xdotool key Down Down Return  # "Guardar problema", "Abrir..."
 list=$(wait_for_window '^Abrir\.\.\.$') || fail "Archivo > Abrir... did not open the problem list"
+wait_for_focus "$list" "the problem list" || fail "the problem list did not take the keyboard"
 click_in "$list" 84 130
 xdotool type --delay 50 "clase 1.txt"
+until_shown "the typed name" window_text_at "$list" 18 130 30
 shot open-list "$list"
 xdotool key Return
-for _ in $(seq 50); do
-    [[ $(grep -c '^start' "$editorLog") == 2 ]] && break
-    sleep 0.1
-done
+editor_started_twice() { [[ $(grep -c '^start' "$editorLog") == 2 ]]; }
+wait_for 5 "the editor's second start" editor_started_twice || true
 
 # ---- Export the figure: the camera, a name in "Dirs & Files", Enter ----
 click 296 16  # ImFoto: 32 x 32 pixels at (280, 0)
 browser=$(wait_for_window '^Dirs & Files$' 20) || fail "Dirs & Files did not appear"
-sleep 0.5
+wait_for_focus "$browser" "Dirs & Files" || fail "Dirs & Files did not take the keyboard"
 # IdFtx: 2295 x 285 twips at (3240, 2355), 153 x 19 pixels at (216, 157).
 click_in "$browser" 292 166
 xdotool type --delay 50 "figura 1"
+until_shown "the typed name" window_text_at "$browser" 226 166 30
 shot dirs-files "$browser"
 xdotool key Return
-for _ in $(seq 200); do
-    grep -qF "Gráfico guardado:" "$err" && break
-    sleep 0.1
-done
+wait_for 20 "the message naming the kept figure" grep -qF "Gráfico guardado:" "$err" || true
 
 # ---- A tool: added in the tools editor, started from its menu entry ----
 click 444 159  # the main window takes the keyboard
-xdotool key --delay 200 alt+u Return  # Utilidades > Edición utilidades
+key_menu alt+u || fail "Utilidades did not open"
+xdotool key Return  # Edición utilidades
 editor=$(wait_for_window '^Edición utilidades$') || fail "the tools editor did not open"
-sleep 0.3
+wait_for_focus "$editor" "the tools editor" || fail "the tools editor did not take the keyboard"
 # "+": 23 x 18 pixels at (155, 23); it puts the focus in the title field. Enter walks the
 # fields and ends on "<-" (26 x 17 pixels at (195, 182)); "Ok" is 53 x 20 at (80, 185).
 click_in "$editor" 166 32
 xdotool type --delay 30 "Marca"
 xdotool key Return
 xdotool type --delay 20 "$work/marker.sh"
-xdotool key --delay 100 Return Return Return
+xdotool key Return Return Return
 click_in "$editor" 208 190
-# The stored tool, chosen again in the list (at (135, 300) twips, (9, 20) pixels), shows its fields.
+# The stored tool, chosen again in the list (at (135, 300) twips, (9, 20) pixels), shows its
+# fields: "<-" emptied them, and the title box (176 x 20 pixels at (198, 47)) shows it again.
 click_in "$editor" 40 28
+until_shown "the chosen tool's title" window_text_at "$editor" 208 57 30
 shot tools-editor "$editor"
 click_in "$editor" 106 195
-sleep 0.5
-xdotool search --onlyvisible --name '^Edición utilidades$' >/dev/null &&
-    fail "the tools editor stayed open"
+wait_for_closed '^Edición utilidades$' || fail "the tools editor stayed open"
 click 444 159
-xdotool key --delay 200 alt+u Down
+key_menu alt+u || fail "Utilidades did not open"
+xdotool key Down
+until_shown "the new tool's entry chosen in Utilidades" menu_last_entry_chosen
 shot tools-menu
 xdotool key Return
 wait_for_file "$marker" || fail "the tool did not run"
 
 # ---- About: Info > Sobre..., then its OK button ----
-click_menu 148  # "Info"
+click_menu 148 || fail "Info did not open"
 xdotool key Down Return
 about=$(wait_for_window '^Sobre Kavo V1\.0$') || fail "no window titled Sobre Kavo V1.0"
+# Drawn: its light cream background in its top left corner.
+until_shown "the About window" window_pixel_is "$about" 10 10 "#FDFDEE"
 shot about "$about"
 # BtOk: 1095 x 375 twips at (2040, 3120), 73 x 25 pixels at (136, 208).
 click_in "$about" 172 220
-sleep 0.5
-xdotool search --onlyvisible --name '^Sobre Kavo' >/dev/null && fail "the About window stayed open"
+wait_for_closed '^Sobre Kavo' || fail "the About window stayed open"
 
 # ---- Salir: every window closes, the program ends with 0 ----
-click_menu 30
+click_menu 30 || fail "Archivo did not open"
 xdotool key Down Down Down Return  # past the separator to "Salir"
-for _ in $(seq 100); do
-    kill -0 "$kavoPid" 2>/dev/null || break
-    sleep 0.1
-done
+kavo_ended() { ! kill -0 "$kavoPid" 2>/dev/null; }
+wait_for 10 "kavo to end after Salir" kavo_ended || true
 kill -0 "$kavoPid" 2>/dev/null && fail "kavo still runs after Salir"
 status=0
 wait "$kavoPid" || status=$?

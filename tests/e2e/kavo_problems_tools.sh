@@ -44,21 +44,26 @@ fail() {
 
 # ---- Save the problem ----
 type_masses_and_calc 10 20 30
-sleep 0.3
+wait_for "$WAIT_LIMIT" "the diskette that Calc shows" save_button_shown ||
+    fail "no diskette after Calc"
 # BtGrd, the diskette: 225 x 240 twips at (9600, 6540), 15 x 16 pixels at (640, 436).
 click 647 444
-list=$(timeout 10 xdotool search --sync --onlyvisible --name '^Guardar problema$' | head -n 1) ||
-    fail "the problem list window did not open"
+list=$(wait_for_window '^Guardar problema$' 10) || fail "the problem list window did not open"
+wait_for_focus "$list" "the problem list" || fail "the problem list did not take the keyboard"
 # IdF: 2295 x 300 twips at (120, 1800), 153 x 20 pixels at (8, 120).
 click_in "$list" 84 130
 xdotool type --delay 50 "leccion"
+wait_for "$WAIT_LIMIT" "the typed name in the name box" window_text_at "$list" 18 130 30 ||
+    fail "the name box does not show the typed name"
 import -window root "$shots/save-name-typed.png"
 xdotool key Return
 
 saved="$work/Prbls/leccion.txt"
 wait_for_file "$saved" || fail "no problem file $saved"
-wait_for_file "$editorLog" || fail "the text editor was not started"
-sleep 0.3
+# The fake editor writes its record line by line; "resolved:" is the last.
+wait_for "$WAIT_LIMIT" "the text editor's record of its start" grep -q '^resolved: ' "$editorLog" ||
+    fail "the text editor was not started"
+wait_for_closed '^Guardar problema$' || fail "the problem list stayed open"
 import -window root "$shots/saved.png"
 
 text=$(iconv -f CP1252 -t UTF-8 "$saved" | tr -d '\r')
@@ -83,30 +88,31 @@ echo "problem saved to $saved, editor started on it"
 
 # ---- Add a tool in the tools editor ----
 click 444 159  # the main window takes the keyboard
-xdotool key --delay 200 alt+u Return  # Utilidades > Edición utilidades
-editor=$(timeout 10 xdotool search --sync --onlyvisible --name '^Edición utilidades$' | head -n 1) ||
-    fail "the tools editor did not open"
-sleep 0.3
+key_menu alt+u || fail "Utilidades did not open"
+xdotool key Return  # Edición utilidades
+editor=$(wait_for_window '^Edición utilidades$' 10) || fail "the tools editor did not open"
+wait_for_focus "$editor" "the tools editor" || fail "the tools editor did not take the keyboard"
 # "+": 345 x 270 twips at (2325, 345), 23 x 18 pixels at (155, 23); it puts the focus in the
 # title field. Enter walks the fields and ends on "<-".
 click_in "$editor" 166 32
 xdotool type --delay 30 "Marca"
 xdotool key Return
 xdotool type --delay 20 "$work/marker.sh"
-xdotool key --delay 100 Return Return Return
+xdotool key Return Return Return
 # "<-": 390 x 260 twips at (120, 2480) in the frame at (2805, 255): 26 x 17 pixels at (195, 182).
 click_in "$editor" 208 190
 import -window root "$shots/tools-editor.png"
 # "Ok": 795 x 300 twips at (1200, 2775), 53 x 20 pixels at (80, 185).
 click_in "$editor" 106 195
-sleep 0.5
-xdotool search --onlyvisible --name '^Edición utilidades$' >/dev/null && fail "the tools editor stayed open"
+wait_for_closed '^Edición utilidades$' || fail "the tools editor stayed open"
 tr -d '\r' <"$work/Tools.rel" | grep -qxF "Marca" || fail "Tools.rel lacks the tool"
 
 # ---- Start it from its menu entry ----
 click 444 159
-xdotool key --delay 200 alt+u Down
-sleep 0.3
+key_menu alt+u || fail "Utilidades did not open"
+xdotool key Down
+wait_for "$WAIT_LIMIT" "the new tool's entry chosen in Utilidades" menu_last_entry_chosen ||
+    fail "Down did not reach the new tool's entry"
 import -window root "$shots/tools-menu.png"
 xdotool key Return
 wait_for_file "$marker" || fail "the tool did not run"

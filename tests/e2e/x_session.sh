@@ -1,12 +1,15 @@
 # shellcheck shell=bash
 # Shared by the end-to-end scripts: an X server of their own, kavo's main window found on
-# screen, and clicks at the places the window's design gives its controls.
-# Source it; it sets a trap that ends every process listed in `pids`.
+# screen, clicks at the places the window's design gives its controls, and waits for what
+# the program shows. Source it; it sets a trap that ends every process listed in `pids`.
 # SCALE (default 1) is the Qt scale factor the script runs kavo with: the design's pixel
 # places below are multiplied by it. SCREEN (default 1280x1024x24) is the Xvfb screen.
+# Nothing waits a fixed time: every step waits for what it needs to see, up to WAIT_LIMIT
+# seconds (default 20), and fails naming what did not come.
 
 SCALE=${SCALE:-1}
 SCREEN=${SCREEN:-1280x1024x24}
+WAIT_LIMIT=${WAIT_LIMIT:-20}
 
 pids=()
 cleanup() {
@@ -16,21 +19,190 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# wait_for <seconds> <what> <command> [arguments]: runs the command every 50 ms until it
+# succeeds (its output is dropped); when <seconds> pass first, says what it waited for on
+# stderr and fails.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local limit=$((${EPOCHREALTIME/[.,]/} + seconds * 1000000))
+    until "$@" >/dev/null 2>&1; do
+        if ((${EPOCHREALTIME/[.,]/} >= limit)); then
+            echo "timed out after ${seconds} s waiting for $what" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
 # start_x <log file>: Xvfb on a display it picks itself; exports DISPLAY.
 start_x() {
     local log=$1 fifo
     fifo=$(mktemp -u)
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 "$SCREEN" -nolisten tcp 3>"$fifo" >"$log" 2>&1 &
-    pids+=($!)
+    xvfbPid=$!
+    pids+=("$xvfbPid")
     local number
     read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; exit 1; }
     rm -f "$fifo"
     export DISPLAY=":$number"
-    for _ in $(seq 50); do
-        xdotool getmouselocation >/dev/null 2>&1 && break
-        sleep 0.1
+    # Qt's runtime folder beside the log: unset, Qt would make one in the temporary folder
+    # and leave it there.
+    export XDG_RUNTIME_DIR
+    XDG_RUNTIME_DIR="$(cd "$(dirname "$log")" && pwd)/xdg-runtime"
+    [[ -d $XDG_RUNTIME_DIR ]] || mkdir -m 700 "$XDG_RUNTIME_DIR"
+    wait_for "$WAIT_LIMIT" "the X server on $DISPLAY to answer" xdotool getmouselocation ||
+        exit 1
+}
+
+# ---- What is on screen ----
+
+# colours_at <x> <y> [width height]: the distinct colours (#RRGGBB) of a rectangle of the
+# screen, one a line.
+colours_at() {
+    import -window root -crop "${3:-1}x${4:-1}+$1+$2" +repage -depth 8 txt:- |
+        grep -o '#[0-9A-F]\{6\}' | sort -u
+}
+
+# window_at <window>: sets wx, wy, ww and wh to the window's place and size on screen.
+window_at() {
+    eval "$(xdotool getwindowgeometry --shell "$1" |
+        sed 's/^X=/wx=/;s/^Y=/wy=/;s/^WIDTH=/ww=/;s/^HEIGHT=/wh=/' | grep '^w[xywh]=')"
+}
+
+# The conditions below take the design's pixel places (multiplied by SCALE here): in the
+# main window's client area, or in another window of the program.
+
+# client_pixel_is <x> <y> <#RRGGBB> / client_pixel_is_not <x> <y> <#RRGGBB>
+client_pixel_is() {
+    [[ $(colours_at $((X + $1 * SCALE)) $((clientTop + $2 * SCALE))) == "$3" ]]
+}
+client_pixel_is_not() {
+    local colour
+    colour=$(colours_at $((X + $1 * SCALE)) $((clientTop + $2 * SCALE))) || return 1
+    [[ -n $colour && $colour != "$3" ]]
+}
+
+# window_pixel_is <window> <x> <y> <#RRGGBB>
+window_pixel_is() {
+    local wx wy ww wh
+    window_at "$1" || return 1
+    [[ $(colours_at $((wx + $2 * SCALE)) $((wy + $3 * SCALE))) == "$4" ]]
+}
+
+# client_text_at <x> <y> <width> / window_text_at <window> <x> <y> <width>: a row across a
+# text box, from x for width pixels, crosses some text: it holds more than one colour.
+# Start the row a few pixels into the box, past where an empty box shows its caret.
+client_text_at() {
+    (($(colours_at $((X + $1 * SCALE)) $((clientTop + $2 * SCALE)) $(($3 * SCALE)) 1 |
+        wc -l) > 1))
+}
+window_text_at() {
+    local wx wy ww wh
+    window_at "$1" || return 1
+    (($(colours_at $((wx + $2 * SCALE)) $((wy + $3 * SCALE)) $(($4 * SCALE)) 1 | wc -l) > 1))
+}
+
+# visible_window <title regex>: prints the id of the visible window so named.
+visible_window() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .
+}
+
+# no_visible_window <title regex>: no visible window is so named.
+no_visible_window() {
+    ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+}
+
+# has_focus <window>: the keyboard goes to the window.
+has_focus() {
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]
+}
+
+# open_menu: prints the id of the menu that is open (a menu is the program's one visible
+# window that the window manager would not place, an override-redirect window).
+open_menu() {
+    local w
+    for w in $(xdotool search --onlyvisible --class '^kavo$' 2>/dev/null); do
+        if xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+            echo "$w"
+            return 0
+        fi
     done
+    return 1
+}
+
+# menu_drawn: the open menu shows its grey frame halfway down its left edge (no entry
+# chosen yet).
+menu_drawn() {
+    local menu wx wy ww wh
+    menu=$(open_menu) || return 1
+    window_at "$menu" || return 1
+    [[ $(colours_at "$wx" $((wy + wh / 2))) == "#959595" ]]
+}
+
+# menu_last_entry_chosen: the open menu's last entry shows the highlight colour.
+menu_last_entry_chosen() {
+    local menu wx wy ww wh
+    menu=$(open_menu) || return 1
+    window_at "$menu" || return 1
+    [[ $(colours_at $((wx + 5 * SCALE)) $((wy + wh - 5 * SCALE))) == "#308CC6" ]]
+}
+
+# ---- Waits that the scripts share ----
+
+# wait_for_window <title regex> [seconds]: prints the id of the visible window so named.
+wait_for_window() {
+    wait_for "${2:-$WAIT_LIMIT}" "a window titled /$1/" visible_window "$1" || return 1
+    visible_window "$1"
+}
+
+# wait_for_focus <window> <what>: waits until the keyboard goes to the window (a new window
+# takes it once the program has made it active), so typing reaches it.
+wait_for_focus() {
+    wait_for "$WAIT_LIMIT" "the keyboard to go to $2" has_focus "$1"
+}
+
+# wait_for_closed <title regex> [seconds]: waits until no visible window is so named.
+wait_for_closed() {
+    wait_for "${2:-$WAIT_LIMIT}" "the window titled /$1/ to close" no_visible_window "$1"
+}
+
+# wait_for_file <path> [seconds]: waits until the file exists and holds something.
+wait_for_file() {
+    wait_for "${2:-$WAIT_LIMIT}" "$1 to hold something" test -s "$1"
+}
+
+# wait_for_menu: waits until a menu is open, so keys choose in it.
+wait_for_menu() {
+    wait_for "$WAIT_LIMIT" "a menu to open" open_menu
+}
+
+# save_button_shown: "Calc" shows the diskette BtGrd (15 x 16 pixels at (640, 436)) with
+# the results; before that its place shows the grey of the results frame.
+save_button_shown() {
+    client_pixel_is_not 647 444 "#C0C0C0"
+}
+
+# ---- kavo's main window ----
+
+# client_top_found <screenshot>: kavo's main window is drawn (its top row, the menu bar, is
+# no longer the black of the empty screen) and the figure box's black top border shows in
+# the column 250 pixels from the left within 90 pixels of the window's top; sets clientTop.
+# The screenshot is kept.
+client_top_found() {
+    local column=$((X + 250 * SCALE)) colours dy
+    import -window root "$1" || return 1
+    mapfile -t colours < <(convert "$1" -crop "1x$((90 * SCALE + 1))+$column+$Y" +repage \
+        -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')
+    [[ -n ${colours[0]:-} && ${colours[0]} != "#000000" ]] || return 1
+    for dy in "${!colours[@]}"; do
+        if [[ ${colours[$dy]} == "#000000" ]]; then
+            clientTop=$((Y + dy - 32 * SCALE))
+            return 0
+        fi
+    done
+    return 1
 }
 
 # find_main_window <screenshot>: waits for kavo's main window and sets X, Y, WIDTH, HEIGHT
@@ -39,64 +211,63 @@ start_x() {
 # is the middle of the menu bar, between the window's top and the client's.
 find_main_window() {
     local shot=$1
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kavo' | head -n 1)
+    window=$(wait_for_window '^Kavo') || {
+        echo "kavo's main window did not appear" >&2
+        kill -0 "$xvfbPid" 2>/dev/null || echo "the X server on $DISPLAY (Xvfb) has ended" >&2
+        exit 1
+    }
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    sleep 0.5
-    local column=$((X + 250 * SCALE)) colour
     clientTop=""
-    import -window root "$shot"
-    for dy in $(seq 0 $((90 * SCALE))); do
-        colour=$(convert "$shot" -format "%[fx:int(255*p{$column,$((Y + dy))}.r)],%[fx:int(255*p{$column,$((Y + dy))}.g)],%[fx:int(255*p{$column,$((Y + dy))}.b)]" info:)
-        if [[ $colour == "0,0,0" ]]; then
-            clientTop=$((Y + dy - 32 * SCALE))
-            break
-        fi
-    done
-    [[ -n $clientTop ]] || { echo "figure box border not found" >&2; exit 1; }
+    wait_for "$WAIT_LIMIT" "kavo's main window to be drawn" client_top_found "$shot" ||
+        { echo "figure box border not found" >&2; exit 1; }
     MENU_Y=$(((Y + clientTop) / 2))
     echo "window $window at $X,$Y ${WIDTH}x$HEIGHT, client top $clientTop"
 }
 
-# click <client x> <client y>: a click in the main window's client area.
-click() {
-    xdotool mousemove --sync $((X + $1 * SCALE)) $((clientTop + $2 * SCALE)) click 1
-    sleep 0.2
+# ---- Clicks ----
+# The X server hands the program clicks and keys in the order they were made, so a click
+# needs no pause before the next click or key in the same window. What a click makes
+# appear (a window, a menu, a button) is waited for by the caller.
+
+# click_at <screen x> <screen y>: moves the pointer there and clicks. A pointer already
+# there is not moved: xdotool's --sync would wait in vain for it to move.
+click_at() {
+    if [[ $(xdotool getmouselocation) != "x:$1 y:$2 "* ]]; then
+        xdotool mousemove --sync "$1" "$2"
+    fi
+    xdotool click 1
 }
 
-# click_menu <x>: a click on the main window's menu bar, x pixels from its left.
+# click <client x> <client y>: a click in the main window's client area.
+click() {
+    click_at $((X + $1 * SCALE)) $((clientTop + $2 * SCALE))
+}
+
+# click_menu <x>: a click on the main window's menu bar, x pixels from its left; waits for
+# the menu to open.
 click_menu() {
-    xdotool mousemove --sync $((X + $1 * SCALE)) "$MENU_Y" click 1
-    sleep 0.3
+    click_at $((X + $1 * SCALE)) "$MENU_Y"
+    wait_for_menu
+}
+
+# key_menu <keys>: keys that open a menu from the main window (alt+u), then waits for it.
+key_menu() {
+    xdotool key "$@"
+    wait_for_menu
 }
 
 # click_in <window> <x> <y>: a click in another window of the program (no menu bar).
 click_in() {
-    local wx wy
-    eval "$(xdotool getwindowgeometry --shell "$1" | sed 's/^X=/wx=/;s/^Y=/wy=/' | grep '^w[xy]=')"
-    xdotool mousemove --sync $((wx + $2 * SCALE)) $((wy + $3 * SCALE)) click 1
-    sleep 0.2
-}
-
-# wait_for_window <title regex> [seconds]: prints the id of the visible window so named.
-wait_for_window() {
-    timeout "${2:-10}" xdotool search --sync --onlyvisible --name "$1" | head -n 1
+    local wx wy ww wh
+    window_at "$1"
+    click_at $((wx + $2 * SCALE)) $((wy + $3 * SCALE))
 }
 
 # shoot_window <window> <png>: a screenshot cropped to one window.
 shoot_window() {
     local wx wy ww wh
-    eval "$(xdotool getwindowgeometry --shell "$1" |
-        sed 's/^X=/wx=/;s/^Y=/wy=/;s/^WIDTH=/ww=/;s/^HEIGHT=/wh=/' | grep '^w[xywh]=')"
+    window_at "$1"
     import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$2"
-}
-
-# wait_for_file <path> [tenths of a second]
-wait_for_file() {
-    for _ in $(seq "${2:-50}"); do
-        [[ -s $1 ]] && return 0
-        sleep 0.1
-    done
-    return 1
 }
 
 # type_masses_and_calc <m1> <m2> <m3>: the mass boxes IdM(0..2) and "Calc" at their places.
@@ -104,9 +275,9 @@ wait_for_file() {
 # (16, 224), the boxes 44 x 20 at (38, 61), (38, 33), (38, 59) inside those; "Calc" is
 # 34 x 18 at (266, 10) in the "Datos" frame.
 type_masses_and_calc() {
-    local masses=("$@") centres=("444 159" "444 243" "444 349")
+    local masses=("$@") rows=(159 243 349)
     for i in 0 1 2; do
-        click ${centres[$i]}
+        click 444 "${rows[$i]}"
         xdotool type --delay 50 "${masses[$i]}"
     done
     click 651 75
