@@ -614,7 +614,12 @@ class ProgramTest : public QObject {
         } else {
             w().close();
         }
-        QTRY_VERIFY(other.isNull() || other->isHidden());
+        // One look at the pointer: the window is gone or hidden.
+        const auto closed = [&other] {
+            const QWidget* const window = other.data();
+            return window == nullptr || window->isHidden();
+        };
+        QTRY_VERIFY(closed());
         QVERIFY(w().isHidden());
         for (QWidget* window : QApplication::topLevelWidgets()) {
             QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
