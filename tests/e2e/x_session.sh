@@ -7,6 +7,10 @@
 # Nothing waits a fixed time: every step waits for what it needs to see, up to WAIT_LIMIT
 # seconds (default 20), and fails naming what did not come.
 
+# Window titles hold non-ASCII letters ("Edición utilidades"): xdotool matches them only in a
+# UTF-8 locale, which a minimal system does not set.
+export LC_ALL=C.UTF-8
+
 SCALE=${SCALE:-1}
 SCREEN=${SCREEN:-1280x1024x24}
 WAIT_LIMIT=${WAIT_LIMIT:-20}
