@@ -138,10 +138,11 @@ void ProblemListWindowTest::cleanup() {
 
 FPrbls* ProblemListWindowTest::openWindow(ProblemListMode mode, Language language) {
     delete window_.data();
-    window_ = new FPrbls(
+    auto* const window = new FPrbls(
         language, mode, [this] { return record_; }, desktop_, messages_);
-    window_->show();
-    return window_.data();
+    window_ = window;
+    window->show();
+    return window;
 }
 
 void ProblemListWindowTest::clickItem(const QString& text, bool twice) {
@@ -381,9 +382,10 @@ void ProblemListWindowTest::saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce(
         for (const auto& shown : messages_.shown) {
             said += shown.text + " | " + shown.title + '\n';
         }
+        const FPrbls* const window = window_.data();
         said += QString("editor starts: %1, open: %2")
                     .arg(desktop_.calls.size())
-                    .arg(window_ && window_->isVisible());
+                    .arg(window != nullptr && window->isVisible());
         return said.toStdString();
     };
     std::string outcome;
@@ -510,11 +512,11 @@ void ProblemListWindowTest::escClosesAndDoesNothingElse() {
 }
 
 void ProblemListWindowTest::layoutAndColours() {
-    openWindow(ProblemListMode::Save);
-    QCOMPARE(window_->objectName(), QString("FPrbls"));
-    QCOMPARE(window_->size(), QSize(169, 168));
-    QCOMPARE(window_->minimumSize(), window_->maximumSize());
-    QCOMPARE(window_->palette().color(QPalette::Window), QColor("#C0C0C0"));
+    FPrbls* const window = openWindow(ProblemListMode::Save);
+    QCOMPARE(window->objectName(), QString("FPrbls"));
+    QCOMPARE(window->size(), QSize(169, 168));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(window->palette().color(QPalette::Window), QColor("#C0C0C0"));
     QCOMPARE(list()->geometry(), QRect(8, 8, 153, 106));
     QCOMPARE(list()->palette().color(QPalette::Base), QColor("#FFFFE0"));
     QCOMPARE(nameBox()->geometry(), QRect(8, 120, 153, 20));
@@ -523,8 +525,8 @@ void ProblemListWindowTest::layoutAndColours() {
     QCOMPARE(button("OkF")->geometry(), QRect(88, 144, 33, 20));
     QCOMPARE(button("OkF")->text(), QString("OK"));
 
-    const QRect screen = window_->screen()->geometry();
-    QCOMPARE(window_->pos(), QPoint((screen.width() - 169) / 2, (screen.height() - 168) / 2));
+    const QRect screen = window->screen()->geometry();
+    QCOMPARE(window->pos(), QPoint((screen.width() - 169) / 2, (screen.height() - 168) / 2));
 }
 
 QTEST_MAIN(ProblemListWindowTest)
