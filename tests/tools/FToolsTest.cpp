@@ -200,9 +200,10 @@ void FToolsTest::controlsSitAtTheirPlaces_data() {
 
 void FToolsTest::controlsSitAtTheirPlaces() {
     QFETCH(QString, name);
-    open();
-    QCOMPARE(editor_->size(), QSize(399, 210));
-    QCOMPARE(editor_->palette().color(QPalette::Window), QColor("#BED1F6"));
+    FTools* const editor = open();
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->size(), QSize(399, 210));
+    QCOMPARE(editor->palette().color(QPalette::Window), QColor("#BED1F6"));
     QCOMPARE(control<QPushButton>("BtBrr")->palette().color(QPalette::Button), QColor("#00FFFF"));
     QTEST(control<QWidget>(qPrintable(name))->geometry(), "place");
 }
