@@ -26,9 +26,6 @@ using languages::TextId;
 using platform::kPathCase;
 using K = ui::ControlKind;
 
-// The window shows the start language, whatever the program's language setting says.
-constexpr languages::Language kShownLanguage = languages::kStartLanguage;
-
 // The window stands at (4920, 2310). Its outer size is 5790 x 3435 twips, frame included:
 // the client area is that width less the frame, and tall enough for the buttons with a margin.
 constexpr int kWindowLeftTwips = 4920;
@@ -99,10 +96,6 @@ const QString kFolderOpener = QStringLiteral("folopen");
 constexpr int kPathRole = Qt::UserRole;
 const QString kIndent = QStringLiteral("  ");
 
-QString Text(TextId id) {
-    return ui::TextFor(id, kShownLanguage);
-}
-
 QString CleanFolder(const QString& path) {
     return QDir::cleanPath(QDir(QDir::fromNativeSeparators(path)).absolutePath());
 }
@@ -135,7 +128,11 @@ QStringList NameFilters(const QString& filter) {
 
 FCerc::FCerc(BrowserResults& results, platform::Desktop& desktop, platform::MessageBoxes& boxes,
              const BrowserStart& start, QWidget* parent)
-    : QDialog(parent), results_(results), desktop_(desktop), boxes_(boxes) {
+    : QDialog(parent),
+      results_(results),
+      desktop_(desktop),
+      boxes_(boxes),
+      language_(start.language) {
     buildControls();
 
     volumes_ = start.volumes.isEmpty() ? platform::MountedVolumes() : start.volumes;
@@ -160,13 +157,17 @@ FCerc::FCerc(BrowserResults& results, platform::Desktop& desktop, platform::Mess
     btTxt_->setEnabled(true);
 }
 
+QString FCerc::textFor(TextId id) const {
+    return ui::TextFor(id, language_);
+}
+
 void FCerc::buildControls() {
     ui::SetUpFixedWindow(*this, kWindow);
-    setWindowTitle(Text(TextId::BrowserTitle));
+    setWindowTitle(textFor(TextId::BrowserTitle));
     move(ui::PixelsFromTwips(kWindowLeftTwips), ui::PixelsFromTwips(kWindowTopTwips));
 
     ui::ControlFactory factory;
-    factory.language = kShownLanguage;
+    factory.language = language_;
     factory.picture = PictureFor;
     factory.custom = [](const ui::ControlSpec& spec, QWidget* parent) -> QWidget* {
         return new ImageButton(PictureFor(spec.picture), parent);
@@ -216,7 +217,7 @@ void FCerc::chooseDrive(int index) {
     }
     const QString root = volumes_.at(index);
     if (!platform::CanListFolder(root)) {
-        boxes_.inform(this, lstDiscs_->itemText(index), Text(TextId::BrowserEmptyDeviceTitle));
+        boxes_.inform(this, lstDiscs_->itemText(index), textFor(TextId::BrowserEmptyDeviceTitle));
         const QSignalBlocker quiet(lstDiscs_);
         lstDiscs_->setCurrentIndex(currentDrive_);
         return;
@@ -265,7 +266,7 @@ bool FCerc::showFolder(const QString& path) {
     const QString folder = CleanFolder(path);
     if (!platform::CanListFolder(folder)) {
         boxes_.inform(this, QDir::toNativeSeparators(folder),
-                      Text(TextId::BrowserUnreadableFolderTitle));
+                      textFor(TextId::BrowserUnreadableFolderTitle));
         return false;
     }
     folder_ = folder;
@@ -351,14 +352,14 @@ void FCerc::confirm() {
 void FCerc::openFolderInFileManager() {
     const QString opener = platform::FindCompanion(kFolderOpener);
     if (opener.isEmpty() || !desktop_.startProgram(opener, {results_.chosenFolder})) {
-        boxes_.inform(this, kFolderOpener, Text(TextId::BrowserNotStartedTitle));
+        boxes_.inform(this, kFolderOpener, textFor(TextId::BrowserNotStartedTitle));
     }
 }
 
 void FCerc::editPickedFile() {
     const QString file = results_.chosenFolder + results_.chosenFileName;
     if (!desktop_.editText(file)) {
-        boxes_.inform(this, file, Text(TextId::BrowserNotStartedTitle));
+        boxes_.inform(this, file, textFor(TextId::BrowserNotStartedTitle));
     }
 }
 

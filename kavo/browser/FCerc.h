@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include "kavo/browser/FolderHistory.h"
+#include "kavo/languages/Language.h"
+#include "kavo/languages/TextId.h"
 
 class QComboBox;
 class QLabel;
@@ -37,6 +39,9 @@ struct BrowserResults {
 struct BrowserStart {
     QString folder;       // where the lists start; empty: the program's current directory
     QStringList volumes;  // the drive list; empty: the mounted volumes, "/" first
+    // The interface language of every caption and message; its Spanish column holds the
+    // window's English texts, which it shows whatever the program's language setting says.
+    languages::Language language = languages::Language::Spanish;
 };
 
 class FCerc final : public QDialog {
@@ -70,6 +75,7 @@ class FCerc final : public QDialog {
 
   private:
     void buildControls();
+    QString textFor(languages::TextId id) const;
     // Lists path in the folder and file lists; false, with a message, when it cannot be read.
     bool showFolder(const QString& path);
     void listFolders();
@@ -81,6 +87,7 @@ class FCerc final : public QDialog {
     BrowserResults& results_;
     platform::Desktop& desktop_;
     platform::MessageBoxes& boxes_;
+    languages::Language language_;
     FolderHistory history_{kHistoryCapacity};
     QStringList volumes_;
     int currentDrive_ = -1;

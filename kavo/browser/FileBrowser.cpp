@@ -7,7 +7,9 @@ FileBrowser::FileBrowser(platform::Desktop& desktop, platform::MessageBoxes& box
 
 bool FileBrowser::ChooseFile(QString& folder, QString& file, QWidget* parent) {
     {
-        FCerc window(results_, desktop_, boxes_, {}, parent);
+        BrowserStart start;
+        start.language = language_;
+        FCerc window(results_, desktop_, boxes_, start, parent);
         window.exec();
     }
     folder = results_.chosenFolder;

@@ -21,10 +21,14 @@ class FileBrowser {
 
     const BrowserResults& results() const { return results_; }
 
+    // The interface language of the next showings (Spanish until told otherwise).
+    void setLanguage(languages::Language language) { language_ = language; }
+
   private:
     platform::Desktop& desktop_;
     platform::MessageBoxes& boxes_;
     BrowserResults results_;
+    languages::Language language_ = languages::Language::Spanish;
 };
 
 }  // namespace kavo::browser

@@ -52,12 +52,14 @@ FPrbls::FPrbls(languages::Language language, ProblemListMode mode, ProblemTextsP
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint),
       language_(language),
       mode_(mode),
+      titleMode_(mode),
       record_(std::move(record)),
       desktop_(desktop),
       messages_(messages) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui::SetUpFixedWindow(*this, kWindow);
-    // The buttons show the start language; the title and the messages follow `language`.
+    // The buttons show the interface language; the title and the messages follow `language`
+    // while the interface is Spanish.
     ui::BuildControls(this, kControls, ui::ControlFactory{});
     lstPrbls_ = ui::FindControl<QListWidget>(this, "LstPrbls");
     idF_ = ui::FindControl<QLineEdit>(this, "IdF");
@@ -74,9 +76,7 @@ FPrbls::FPrbls(languages::Language language, ProblemListMode mode, ProblemTextsP
     connect(okF_, &QPushButton::clicked, this, &FPrbls::accept);
     connect(btEsc_, &QPushButton::clicked, this, &FPrbls::close);
 
-    setWindowTitle(ui::TextFor(mode_ == ProblemListMode::Save ? TextId::ProblemListSaveTitle
-                                                              : TextId::ProblemListOpenTitle,
-                               language_));
+    setInterfaceLanguage(interface_);
     ui::CentreWindow(*this);
     const QString folder = QString::fromUtf8(kProblemsFolder);
     if (!QFileInfo::exists(folder)) {
@@ -85,6 +85,19 @@ FPrbls::FPrbls(languages::Language language, ProblemListMode mode, ProblemTextsP
     }
     fillList();
     idF_->setFocus();
+}
+
+void FPrbls::setInterfaceLanguage(languages::Language shown) {
+    interface_ = shown;
+    ui::ApplyCaptions(this, kControls, interface_);
+    // The title keeps the mode the window was built in, as it does when the mode changes.
+    setWindowTitle(ui::TextFor(titleMode_ == ProblemListMode::Save ? TextId::ProblemListSaveTitle
+                                                                   : TextId::ProblemListOpenTitle,
+                               textLanguage()));
+}
+
+languages::Language FPrbls::textLanguage() const {
+    return interface_ == languages::Language::Spanish ? language_ : interface_;
 }
 
 void FPrbls::setMode(ProblemListMode mode) {
@@ -136,13 +149,13 @@ void FPrbls::saveProblem() {
     const QString path = QString::fromUtf8(SavePath(idF_->text().toStdString()));
     const ProblemTexts texts = record_ ? record_() : ProblemTexts{};
     const ProblemWriteResult written =
-        WriteProblemFile(texts.statement, texts.results, FileSystemPath(path), language_);
+        WriteProblemFile(texts.statement, texts.results, FileSystemPath(path), textLanguage());
     if (!written.ok) {
         reportFailure(TextId::ProblemWriteFailed, path, QString::fromUtf8(written.error));
         return;
     }
     savedPath_ = path;
-    messages_.inform(this, path, ui::TextFor(TextId::ProblemSavedTitle, language_));
+    messages_.inform(this, path, ui::TextFor(TextId::ProblemSavedTitle, textLanguage()));
     if (startEditor(path, TextId::ProblemSavedEditorFailed)) {
         close();
     }
@@ -158,7 +171,7 @@ bool FPrbls::startEditor(const QString& path, languages::TextId failureText) {
 
 void FPrbls::reportFailure(languages::TextId text, const QString& path, const QString& reason) {
     // The window stays open so the user can pick another name.
-    QString message = ui::TextFor(text, language_) + '\n' + path;
+    QString message = ui::TextFor(text, textLanguage()) + '\n' + path;
     if (!reason.isEmpty()) {
         message += QStringLiteral("\n\n") + reason;
     }

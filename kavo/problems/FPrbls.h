@@ -55,6 +55,11 @@ class FPrbls final : public QWidget {
     // The OK action: the name box's text, as typed, names the file.
     void accept();
 
+    // Shows the window in the interface language at once: its buttons, and its title and
+    // messages too unless the interface is Spanish, which leaves those to the language the
+    // window was built for.
+    void setInterfaceLanguage(languages::Language shown);
+
   signals:
     // The window is closing (OK done, Esc, or the close box); it is deleted right after.
     void closed();
@@ -70,9 +75,13 @@ class FPrbls final : public QWidget {
     // The failure texts are catalogue texts in the window's language.
     bool startEditor(const QString& path, languages::TextId failureText);
     void reportFailure(languages::TextId text, const QString& path, const QString& reason = {});
+    // The language of the title and the messages.
+    languages::Language textLanguage() const;
 
     languages::Language language_;
+    languages::Language interface_ = languages::Language::Spanish;
     ProblemListMode mode_;
+    ProblemListMode titleMode_;  // the mode the window was built in, which its title names
     ProblemTextsProvider record_;
     platform::Desktop& desktop_;
     platform::MessageBoxes& messages_;

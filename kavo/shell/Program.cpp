@@ -16,7 +16,8 @@ Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, Prog
     windowOptions.resultsFile = options_.resultsFile;
     windowOptions.interfaceLanguage = options_.interfaceLanguage;
     windowOptions.buildToolsMenu = [this](FKVO& window) {
-        tools::BuildToolsMenu(toolsTable_, window.toolEntries(), boxes_, &window);
+        tools::BuildToolsMenu(toolsTable_, window.toolEntries(), boxes_, &window,
+                              tools::kToolsFileName, window.interfaceLanguage());
     };
     window_ = std::make_unique<FKVO>(boxes_, std::move(windowOptions));
 
@@ -30,6 +31,7 @@ Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, Prog
         window_.get(), [this] { return window_->figureLogicalImage(); }, std::move(askSavePath),
         desktop_, boxes_, options_.exportSettings);
     imageExport_->setLanguage(options_.interfaceLanguage);
+    browser_.setLanguage(options_.interfaceLanguage);
 
     FKVO* w = window_.get();
     connect(w, &FKVO::saveProblemRequested, this, &Program::SaveProblem);
@@ -37,8 +39,8 @@ Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, Prog
             [this] { ShowProblemList(problems::ProblemListMode::Open); });
     connect(w, &FKVO::toolsEditorRequested, this, &Program::ShowToolsEditor);
     connect(w, &FKVO::toolRequested, this, [this](int tool) {
-        tools::RunTool(toolsTable_, static_cast<std::size_t>(tool), desktop_, boxes_,
-                       window_.get());
+        tools::RunTool(toolsTable_, static_cast<std::size_t>(tool), desktop_, boxes_, window_.get(),
+                       interfaceLanguage());
     });
     connect(w, &FKVO::aboutRequested, this, &Program::ShowAbout);
     connect(w, &FKVO::exportImageRequested, this, [this] { imageExport_->SaveFigureImage(); });
@@ -71,20 +73,26 @@ languages::Language Program::interfaceLanguage() const {
     return window_->interfaceLanguage();
 }
 
-languages::Language Program::otherWindowsLanguage() const {
-    const languages::Language shown = interfaceLanguage();
-    return shown == languages::Language::Spanish ? language_ : shown;
-}
-
 void Program::InterfaceLanguageChosen(languages::Language language) {
     imageExport_->setLanguage(language);
+    browser_.setLanguage(language);
+    if (problemList_) {
+        problemList_->setInterfaceLanguage(language);
+    }
+    if (about_) {
+        about_->setInterfaceLanguage(language, window_->programDescription());
+    }
+    if (toolsEditor_) {
+        toolsEditor_->setInterfaceLanguage(language);
+    }
     if (options_.keepInterfaceLanguage) {
         options_.keepInterfaceLanguage(language);
     }
 }
 
 void Program::BuildToolsMenu() {
-    tools::BuildToolsMenu(toolsTable_, window_->toolEntries(), boxes_, window_.get());
+    tools::BuildToolsMenu(toolsTable_, window_->toolEntries(), boxes_, window_.get(),
+                          tools::kToolsFileName, interfaceLanguage());
 }
 
 void Program::SaveProblem() {
@@ -100,8 +108,9 @@ void Program::ShowProblemList(problems::ProblemListMode mode) {
     }
     // The window asks for the record when OK saves, so it always takes the one composed last.
     auto record = [this] { return problems::ProblemTexts{record_.statement, record_.results}; };
-    problemList_ = new problems::FPrbls(otherWindowsLanguage(), mode, std::move(record), desktop_,
-                                        boxes_, window_.get());
+    problemList_ =
+        new problems::FPrbls(language_, mode, std::move(record), desktop_, boxes_, window_.get());
+    problemList_->setInterfaceLanguage(interfaceLanguage());
     connect(problemList_, &problems::FPrbls::closed, this, &Program::FocusFirstMass);
     problemList_->show();
     problemList_->raise();
@@ -110,9 +119,9 @@ void Program::ShowProblemList(problems::ProblemListMode mode) {
 
 void Program::ShowAbout() {
     const bool opening = about_.isNull();
-    about::ShowAbout(about_, window_.get(), otherWindowsLanguage(), window_->programDescription(),
+    about::ShowAbout(about_, window_.get(), language_, window_->programDescription(),
                      about::AboutPicturePath(), QString::fromUtf8(about::kAboutVersion),
-                     QString::fromUtf8(about::kAboutYear));
+                     QString::fromUtf8(about::kAboutYear), interfaceLanguage());
     if (opening) {
         connect(about_, &about::Fabout::closed, this, &Program::FocusFirstMass);
     }
@@ -121,8 +130,9 @@ void Program::ShowAbout() {
 void Program::ShowToolsEditor() {
     // The editor stores the language it chooses in the program's setting, which the problem
     // list and About windows read.
-    tools::ShowToolsEditor(toolsEditor_, toolsTable_, language_, options_.commandLineWord, boxes_,
-                           window_.get(), [this] { BuildToolsMenu(); });
+    tools::ShowToolsEditor(
+        toolsEditor_, toolsTable_, language_, options_.commandLineWord, boxes_, window_.get(),
+        [this] { BuildToolsMenu(); }, interfaceLanguage());
 }
 
 void Program::FocusFirstMass() {

@@ -67,10 +67,9 @@ class Program final : public QObject {
     // The language setting that the tools editor chooses and the problem list and About
     // windows follow while the interface is Spanish.
     languages::Language language() const { return language_; }
+    // The language of every window; a Spanish interface leaves the problem list's and the
+    // tools editor's captions and About's title to the language setting, as they always were.
     languages::Language interfaceLanguage() const;
-    // The language of the problem list, About and the tools editor: the interface language,
-    // except that a Spanish interface leaves them to the language setting, as they always were.
-    languages::Language otherWindowsLanguage() const;
 
     // The program's other windows while they are open, else null.
     problems::FPrbls* problemList() const;

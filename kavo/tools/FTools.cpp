@@ -64,7 +64,7 @@ constexpr ui::ControlSpec kControls[] = {
 };
 // clang-format on
 
-// The captions that follow the program's language; the others show the start language.
+// The captions that follow the program's language; the others show the interface language.
 struct LanguageCaption {
     const char* control;
     TextId text;
@@ -151,13 +151,24 @@ FTools::FTools(ToolsTable& table, languages::Language& language, std::string com
 }
 
 void FTools::applyToolsLanguage() {
-    setWindowTitle(ui::TextFor(TextId::ToolsEditorTitle, language_));
-    etTools_->setText(ui::TextFor(TextId::ToolsHeading, language_));
-    ped_->setTitle(ui::TextFor(TextId::ToolFrame, language_));
+    const languages::Language language = captionLanguage();
+    setWindowTitle(ui::TextFor(TextId::ToolsEditorTitle, language));
+    etTools_->setText(ui::TextFor(TextId::ToolsHeading, language));
+    ped_->setTitle(ui::TextFor(TextId::ToolFrame, language));
     for (const LanguageCaption& caption : kLanguageCaptions) {
         ui::FindControl<QLabel>(this, caption.control)
-            ->setText(ui::TextFor(caption.text, language_));
+            ->setText(ui::TextFor(caption.text, language));
     }
+}
+
+languages::Language FTools::captionLanguage() const {
+    return interface_ == languages::Language::Spanish ? language_ : interface_;
+}
+
+void FTools::setInterfaceLanguage(languages::Language shown) {
+    interface_ = shown;
+    ui::ApplyCaptions(this, kControls, interface_);
+    applyToolsLanguage();
 }
 
 void FTools::refreshList() {
@@ -253,7 +264,7 @@ void FTools::accept() {
 }
 
 void FTools::inform(TextId text, const QString& detail) {
-    QString message = ui::TextFor(text, language_);
+    QString message = ui::TextFor(text, captionLanguage());
     if (!detail.isEmpty()) {
         message += "\n" + detail;
     }
@@ -262,11 +273,13 @@ void FTools::inform(TextId text, const QString& detail) {
 
 FTools* ShowToolsEditor(QPointer<FTools>& editor, ToolsTable& table, languages::Language& language,
                         const std::string& commandLineWord, platform::MessageBoxes& boxes,
-                        QWidget* mainWindow, std::function<void()> onSaved) {
+                        QWidget* mainWindow, std::function<void()> onSaved,
+                        languages::Language interfaceLanguage) {
     if (editor.isNull()) {
         editor = new FTools(table, language, commandLineWord, boxes, mainWindow);
         QObject::connect(editor, &FTools::toolsSaved, mainWindow, std::move(onSaved));
     }
+    editor->setInterfaceLanguage(interfaceLanguage);
     editor->show();
     editor->raise();
     editor->activateWindow();

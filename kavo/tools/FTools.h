@@ -46,6 +46,11 @@ class FTools final : public QWidget {
     // True when neither the command line nor "Lng.txt" named a language.
     bool noLanguageGiven() const { return noLanguageGiven_; }
 
+    // Shows the editor in the interface language at once: every caption, and the ones that
+    // follow the program's language too unless the interface is Spanish, which leaves those
+    // to the language the editor chose.
+    void setInterfaceLanguage(languages::Language shown);
+
   signals:
     // "Ok" wrote the tools file and the program's table now holds the edited tools: the
     // main window rebuilds its tools menu.
@@ -53,6 +58,8 @@ class FTools final : public QWidget {
 
   private:
     void applyToolsLanguage();
+    // The language of the captions that follow the program's language, and of the messages.
+    languages::Language captionLanguage() const;
     void refreshList();
     void clearEditor();
     void showEntry(int row);
@@ -66,6 +73,7 @@ class FTools final : public QWidget {
     ToolsTable& table_;
     ToolsTable working_;
     languages::Language& language_;  // the program-wide setting
+    languages::Language interface_ = languages::Language::Spanish;
     bool noLanguageGiven_ = false;
     platform::MessageBoxes& boxes_;
     FileChooser chooseFile_;
@@ -88,8 +96,10 @@ class FTools final : public QWidget {
 
 // The main window's OpEdTools: brings the open editor to the front, or opens a new one as a
 // window of mainWindow whose "Ok" calls onSaved (the main window rebuilds its tools menu).
+// Either shows the interface language.
 FTools* ShowToolsEditor(QPointer<FTools>& editor, ToolsTable& table, languages::Language& language,
                         const std::string& commandLineWord, platform::MessageBoxes& boxes,
-                        QWidget* mainWindow, std::function<void()> onSaved);
+                        QWidget* mainWindow, std::function<void()> onSaved,
+                        languages::Language interfaceLanguage = languages::Language::Spanish);
 
 }  // namespace kavo::tools

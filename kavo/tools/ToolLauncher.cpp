@@ -15,9 +15,6 @@ namespace {
 
 using languages::TextId;
 
-// Tool starts happen from the main window, so their messages show its language.
-constexpr languages::Language kMessageLanguage = languages::kStartLanguage;
-
 // Puts the remembered directory back however the start ends.
 class CurrentDirectoryKeeper {
   public:
@@ -63,7 +60,7 @@ std::optional<Failure> StartInWorkDirectory(const Tool& tool, platform::Desktop&
 }  // namespace
 
 bool RunTool(const ToolsTable& table, std::size_t i, platform::Desktop& desktop,
-             platform::MessageBoxes& boxes, QWidget* parent) {
+             platform::MessageBoxes& boxes, QWidget* parent, languages::Language language) {
     if (i < 1 || i > table.count()) {
         return false;
     }
@@ -74,8 +71,8 @@ bool RunTool(const ToolsTable& table, std::size_t i, platform::Desktop& desktop,
     }
     // Shown once the start folder is current again: the box runs the event loop.
     if (failure) {
-        boxes.inform(parent, ui::TextFor(failure->text, kMessageLanguage) + "\n" + failure->detail,
-                     ui::TextFor(TextId::ProgramName, kMessageLanguage));
+        boxes.inform(parent, ui::TextFor(failure->text, language) + "\n" + failure->detail,
+                     ui::TextFor(TextId::ProgramName, language));
         return false;
     }
     return true;

@@ -9,7 +9,8 @@
 namespace kavo::tools {
 
 bool BuildToolsMenu(ToolsTable& table, const ToolEntries& entries, platform::MessageBoxes& boxes,
-                    QWidget* parent, const std::filesystem::path& file) {
+                    QWidget* parent, const std::filesystem::path& file,
+                    languages::Language language) {
     if (!LoadTools(table, file)) {
         return false;
     }
@@ -17,9 +18,8 @@ bool BuildToolsMenu(ToolsTable& table, const ToolEntries& entries, platform::Mes
         QAction* entry = i <= entries.size() ? entries[i - 1] : nullptr;
         if (entry == nullptr) {
             // The menu belongs to the main window and shows its language.
-            boxes.inform(parent,
-                         ui::TextFor(languages::TextId::ToolsMenuFull, languages::kStartLanguage),
-                         ui::TextFor(languages::TextId::ProgramName, languages::kStartLanguage));
+            boxes.inform(parent, ui::TextFor(languages::TextId::ToolsMenuFull, language),
+                         ui::TextFor(languages::TextId::ProgramName, language));
             return false;
         }
         // "&" would be taken as a shortcut mark; the title is shown as the user typed it.

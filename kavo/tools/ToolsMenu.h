@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 
+#include "kavo/languages/Language.h"
 #include "kavo/platform/MessageBoxes.h"
 #include "kavo/tools/ToolsFile.h"
 
@@ -17,9 +18,10 @@ using ToolEntries = std::array<QAction*, kMenuEntries>;
 
 // Loads the table and sets the entries: tool i's title on ITool(i), shown; the rest hidden.
 // When the file cannot be read the entries stay as they are. A table with more tools than
-// entries shows "No Form" (title "Kavo") after setting the twelve. True when every tool
-// has its entry.
+// entries shows "No Form" (title "Kavo"; in Spanish, the main window's language by default)
+// after setting the twelve. True when every tool has its entry.
 bool BuildToolsMenu(ToolsTable& table, const ToolEntries& entries, platform::MessageBoxes& boxes,
-                    QWidget* parent, const std::filesystem::path& file = kToolsFileName);
+                    QWidget* parent, const std::filesystem::path& file = kToolsFileName,
+                    languages::Language language = languages::Language::Spanish);
 
 }  // namespace kavo::tools

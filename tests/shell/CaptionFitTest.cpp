@@ -22,8 +22,16 @@
 
 #include "MainWindowControls.h"
 #include "Recording.h"
+#include "TestFolders.h"
+#include "kavo/browser/FCerc.h"
+#ifndef Q_MOC_RUN  // moc cannot read the catalogue's row files
+#include "kavo/languages/Catalogue.h"
+#endif
+#include "kavo/problems/FPrbls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
+#include "kavo/shell/about/Fabout.h"
+#include "kavo/tools/FTools.h"
 #include "kavo/ui/Controls.h"
 
 using namespace kavo::testing;
@@ -332,6 +340,62 @@ class CaptionFitTest : public QObject {
         }
         const QStringList faults =
             Misfits(w_.get()) + CoveredLetters(w_.get()) + GrownOverButtons(w_.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The program's other windows in every interface language: their texts fit too.
+    void otherWindowsFit_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("window");
+        for (const Language language : {Language::Spanish, Language::Catalan, Language::English}) {
+            for (const char* window : {"problem list, open", "problem list, save", "About",
+                                       "tools editor", "Dirs & Files"}) {
+                QTest::addRow("%s, %s", Name({language, false}), window)
+                    << language << QString::fromLatin1(window);
+            }
+        }
+    }
+    void otherWindowsFit() {
+        QFETCH(Language, language);
+        QFETCH(QString, window);
+        const kavo::testing::TemporaryCurrentFolder folder;
+        QVERIFY(folder.entered());
+        kavo::testing::RecordingDesktop desktop;
+        kavo::tools::ToolsTable table;
+        Language toolsLanguage = language;
+        kavo::browser::BrowserResults results;
+        std::unique_ptr<QWidget> shown;
+        if (window.startsWith(QLatin1String("problem list"))) {
+            auto list = std::make_unique<kavo::problems::FPrbls>(
+                language,
+                window.endsWith(QLatin1String("save")) ? kavo::problems::ProblemListMode::Save
+                                                       : kavo::problems::ProblemListMode::Open,
+                kavo::problems::ProblemTextsProvider{}, desktop, *boxes_);
+            list->setInterfaceLanguage(language);
+            shown = std::move(list);
+        } else if (window == QLatin1String("About")) {
+            auto about = std::make_unique<kavo::about::Fabout>();
+            const std::string_view description =
+                kavo::languages::Text(kavo::languages::TextId::ProgramDescription, language);
+            about->showAbout(language, QString::fromUtf8(description), QString(),
+                             QStringLiteral("1.0"), QStringLiteral("2017"), language);
+            shown = std::move(about);
+        } else if (window == QLatin1String("tools editor")) {
+            auto editor = std::make_unique<kavo::tools::FTools>(
+                table, toolsLanguage, std::string(), *boxes_, nullptr, kavo::tools::FileChooser{},
+                std::filesystem::path(folder.filePath(QStringLiteral("Tools.rel")).toStdString()));
+            editor->setInterfaceLanguage(language);
+            shown = std::move(editor);
+        } else {
+            kavo::browser::BrowserStart start;
+            start.folder = folder.path();
+            start.volumes = QStringList{QStringLiteral("/")};
+            start.language = language;
+            shown = std::make_unique<kavo::browser::FCerc>(results, desktop, *boxes_, start);
+        }
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        const QStringList faults = Misfits(shown.get()) + CoveredLetters(shown.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 

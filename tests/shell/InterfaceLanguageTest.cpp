@@ -18,6 +18,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -506,6 +507,105 @@ class InterfaceLanguageTest : public QObject {
                  QString::fromStdString(expected.statement));
         QCOMPARE(QString::fromStdString(program.problemRecord().results),
                  QString::fromStdString(expected.results));
+    }
+
+    // The problem list, About and the tools editor follow a change at once when they are
+    // open, and start in the language when opened after it; "Dirs & Files" shows it too.
+    void otherWindowsFollowTheLanguage_data() {
+        QTest::addColumn<Language>("from");
+        QTest::addColumn<Language>("to");
+        QTest::addColumn<bool>("openBefore");
+        for (const auto& [from, to] : {std::pair{Language::Spanish, Language::Catalan},
+                                       std::pair{Language::Spanish, Language::English},
+                                       std::pair{Language::English, Language::Spanish},
+                                       std::pair{Language::Catalan, Language::Spanish}}) {
+            for (const bool openBefore : {true, false}) {
+                QTest::addRow("%s to %s, %s", Code(from), Code(to),
+                              openBefore ? "open at the change" : "opened after it")
+                    << from << to << openBefore;
+            }
+        }
+    }
+    void otherWindowsFollowTheLanguage() {
+        QFETCH(Language, from);
+        QFETCH(Language, to);
+        QFETCH(bool, openBefore);
+        kavo::shell::ProgramOptions options;
+        options.interfaceLanguage = from;
+        kavo::shell::Program program(*boxes_, *desktop_, std::move(options));
+        program.show();
+        FKVO& w = program.window();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto open = [&] {
+            OpObr(w)->trigger();
+            OpAbout(w)->trigger();
+            OpEdTools(w)->trigger();
+        };
+        if (openBefore) {
+            open();
+        }
+        Choose(w, to);
+        if (!openBefore) {
+            open();
+        }
+        QVERIFY(program.problemList() && program.aboutWindow() && program.toolsEditor());
+        const std::pair<QWidget*, QString> windows[] = {
+            {program.problemList(), Caption(TextId::ProblemListOpenTitle, to)},
+            {program.aboutWindow(), Caption(TextId::AboutPrefix, to) + QStringLiteral("Kavo V1.0")},
+            {program.toolsEditor(), Caption(TextId::ToolsEditorTitle, to)}};
+        for (const auto& [window, title] : windows) {
+            QCOMPARE(window->windowTitle(), title);
+            const QStringList foreign = ForeignTexts(*window, to);
+            QVERIFY2(foreign.isEmpty(), qPrintable(window->windowTitle() + QLatin1Char(' ') +
+                                                   foreign.join(QLatin1Char('\n'))));
+        }
+        QCOMPARE(Control<QLabel>(*program.aboutWindow(), QStringLiteral("Descr"))->text(),
+                 Caption(TextId::ProgramDescription, to));
+
+        // The figure's export asks in "Dirs & Files", which is modal: it is read and left.
+        QString browserTitle;
+        QStringList browserForeign;
+        QTimer::singleShot(0, [&] {
+            QWidget* browser = QApplication::activeModalWidget();
+            if (browser != nullptr) {
+                browserTitle = browser->windowTitle();
+                browserForeign = ForeignTexts(*browser, to);
+                browser->close();
+            }
+        });
+        QTest::mouseClick(ImFoto(w), Qt::LeftButton);
+        QCOMPARE(browserTitle, Caption(TextId::BrowserTitle, to));
+        QVERIFY2(browserForeign.isEmpty(), qPrintable(browserForeign.join(QLatin1Char('\n'))));
+    }
+
+    // The tools menu's and the tool starts' messages are in the interface language: a table
+    // longer than the menu at start-up, then a tool whose work directory is missing.
+    void toolMessagesFollowTheLanguage_data() {
+        QTest::addColumn<Language>("language");
+        for (const Language language : kLanguages) {
+            QTest::addRow("%s", Code(language)) << language;
+        }
+    }
+    void toolMessagesFollowTheLanguage() {
+        QFETCH(Language, language);
+        QByteArray tools =
+            "Lost\r\nprogram\r\n" + temp_->filePath("no folder").toUtf8() + "\r\n\r\n";
+        for (int k = 2; k <= 13; ++k) {
+            tools += "Tool " + QByteArray::number(k) + "\r\nprogram\r\n\r\n\r\n";
+        }
+        QVERIFY(WriteFileBytes(temp_->filePath(QStringLiteral("Tools.rel")), tools + "\r\n"));
+        kavo::shell::ProgramOptions options;
+        options.interfaceLanguage = language;
+        kavo::shell::Program program(*boxes_, *desktop_, std::move(options));
+        QCOMPARE(boxes_->shown.size(), 1);
+        QCOMPARE(boxes_->shown[0].text, Caption(TextId::ToolsMenuFull, language));
+        QCOMPARE(boxes_->shown[0].title, Caption(TextId::ProgramName, language));
+
+        ITool(program.window(), 1)->trigger();
+        QCOMPARE(boxes_->shown.size(), 2);
+        QVERIFY2(boxes_->shown[1].text.startsWith(Caption(TextId::ToolWorkDirMissing, language) +
+                                                  QLatin1Char('\n')),
+                 qPrintable(boxes_->shown[1].text));
     }
 };
 

@@ -21,9 +21,6 @@ namespace {
 using languages::TextId;
 using K = ui::ControlKind;
 
-// Only the title's prefix follows the program's language; the rest shows the start language.
-constexpr languages::Language kShownLanguage = languages::kStartLanguage;
-
 constexpr std::uint32_t kBackColour = 0xFDFDEE;
 constexpr ui::FontSpec kInherited = ui::kInheritedFont;
 constexpr std::uint32_t kNone = ui::kNoColour;
@@ -79,7 +76,7 @@ QString AboutPicturePath() {
 Fabout::Fabout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui::SetUpFixedWindow(*this, kWindow);
-    setWindowTitle(ui::TextFor(TextId::AboutBuiltCaption, kShownLanguage));
+    setWindowTitle(ui::TextFor(TextId::AboutBuiltCaption, interface_));
     ui::BuildControls(this, kControls, ui::ControlFactory{});
     titol_ = ui::FindControl<QLabel>(this, "Titol");
     descr_ = ui::FindControl<QLabel>(this, "Descr");
@@ -98,16 +95,15 @@ Fabout::Fabout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixe
 }
 
 void Fabout::showAbout(languages::Language language, const QString& description,
-                       const QString& picturePath, const QString& version, const QString& year) {
+                       const QString& picturePath, const QString& version, const QString& year,
+                       languages::Language shown) {
+    language_ = language;
+    interface_ = shown;
+    description_ = description;
+    version_ = version;
+    year_ = year;
     picturePath_ = picturePath;
-    const QString versionText = ui::TextFor(TextId::AboutVersionPrefix, kShownLanguage) + version;
-    const QString title = ui::TextFor(TextId::ProgramName, kShownLanguage);
-    setWindowTitle(ui::TextFor(TextId::AboutPrefix, language) + title + versionText);
-
-    titol_->setText(title);
-    descr_->setText(description);
-    etVers_->setText(versionText);
-    etAny_->setText(year);
+    applyTexts();
 
     const QPixmap picture = ReadPicture(picturePath_);
     if (picture.isNull()) {
@@ -123,6 +119,28 @@ void Fabout::showAbout(languages::Language language, const QString& description,
     activateWindow();
 }
 
+void Fabout::setInterfaceLanguage(languages::Language shown, const QString& description) {
+    interface_ = shown;
+    description_ = description;
+    applyTexts();
+}
+
+// Only the title's prefix follows the program's language, while the interface is Spanish;
+// the rest shows the interface language.
+void Fabout::applyTexts() {
+    const languages::Language prefix =
+        interface_ == languages::Language::Spanish ? language_ : interface_;
+    const QString versionText = ui::TextFor(TextId::AboutVersionPrefix, interface_) + version_;
+    const QString title = ui::TextFor(TextId::ProgramName, interface_);
+    setWindowTitle(ui::TextFor(TextId::AboutPrefix, prefix) + title + versionText);
+
+    ui::ApplyCaptions(this, kControls, interface_);
+    titol_->setText(title);
+    descr_->setText(description_);
+    etVers_->setText(versionText);
+    etAny_->setText(year_);
+}
+
 void Fabout::closeEvent(QCloseEvent* event) {
     emit closed();
     QWidget::closeEvent(event);
@@ -130,11 +148,11 @@ void Fabout::closeEvent(QCloseEvent* event) {
 
 Fabout* ShowAbout(QPointer<Fabout>& window, QWidget* parent, languages::Language language,
                   const QString& description, const QString& picturePath, const QString& version,
-                  const QString& year) {
+                  const QString& year, languages::Language shown) {
     if (window.isNull()) {
         window = new Fabout(parent);
     }
-    window->showAbout(language, description, picturePath, version, year);
+    window->showAbout(language, description, picturePath, version, year, shown);
     return window.data();
 }
 

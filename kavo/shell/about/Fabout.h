@@ -28,11 +28,18 @@ class Fabout final : public QWidget {
     explicit Fabout(QWidget* parent = nullptr);
 
     // Fills the texts, loads the picture (any picture Qt can read, whatever its name says),
-    // centres the year panel when there is none, and shows the window in front.
+    // centres the year panel when there is none, and shows the window in front. The title's
+    // prefix follows `language` while the interface language `shown` is Spanish.
     void showAbout(languages::Language language, const QString& description,
-                   const QString& picturePath, const QString& version, const QString& year);
+                   const QString& picturePath, const QString& version, const QString& year,
+                   languages::Language shown = languages::Language::Spanish);
 
     QString picturePath() const { return picturePath_; }
+
+    // Shows the window in the interface language at once, with the program's description in
+    // it: every text, and the title's prefix too unless the interface is Spanish, which
+    // leaves that to the language of the last showAbout.
+    void setInterfaceLanguage(languages::Language shown, const QString& description);
 
   signals:
     // The window is closing (OK or the close box); it is deleted right after.
@@ -42,6 +49,13 @@ class Fabout final : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void applyTexts();
+
+    languages::Language language_ = languages::kStartLanguage;
+    languages::Language interface_ = languages::Language::Spanish;
+    QString description_;
+    QString version_;
+    QString year_;
     QString picturePath_;
     QLabel* titol_ = nullptr;
     QLabel* etVers_ = nullptr;
@@ -56,6 +70,6 @@ class Fabout final : public QWidget {
 // again), else builds a new centred one with `parent` and keeps it there.
 Fabout* ShowAbout(QPointer<Fabout>& window, QWidget* parent, languages::Language language,
                   const QString& description, const QString& picturePath, const QString& version,
-                  const QString& year);
+                  const QString& year, languages::Language shown = languages::Language::Spanish);
 
 }  // namespace kavo::about
