@@ -189,9 +189,44 @@ SheetDocument::SheetDocument(const Sheet& sheet, SheetPart part)
     }
 }
 
+namespace {
+
+// The title line: the title on the left; "Curso: ____  Fecha: ____  Semilla: 12345" on the
+// right, or under the title when both do not fit on one line.
+struct TitleLine {
+    QString title;
+    QString classLabel;
+    QString dateLabel;
+    QString seed;
+    double labelsWidth = 0;
+    bool twoLines = false;
+};
+
+constexpr double kTitleLabelGap = 12;
+
+TitleLine MakeTitleLine(const SheetOptions& o, const QFont& titleFont, const QFont& labelFont,
+                        double width) {
+    TitleLine line;
+    line.title = QString::fromStdString(SheetTitle(o));
+    line.classLabel = Text(SheetTextId::ClassLabel, o.language);
+    line.dateLabel = Text(SheetTextId::DateLabel, o.language);
+    line.seed =
+        Text(SheetTextId::SeedLabel, o.language) + QLatin1Char(' ') + QString::number(o.seed);
+    const QFontMetricsF label = Metrics(labelFont);
+    line.labelsWidth = label.horizontalAdvance(line.classLabel) + 4 + kBlankWidth + kTitleLabelGap +
+                       label.horizontalAdvance(line.dateLabel) + 4 + kBlankWidth + kTitleLabelGap +
+                       label.horizontalAdvance(line.seed);
+    line.twoLines =
+        Metrics(titleFont).horizontalAdvance(line.title) + kTitleLabelGap + line.labelsWidth >
+        width;
+    return line;
+}
+
+}  // namespace
+
 double SheetDocument::TitleLineHeight() const {
-    const QFontMetricsF title = Metrics(titleFont_);
-    return title.height() + kTitleGap;
+    const TitleLine line = MakeTitleLine(sheet_.options, titleFont_, labelFont_, contentWidth_);
+    return Metrics(titleFont_).height() * (line.twoLines ? 2 : 1) + kTitleGap;
 }
 
 void SheetDocument::LayOutProblems() {
@@ -303,40 +338,31 @@ void SheetDocument::PaintPage(QPainter& painter, int index) const {
 }
 
 void SheetDocument::PaintTitleLine(QPainter& painter, double y) const {
-    const Language language = sheet_.options.language;
+    const TitleLine line = MakeTitleLine(sheet_.options, titleFont_, labelFont_, contentWidth_);
     const QFontMetricsF title = Metrics(titleFont_);
     const QFontMetricsF label = Metrics(labelFont_);
-    const double baseline = y + title.ascent();
+    const double titleBaseline = y + title.ascent();
     painter.setPen(Qt::black);
     painter.setFont(titleFont_);
-    const QString titleText = QString::fromStdString(SheetTitle(sheet_.options));
-    painter.drawText(QPointF(margin_, baseline),
-                     title.elidedText(titleText, Qt::ElideRight, contentWidth_ * 0.45));
+    painter.drawText(QPointF(margin_, titleBaseline),
+                     title.elidedText(line.title, Qt::ElideRight, contentWidth_));
 
-    // Right-aligned: "Curso: ____  Fecha: ____  Semilla: 12345".
-    const QString classLabel = Text(SheetTextId::ClassLabel, language);
-    const QString dateLabel = Text(SheetTextId::DateLabel, language);
-    const QString seedText = Text(SheetTextId::SeedLabel, language) + QLatin1Char(' ') +
-                             QString::number(sheet_.options.seed);
-    const double gap = 12;
-    const double width = label.horizontalAdvance(classLabel) + 4 + kBlankWidth + gap +
-                         label.horizontalAdvance(dateLabel) + 4 + kBlankWidth + gap +
-                         label.horizontalAdvance(seedText);
-    double x = margin_ + contentWidth_ - width;
+    const double baseline = line.twoLines ? titleBaseline + title.height() : titleBaseline;
+    double x = margin_ + contentWidth_ - line.labelsWidth;
     painter.setFont(labelFont_);
     const QPen blankPen(kLabelColour, 0.6);
-    for (const QString& text : {classLabel, dateLabel}) {
+    for (const QString& text : {line.classLabel, line.dateLabel}) {
         painter.setPen(Qt::black);
         painter.drawText(QPointF(x, baseline), text);
         x += label.horizontalAdvance(text) + 4;
         painter.setPen(blankPen);
         painter.drawLine(QPointF(x, baseline + 2), QPointF(x + kBlankWidth, baseline + 2));
-        x += kBlankWidth + gap;
+        x += kBlankWidth + kTitleLabelGap;
     }
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(x, baseline), seedText);
+    painter.drawText(QPointF(x, baseline), line.seed);
 
-    const double rule = y + title.height() + kTitleGap / 2;
+    const double rule = baseline - title.ascent() + title.height() + kTitleGap / 2;
     painter.setPen(QPen(kFrameColour, 0.8));
     painter.drawLine(QPointF(margin_, rule), QPointF(margin_ + contentWidth_, rule));
 }

@@ -1,0 +1,436 @@
+#include "kavo/worksheet/dialog/WorksheetDialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <array>
+
+#include "kavo/worksheet/SheetDocument.h"
+#include "kavo/worksheet/SheetFiles.h"
+#include "kavo/worksheet/SheetRandom.h"
+#include "kavo/worksheet/SheetTexts.h"
+
+namespace kavo::worksheet {
+
+namespace {
+
+using languages::Language;
+
+// The preview shows the first page this wide, in pixels.
+constexpr int kPreviewWidth = 300;
+// A step of the writing takes this long at most before the window answers again.
+constexpr qint64 kStepBudgetMs = 25;
+constexpr std::uint64_t kSeeds = 1000000;
+
+constexpr std::array<const char*, 4> kCases{"11", "10", "01", "00"};
+constexpr std::array<SheetTextId, 4> kCaseCaptions{
+    SheetTextId::DialogCase11, SheetTextId::DialogCase10, SheetTextId::DialogCase01,
+    SheetTextId::DialogCase00};
+
+const char* LanguageCode(Language language) {
+    switch (language) {
+        case Language::English:
+            return "en";
+        case Language::Catalan:
+            return "ca";
+        case Language::Spanish:
+            break;
+    }
+    return "es";
+}
+
+std::string Utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+QString RangeText(const DecimalRange& r) {
+    return QString::fromStdString(DecimalText(r.min) + ":" + DecimalText(r.max) + ":" +
+                                  DecimalText(r.step));
+}
+
+}  // namespace
+
+WorksheetDialog::WorksheetDialog(Language language, std::uint64_t seed, QWidget* parent)
+    : QDialog(parent), language_(language), nextSeed_(seed) {
+    setObjectName(QStringLiteral("WorksheetDialog"));
+    setWindowTitle(Text(SheetTextId::DialogTitle));
+    Build();
+    seed_->setText(QString::number(seed % kSeeds));
+
+    previewTimer_.setSingleShot(true);
+    previewTimer_.setInterval(200);
+    connect(&previewTimer_, &QTimer::timeout, this, &WorksheetDialog::UpdatePreview);
+    workTimer_.setInterval(0);
+    connect(&workTimer_, &QTimer::timeout, this, &WorksheetDialog::Step);
+    UpdatePreview();
+}
+
+WorksheetDialog::~WorksheetDialog() = default;
+
+QString WorksheetDialog::Text(SheetTextId id) const {
+    const std::string_view text = SheetText(id, language_);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void WorksheetDialog::Build() {
+    const SheetOptions defaults;
+    const auto named = [](auto* widget, const char* name) {
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    };
+    const auto later = [this] { previewTimer_.start(); };
+
+    // Problems.
+    auto* problems = new QGroupBox(Text(SheetTextId::DialogProblems));
+    auto* problemsForm = new QFormLayout(problems);
+    count_ = named(new QSpinBox, "count");
+    count_->setRange(1, kMaxProblems);
+    count_->setValue(defaults.count);
+    problemsForm->addRow(Text(SheetTextId::DialogCount), count_);
+    seed_ = named(new QLineEdit, "seed");
+    newSeed_ = named(new QPushButton(Text(SheetTextId::DialogNewSeed)), "newSeed");
+    auto* seedRow = new QHBoxLayout;
+    seedRow->addWidget(seed_);
+    seedRow->addWidget(newSeed_);
+    problemsForm->addRow(Text(SheetTextId::DialogSeed), seedRow);
+    auto* casesColumn = new QVBoxLayout;
+    for (std::size_t i = 0; i < kCases.size(); ++i) {
+        auto* box = new QCheckBox(QString::fromLatin1(kCases[i]) + QStringLiteral("  ") +
+                                  Text(kCaseCaptions[i]));
+        box->setObjectName(QStringLiteral("case") + QString::fromLatin1(kCases[i]));
+        box->setChecked(true);
+        casesColumn->addWidget(box);
+        cases_.push_back(box);
+        connect(box, &QCheckBox::toggled, this, later);
+    }
+    problemsForm->addRow(Text(SheetTextId::DialogCases), casesColumn);
+    masses_ = named(new QLineEdit(RangeText(defaults.masses)), "masses");
+    problemsForm->addRow(Text(SheetTextId::DialogMasses), masses_);
+    angles_ = named(new QLineEdit(QStringLiteral("10:90:10")), "angles");
+    problemsForm->addRow(Text(SheetTextId::DialogAngles), angles_);
+    movingOnly_ = named(new QCheckBox(Text(SheetTextId::DialogMovingOnly)), "movingOnly");
+    problemsForm->addRow(movingOnly_);
+    motion_ = named(new QCheckBox(Text(SheetTextId::DialogMotion)), "motion");
+    problemsForm->addRow(motion_);
+    times_ = named(new QLineEdit(RangeText(defaults.times)), "times");
+    problemsForm->addRow(Text(SheetTextId::DialogTimes), times_);
+    velocities_ = named(new QLineEdit(RangeText(defaults.initialVelocities)), "velocities");
+    problemsForm->addRow(Text(SheetTextId::DialogVelocities), velocities_);
+    times_->setEnabled(false);
+    velocities_->setEnabled(false);
+    connect(motion_, &QCheckBox::toggled, times_, &QWidget::setEnabled);
+    connect(motion_, &QCheckBox::toggled, velocities_, &QWidget::setEnabled);
+
+    // The sheet.
+    auto* sheet = new QGroupBox(Text(SheetTextId::DialogSheet));
+    auto* sheetForm = new QFormLayout(sheet);
+    title_ = named(new QLineEdit, "title");
+    title_->setPlaceholderText(Text(SheetTextId::DefaultTitle));
+    sheetForm->addRow(Text(SheetTextId::DialogTitleText), title_);
+    paper_ = named(new QComboBox, "paper");
+    paper_->addItem(QStringLiteral("A4"), QStringLiteral("a4"));
+    paper_->addItem(QStringLiteral("Letter"), QStringLiteral("letter"));
+    sheetForm->addRow(Text(SheetTextId::DialogPaper), paper_);
+    sheetLanguage_ = named(new QComboBox, "language");
+    sheetLanguage_->addItem(QStringLiteral("Español"), QStringLiteral("es"));
+    sheetLanguage_->addItem(QStringLiteral("Català"), QStringLiteral("ca"));
+    sheetLanguage_->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    sheetLanguage_->setCurrentIndex(
+        sheetLanguage_->findData(QString::fromLatin1(LanguageCode(language_))));
+    sheetForm->addRow(Text(SheetTextId::DialogLanguage), sheetLanguage_);
+
+    // The files.
+    auto* files = new QGroupBox(Text(SheetTextId::DialogFiles));
+    auto* filesForm = new QFormLayout(files);
+    const auto fileRow = [&](SheetTextId label, const char* name, const QString& filter) {
+        auto* field = named(new QLineEdit, name);
+        auto* browse = new QPushButton(Text(SheetTextId::DialogBrowse));
+        browse->setObjectName(QString::fromLatin1(name) + QStringLiteral("Browse"));
+        connect(browse, &QPushButton::clicked, this,
+                [this, field, filter] { ChooseFile(field, filter); });
+        auto* row = new QHBoxLayout;
+        row->addWidget(field);
+        row->addWidget(browse);
+        filesForm->addRow(Text(label), row);
+        return field;
+    };
+    const QString pdf = QStringLiteral("PDF (*.pdf)");
+    sheetFile_ = fileRow(SheetTextId::DialogSheetFile, "sheetFile", pdf);
+    keyFile_ = fileRow(SheetTextId::DialogKeyFile, "keyFile", pdf);
+    moodleFile_ =
+        fileRow(SheetTextId::DialogMoodleFile, "moodleFile", QStringLiteral("XML (*.xml)"));
+    csvFile_ = fileRow(SheetTextId::DialogCsvFile, "csvFile", QStringLiteral("CSV (*.csv)"));
+
+    // The preview, the progress and the buttons.
+    auto* previewBox = new QGroupBox(Text(SheetTextId::DialogPreview));
+    auto* previewColumn = new QVBoxLayout(previewBox);
+    preview_ = named(new QLabel, "preview");
+    preview_->setFixedSize(kPreviewWidth, kPreviewWidth * 842 / 595);
+    preview_->setAlignment(Qt::AlignCenter);
+    preview_->setStyleSheet(QStringLiteral("background: white; border: 1px solid #999;"));
+    previewColumn->addWidget(preview_);
+    progress_ = named(new QProgressBar, "progress");
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    status_ = named(new QLabel, "status");
+    status_->setWordWrap(true);
+    make_ = named(new QPushButton(Text(SheetTextId::DialogMake)), "make");
+    make_->setDefault(true);
+    stop_ = named(new QPushButton(Text(SheetTextId::DialogCancel)), "stop");
+    stop_->setEnabled(false);
+    auto* close = named(new QPushButton(Text(SheetTextId::DialogClose)), "close");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(make_);
+    buttons->addWidget(stop_);
+    buttons->addWidget(close);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(problems);
+    left->addWidget(sheet);
+    left->addWidget(files);
+    left->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addWidget(previewBox);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(progress_);
+    all->addWidget(status_);
+    all->addLayout(buttons);
+
+    for (QLineEdit* field : {seed_, masses_, angles_, times_, velocities_, title_}) {
+        connect(field, &QLineEdit::textChanged, this, later);
+    }
+    connect(count_, &QSpinBox::valueChanged, this, later);
+    for (QCheckBox* box : {movingOnly_, motion_}) {
+        connect(box, &QCheckBox::toggled, this, later);
+    }
+    for (QComboBox* box : {paper_, sheetLanguage_}) {
+        connect(box, &QComboBox::currentIndexChanged, this, later);
+    }
+    connect(newSeed_, &QPushButton::clicked, this, &WorksheetDialog::NewSeed);
+    connect(make_, &QPushButton::clicked, this, &WorksheetDialog::Make);
+    connect(stop_, &QPushButton::clicked, this, &WorksheetDialog::Stop);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+}
+
+std::vector<std::string> WorksheetDialog::Words(bool preview) const {
+    std::vector<std::string> words{"--worksheet",
+                                   preview ? "preview.pdf" : Utf8(sheetFile_->text()), "--count",
+                                   std::to_string(count_->value())};
+    if (!seed_->text().trimmed().isEmpty()) {
+        words.insert(words.end(), {"--seed", Utf8(seed_->text().trimmed())});
+    }
+    std::string cases;
+    for (std::size_t i = 0; i < cases_.size(); ++i) {
+        if (cases_[i]->isChecked()) {
+            cases += (cases.empty() ? "" : ",") + std::string(kCases[i]);
+        }
+    }
+    words.push_back("--cases=" + cases);
+    words.push_back("--masses=" + Utf8(masses_->text().trimmed()));
+    words.push_back("--angles=" + Utf8(angles_->text().remove(QLatin1Char(' '))));
+    if (movingOnly_->isChecked()) {
+        words.emplace_back("--moving-only");
+    }
+    if (motion_->isChecked()) {
+        words.insert(words.end(), {"--motion", "--time=" + Utf8(times_->text().trimmed()),
+                                   "--v0=" + Utf8(velocities_->text().trimmed())});
+    }
+    if (!preview) {
+        for (const auto& [option, field] :
+             {std::pair{"--key", keyFile_}, std::pair{"--moodle", moodleFile_},
+              std::pair{"--csv", csvFile_}}) {
+            if (!field->text().isEmpty()) {
+                words.insert(words.end(), {option, Utf8(field->text())});
+            }
+        }
+    }
+    if (!title_->text().isEmpty()) {
+        words.push_back("--title=" + Utf8(title_->text()));
+    }
+    words.push_back("--paper=" + Utf8(paper_->currentData().toString()));
+    words.push_back("--lang=" + Utf8(sheetLanguage_->currentData().toString()));
+    return words;
+}
+
+std::optional<SheetOptions> WorksheetDialog::ReadOptions(bool preview) {
+    if (!preview && sheetFile_->text().isEmpty()) {
+        ShowStatus(Text(SheetTextId::DialogNoSheetFile));
+        sheetFile_->setFocus();
+        return std::nullopt;
+    }
+    const CommandLine line = ParseCommandLine(Words(preview));
+    if (line.kind != CommandLine::Kind::Worksheet) {
+        ShowError(line.error);
+        return std::nullopt;
+    }
+    SheetOptions options = line.options;
+    if (!options.seedGiven) {
+        options.seed = nextSeed_ % kSeeds;
+        options.seedGiven = true;
+    }
+    return options;
+}
+
+// The line names the option as the command line spells it; the field that gives it takes
+// the focus.
+void WorksheetDialog::ShowError(const std::string& error) {
+    ShowStatus(QString::fromStdString(error));
+    const std::string option = error.substr(0, error.find(':'));
+    const std::array<std::pair<const char*, QWidget*>, 12> fields{{{"--count", count_},
+                                                                   {"--seed", seed_},
+                                                                   {"--cases", cases_.front()},
+                                                                   {"--masses", masses_},
+                                                                   {"--angles", angles_},
+                                                                   {"--moving-only", movingOnly_},
+                                                                   {"--time", times_},
+                                                                   {"--v0", velocities_},
+                                                                   {"--worksheet", sheetFile_},
+                                                                   {"--key", keyFile_},
+                                                                   {"--moodle", moodleFile_},
+                                                                   {"--csv", csvFile_}}};
+    for (const auto& [name, field] : fields) {
+        if (option == name) {
+            field->setFocus();
+        }
+    }
+}
+
+void WorksheetDialog::ShowStatus(const QString& text) {
+    status_->setText(text);
+}
+
+void WorksheetDialog::UpdatePreview() {
+    std::optional<SheetOptions> options = ReadOptions(true);
+    if (!options) {
+        return;
+    }
+    // The whole set, so the page's footer counts the pages the sheet will have.
+    const SheetResult made = MakeSheet(*options);
+    if (!made.sheet) {
+        ShowError(made.error);
+        return;
+    }
+    if (!Working()) {
+        ShowStatus(QString());
+    }
+    const SheetDocument document(*made.sheet, SheetPart::SheetOnly);
+    const double scale = devicePixelRatioF() * kPreviewWidth / document.PageSize().width();
+    QImage page = RenderPage(document, 0, scale);
+    page.setDevicePixelRatio(devicePixelRatioF());
+    preview_->setPixmap(QPixmap::fromImage(page));
+}
+
+void WorksheetDialog::NewSeed() {
+    SheetRandom random(nextSeed_);
+    nextSeed_ = random.Next();
+    seed_->setText(QString::number(nextSeed_ % kSeeds));
+}
+
+void WorksheetDialog::ChooseFile(QLineEdit* field, const QString& filter) {
+    const QString chosen = QFileDialog::getSaveFileName(this, windowTitle(), field->text(), filter);
+    if (!chosen.isEmpty()) {
+        field->setText(chosen);
+    }
+}
+
+void WorksheetDialog::Make() {
+    if (Working()) {
+        return;
+    }
+    std::optional<SheetOptions> options = ReadOptions(false);
+    if (!options) {
+        return;
+    }
+    seed_->setText(QString::number(options->seed));
+    ShowStatus(Text(SheetTextId::ProgressSolving));
+    SheetResult made = MakeSheet(*options);
+    if (!made.sheet) {
+        ShowError(made.error);
+        return;
+    }
+    sheet_ = std::make_unique<Sheet>(std::move(*made.sheet));
+    files_ = std::make_unique<SheetFiles>(*sheet_);
+    std::string error;
+    if (!files_->Open(error)) {
+        files_.reset();
+        ShowError(error);
+        return;
+    }
+    progress_->setRange(0, files_->StepCount());
+    progress_->setValue(0);
+    make_->setEnabled(false);
+    stop_->setEnabled(true);
+    ShowStatus(QString::fromStdString(files_->Progress()));
+    workTimer_.start();
+}
+
+void WorksheetDialog::Step() {
+    if (!files_) {
+        workTimer_.stop();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    bool more = true;
+    while (more && clock.elapsed() < kStepBudgetMs) {
+        more = files_->Step();
+    }
+    progress_->setValue(files_->StepsDone());
+    if (more) {
+        ShowStatus(QString::fromStdString(files_->Progress()));
+        return;
+    }
+    workTimer_.stop();
+    std::string error;
+    const bool committed = files_->Commit(error);
+    QStringList lines;
+    for (const std::string& line : files_->WrittenLines()) {
+        lines.push_back(QString::fromStdString(line));
+    }
+    files_.reset();
+    sheet_.reset();
+    make_->setEnabled(true);
+    stop_->setEnabled(false);
+    if (!committed) {
+        ShowError(error);
+        return;
+    }
+    ShowStatus(QString::fromStdString(
+        SheetText(SheetTextId::ProgressDone, language_, {Utf8(lines.join(QStringLiteral("; ")))})));
+    emit written(lines);
+}
+
+void WorksheetDialog::Stop() {
+    if (!Working()) {
+        return;
+    }
+    workTimer_.stop();
+    files_.reset();  // the temporary files go with it
+    sheet_.reset();
+    progress_->setValue(0);
+    make_->setEnabled(true);
+    stop_->setEnabled(false);
+    ShowStatus(Text(SheetTextId::ProgressStopped));
+}
+
+void WorksheetDialog::closeEvent(QCloseEvent* event) {
+    Stop();
+    QDialog::closeEvent(event);
+}
+
+}  // namespace kavo::worksheet

@@ -1,0 +1,98 @@
+// Archivo > "Hoja de problemas...": the worksheet's options as fields, a picture of the first
+// page that follows them, and the files written in small steps from a timer, with a progress
+// bar, so the program's windows keep answering while a large set is drawn.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kavo/languages/Language.h"
+#include "kavo/worksheet/Sheet.h"
+#include "kavo/worksheet/SheetTexts.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+namespace kavo::worksheet {
+
+class SheetFiles;
+
+class WorksheetDialog final : public QDialog {
+    Q_OBJECT
+
+  public:
+    // The dialog speaks language, which is also the sheet's first choice; seed is the first
+    // seed it offers.
+    WorksheetDialog(languages::Language language, std::uint64_t seed, QWidget* parent = nullptr);
+    ~WorksheetDialog() override;
+
+    // True while files are being written.
+    bool Working() const { return files_ != nullptr; }
+
+  signals:
+    // The files are in place; one line a file, "Hoja guardada en FILE".
+    void written(const QStringList& lines);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void Build();
+    // The fields as the command line's words; for the preview the outputs are left out.
+    std::vector<std::string> Words(bool preview) const;
+    // Parses the fields; on a refusal shows the line and puts the focus on the field.
+    std::optional<SheetOptions> ReadOptions(bool preview);
+    void ShowError(const std::string& error);
+    void ShowStatus(const QString& text);
+    void UpdatePreview();
+    void NewSeed();
+    void Make();
+    void Step();
+    void Stop();
+    void ChooseFile(QLineEdit* field, const QString& filter);
+    QString Text(SheetTextId id) const;
+
+    languages::Language language_;
+    std::uint64_t nextSeed_;
+
+    QSpinBox* count_ = nullptr;
+    QLineEdit* seed_ = nullptr;
+    QPushButton* newSeed_ = nullptr;
+    std::vector<QCheckBox*> cases_;
+    QLineEdit* masses_ = nullptr;
+    QLineEdit* angles_ = nullptr;
+    QCheckBox* movingOnly_ = nullptr;
+    QCheckBox* motion_ = nullptr;
+    QLineEdit* times_ = nullptr;
+    QLineEdit* velocities_ = nullptr;
+    QLineEdit* title_ = nullptr;
+    QComboBox* paper_ = nullptr;
+    QComboBox* sheetLanguage_ = nullptr;
+    QLineEdit* sheetFile_ = nullptr;
+    QLineEdit* keyFile_ = nullptr;
+    QLineEdit* moodleFile_ = nullptr;
+    QLineEdit* csvFile_ = nullptr;
+    QLabel* preview_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+    QPushButton* make_ = nullptr;
+    QPushButton* stop_ = nullptr;
+
+    QTimer previewTimer_;
+    QTimer workTimer_;
+    std::unique_ptr<Sheet> sheet_;  // the sheet being written
+    std::unique_ptr<SheetFiles> files_;
+};
+
+}  // namespace kavo::worksheet

@@ -1,0 +1,109 @@
+// The worksheet dialog: its preview follows the fields, it writes the files in steps while
+// the event loop keeps running, and a refused field or a stop leaves nothing behind.
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "kavo/worksheet/dialog/WorksheetDialog.h"
+
+using kavo::languages::Language;
+using kavo::worksheet::WorksheetDialog;
+
+namespace {
+
+template <typename W>
+W* Field(WorksheetDialog& dialog, const char* name) {
+    W* widget = dialog.findChild<W*>(QString::fromLatin1(name));
+    if (!widget) {
+        qFatal("no field %s", name);
+    }
+    return widget;
+}
+
+QStringList FilesIn(const QTemporaryDir& folder) {
+    return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+}  // namespace
+
+class WorksheetDialogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void previewShowsTheFirstPageOfTheFields() {
+        WorksheetDialog dialog(Language::Spanish, 42);
+        auto* preview = Field<QLabel>(dialog, "preview");
+        const QImage first = preview->pixmap().toImage();
+        QVERIFY(!first.isNull());
+        Field<QLineEdit>(dialog, "seed")->setText(QStringLiteral("43"));
+        QTRY_VERIFY(preview->pixmap().toImage() != first);
+    }
+
+    void writesTheFilesInStepsWhileTheEventLoopRuns() {
+        QTemporaryDir folder;
+        WorksheetDialog dialog(Language::Spanish, 7);
+        Field<QSpinBox>(dialog, "count")->setValue(200);
+        Field<QCheckBox>(dialog, "motion")->setChecked(true);
+        Field<QLineEdit>(dialog, "sheetFile")->setText(folder.filePath(QStringLiteral("hoja.pdf")));
+        Field<QLineEdit>(dialog, "csvFile")->setText(folder.filePath(QStringLiteral("tabla.csv")));
+        QSignalSpy written(&dialog, &WorksheetDialog::written);
+        // Counts the turns of the event loop while the files are written.
+        int turns = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, [&] { turns += dialog.Working() ? 1 : 0; });
+        ticker.start();
+        QTest::mouseClick(Field<QPushButton>(dialog, "make"), Qt::LeftButton);
+        QVERIFY(dialog.Working());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.Working(), 120000);
+        QVERIFY2(turns > 3, qPrintable(QString::number(turns)));
+        QCOMPARE(written.count(), 1);
+        QCOMPARE(written.at(0).at(0).toStringList().size(), 2);
+        QCOMPARE(FilesIn(folder),
+                 (QStringList{QStringLiteral("hoja.pdf"), QStringLiteral("tabla.csv")}));
+        QVERIFY(Field<QLabel>(dialog, "status")->text().startsWith(QStringLiteral("Hecho: ")));
+    }
+
+    void aRefusedFieldNamesItsOptionAndWritesNothing() {
+        QTemporaryDir folder;
+        WorksheetDialog dialog(Language::English, 7);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        Field<QLineEdit>(dialog, "sheetFile")
+            ->setText(folder.filePath(QStringLiteral("sheet.pdf")));
+        auto* masses = Field<QLineEdit>(dialog, "masses");
+        masses->setText(QStringLiteral("50:10"));
+        QTest::mouseClick(Field<QPushButton>(dialog, "make"), Qt::LeftButton);
+        QVERIFY(!dialog.Working());
+        const QString status = Field<QLabel>(dialog, "status")->text();
+        QVERIFY2(status.startsWith(QStringLiteral("--masses: give MIN:MAX")), qPrintable(status));
+        QCOMPARE(QApplication::focusWidget(), masses);
+        QCOMPARE(FilesIn(folder), QStringList{});
+    }
+
+    void stopLeavesNoFile() {
+        QTemporaryDir folder;
+        WorksheetDialog dialog(Language::Catalan, 7);
+        Field<QSpinBox>(dialog, "count")->setValue(500);
+        Field<QLineEdit>(dialog, "sheetFile")->setText(folder.filePath(QStringLiteral("full.pdf")));
+        Field<QLineEdit>(dialog, "moodleFile")->setText(folder.filePath(QStringLiteral("q.xml")));
+        QTest::mouseClick(Field<QPushButton>(dialog, "make"), Qt::LeftButton);
+        QVERIFY(dialog.Working());
+        QTest::qWait(50);
+        QVERIFY(dialog.Working());
+        QTest::mouseClick(Field<QPushButton>(dialog, "stop"), Qt::LeftButton);
+        QVERIFY(!dialog.Working());
+        QCOMPARE(FilesIn(folder), QStringList{});
+        QCOMPARE(Field<QLabel>(dialog, "status")->text(),
+                 QStringLiteral("S'ha aturat; no s'ha desat res."));
+    }
+};
+
+QTEST_MAIN(WorksheetDialogTest)
+#include "WorksheetDialogTest.moc"
