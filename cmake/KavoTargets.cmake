@@ -3,7 +3,11 @@
 # kavo_warnings(<target>): the warning set of our own code.
 function(kavo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-                                           -Wsign-conversion)
+                                           -Wsign-conversion -Wnull-dereference -Wformat=2
+                                           -Wcast-qual -Wdouble-promotion)
+  # These four mean something only to C++.
+  set(cxx_only -Wold-style-cast -Woverloaded-virtual -Wnon-virtual-dtor -Wextra-semi)
+  target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${cxx_only}>")
   if(KAVO_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
