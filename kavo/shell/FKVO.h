@@ -115,6 +115,7 @@ class FKVO : public QMainWindow {
     // Menu entries and buttons whose work the program does outside the window.
     void saveProblemRequested();   // OpGrd, BtGrd
     void openProblemsRequested();  // OpObr
+    void worksheetRequested();     // OpHoja
     void toolsEditorRequested();   // OpEdTools
     void toolRequested(int tool);  // ITool(tool), 1..12
     void aboutRequested();         // OpAbout
@@ -204,6 +205,7 @@ class FKVO : public QMainWindow {
     QMenu* OpFtx = nullptr;
     QAction* OpGrd = nullptr;
     QAction* OpObr = nullptr;
+    QAction* OpHoja = nullptr;
     QAction* OpSurt = nullptr;
     QAction* OpEdTools = nullptr;
     std::array<QAction*, 12> ITool{};  // ITool[k] is the entry ITool(k + 1)

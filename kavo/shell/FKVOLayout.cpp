@@ -378,6 +378,8 @@ void FKVO::BuildMenus() {
     OpGrd = entry(OpFtx, "OpGrd", TextId::SaveProblemEntry);
     OpGrd->setEnabled(false);
     OpObr = entry(OpFtx, "OpObr", TextId::OpenEntry);
+    OpHoja = entry(OpFtx, "OpHoja", TextId::WorksheetEntry);
+    connect(OpHoja, &QAction::triggered, this, &FKVO::worksheetRequested);
     OpFtx->addSeparator()->setObjectName(QStringLiteral("sp"));
     OpSurt = entry(OpFtx, "OpSurt", TextId::ExitEntry);
 

@@ -1,11 +1,12 @@
 #include "kavo/shell/Program.h"
 
+#include "kavo/about/Fabout.h"
 #include "kavo/problems/FPrbls.h"
 #include "kavo/shell/FKVO.h"
-#include "kavo/shell/about/Fabout.h"
 #include "kavo/tools/FTools.h"
 #include "kavo/tools/ToolLauncher.h"
 #include "kavo/tools/ToolsMenu.h"
+#include "kavo/worksheet/dialog/WorksheetDialog.h"
 
 namespace kavo::shell {
 
@@ -38,6 +39,7 @@ Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, Prog
     connect(w, &FKVO::openProblemsRequested, this,
             [this] { ShowProblemList(problems::ProblemListMode::Open); });
     connect(w, &FKVO::toolsEditorRequested, this, &Program::ShowToolsEditor);
+    connect(w, &FKVO::worksheetRequested, this, &Program::ShowWorksheet);
     connect(w, &FKVO::toolRequested, this, [this](int tool) {
         tools::RunTool(toolsTable_, static_cast<std::size_t>(tool), desktop_, boxes_, window_.get(),
                        interfaceLanguage());
@@ -125,6 +127,22 @@ void Program::ShowAbout() {
     if (opening) {
         connect(about_, &about::Fabout::closed, this, &Program::FocusFirstMass);
     }
+}
+
+// One worksheet dialog at a time, beside the main window; it goes when it is closed.
+void Program::ShowWorksheet() {
+    if (worksheet_.isNull()) {
+        worksheet_ =
+            new worksheet::WorksheetDialog(interfaceLanguage(), options_.randomSeed, window_.get());
+        worksheet_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    worksheet_->show();
+    worksheet_->raise();
+    worksheet_->activateWindow();
+}
+
+worksheet::WorksheetDialog* Program::worksheetDialog() const {
+    return worksheet_.data();
 }
 
 void Program::ShowToolsEditor() {

@@ -13,7 +13,7 @@
 
 #include "kavo/browser/FileBrowser.h"
 #include "kavo/engine/Texts.h"
-#include "kavo/export/ImageExport.h"
+#include "kavo/imageexport/ImageExport.h"
 #include "kavo/languages/Language.h"
 #include "kavo/tools/ToolsFile.h"
 
@@ -26,6 +26,9 @@ enum class ProblemListMode;
 }  // namespace kavo::problems
 namespace kavo::tools {
 class FTools;
+}
+namespace kavo::worksheet {
+class WorksheetDialog;
 }
 
 namespace kavo::shell {
@@ -75,6 +78,7 @@ class Program final : public QObject {
     problems::FPrbls* problemList() const;
     about::Fabout* aboutWindow() const;
     tools::FTools* toolsEditor() const;
+    worksheet::WorksheetDialog* worksheetDialog() const;
 
   private:
     void BuildToolsMenu();
@@ -82,6 +86,7 @@ class Program final : public QObject {
     void SaveProblem();
     void ShowAbout();
     void ShowToolsEditor();
+    void ShowWorksheet();
     void FocusFirstMass();
     void InterfaceLanguageChosen(languages::Language language);
 
@@ -97,6 +102,7 @@ class Program final : public QObject {
     QPointer<problems::FPrbls> problemList_;
     QPointer<about::Fabout> about_;
     QPointer<tools::FTools> toolsEditor_;
+    QPointer<worksheet::WorksheetDialog> worksheet_;
 };
 
 }  // namespace kavo::shell

@@ -290,6 +290,7 @@ std::optional<SheetOptions> WorksheetDialog::ReadOptions(bool preview) {
 // the focus.
 void WorksheetDialog::ShowError(const std::string& error) {
     ShowStatus(QString::fromStdString(error));
+    errorShown_ = true;
     const std::string option = error.substr(0, error.find(':'));
     const std::array<std::pair<const char*, QWidget*>, 12> fields{{{"--count", count_},
                                                                    {"--seed", seed_},
@@ -312,6 +313,7 @@ void WorksheetDialog::ShowError(const std::string& error) {
 
 void WorksheetDialog::ShowStatus(const QString& text) {
     status_->setText(text);
+    errorShown_ = false;
 }
 
 void WorksheetDialog::UpdatePreview() {
@@ -325,7 +327,8 @@ void WorksheetDialog::UpdatePreview() {
         ShowError(made.error);
         return;
     }
-    if (!Working()) {
+    // The fields are right again: the refusal they gave goes; any other line stays.
+    if (errorShown_) {
         ShowStatus(QString());
     }
     const SheetDocument document(*made.sheet, SheetPart::SheetOnly);

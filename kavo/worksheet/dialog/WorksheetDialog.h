@@ -89,6 +89,7 @@ class WorksheetDialog final : public QDialog {
     QPushButton* make_ = nullptr;
     QPushButton* stop_ = nullptr;
 
+    bool errorShown_ = false;  // the status line holds a refusal of the fields
     QTimer previewTimer_;
     QTimer workTimer_;
     std::unique_ptr<Sheet> sheet_;  // the sheet being written
