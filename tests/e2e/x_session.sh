@@ -55,7 +55,8 @@ start_x() {
     # and leave it there.
     export XDG_RUNTIME_DIR
     XDG_RUNTIME_DIR="$(cd "$(dirname "$log")" && pwd)/xdg-runtime"
-    [[ -d $XDG_RUNTIME_DIR ]] || mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # Several scripts may share the folder and make it at the same moment.
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     wait_for "$WAIT_LIMIT" "the X server on $DISPLAY to answer" xdotool getmouselocation ||
         exit 1
 }
