@@ -11,12 +11,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "kavo/engine/Problem.h"
 #include "kavo/engine/Texts.h"
 #include "kavo/figure/Figure.h"
+#include "kavo/figure/FigureMotion.h"
 #include "kavo/figure/MotionGraphs.h"
 #include "kavo/languages/Language.h"
 #include "kavo/languages/TextId.h"
@@ -32,6 +34,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QTimer;
 class QToolButton;
 
 namespace kavo::platform {
@@ -59,6 +62,9 @@ struct WindowOptions {
     // The language of every caption, hint, menu, message and text the window writes; the user
     // changes it in Info > Idioma.
     languages::Language interfaceLanguage = languages::Language::Spanish;
+    // Seconds on a steady clock, which the animation of the motion runs by; empty: the
+    // system's. Tests give their own, so they choose the times the frames show.
+    std::function<double()> animationClock;
 };
 
 class FKVO : public QMainWindow {
@@ -161,6 +167,21 @@ class FKVO : public QMainWindow {
     void PaintSwitchedBox(QWidget* box, bool on);
     void SetResultsText(const QString& engineText);
     void WriteResultsHook() const;
+    figure::FigureInput FigureInputNow() const;
+
+    // The animation of the motion (FKVOAnimation.cpp): from Play the figure shows the bodies
+    // at the panel's time, until the data or Vo change.
+    void SetUpAnimation();
+    void ShowAnimationControls(bool on);
+    void PlayOrPause();
+    void PlayAnimation();
+    void PauseAnimation();
+    void EndAnimation();  // stops it and puts the figure back at rest
+    void AnimationFrame();
+    void ShowAnimationEnd();
+    void ApplyAnimationCaptions();
+    void ShowFigureAtTravel(double travel);
+    double AnimationClockS() const;
 
     // The controls the reactions use, named as the program refers to them; each is found
     // by that name, as its objectName ("IdM(0)" for element 0 of the array IdM).
@@ -202,6 +223,9 @@ class FKVO : public QMainWindow {
     QToolButton* BtGrd = nullptr;
     QLabel* EtGrd = nullptr;
     QPlainTextEdit* IdRsl = nullptr;
+    QToolButton* BtAnim = nullptr;  // play and pause
+    QComboBox* LstVel = nullptr;    // the animation's speed
+    QLabel* EtAnim = nullptr;       // where the animation stopped by itself
     QMenu* OpFtx = nullptr;
     QAction* OpGrd = nullptr;
     QAction* OpObr = nullptr;
@@ -228,6 +252,20 @@ class FKVO : public QMainWindow {
     QString calculatedResults_;
     bool equationsWritten_ = false;  // the engine has written EtEq since start-up
     int motionDepth_ = 0;            // UpdateMotion re-enters through the time bar
+
+    struct Animation {
+        QTimer* timer = nullptr;  // runs while the motion plays
+        bool shown = false;       // the figure shows the bodies at the panel's time
+        double travel = 0;        // the travel the figure shows
+        bool moving = false;      // the animation itself moves the time bar
+        double speed = 1;         // motion seconds per clock second
+        double fromTimeS = 0;     // the motion's time, and the clock's, when it last started
+        double fromClockS = 0;
+        double endTimeS = figure::kMotionHorizonS;
+        std::optional<figure::MotionStop> stop;  // what ends it before the time bar's end
+        bool ended = false;                      // it reached its end; EtAnim says which
+    };
+    Animation animation_;
 };
 
 }  // namespace kavo::shell

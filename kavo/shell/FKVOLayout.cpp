@@ -43,7 +43,15 @@ constexpr FontSpec kTahoma975{ui::kTahoma, 9.75};
 constexpr FontSpec kHeadingFont{ui::kSansSerif, 8.25, true, true};
 constexpr FontSpec kResultsHeadingFont{ui::kSansSerif, 9.75, true, true};
 
-enum Picture { kCamera, kDie, kDiskette, kLeftPlanePicture, kTablePicture, kRightPlanePicture };
+enum Picture {
+    kCamera,
+    kDie,
+    kDiskette,
+    kPlay,
+    kLeftPlanePicture,
+    kTablePicture,
+    kRightPlanePicture
+};
 
 constexpr std::uint32_t kForceBack = 0xE9DBA1;
 constexpr std::uint32_t kOutputBack = 0xFFFFE0;
@@ -224,6 +232,12 @@ constexpr ControlSpec kControls[] = {
      TextId::GraphDisplacementLetter, 68, true},
     {"EtGr(3)", K::Label, "PMov", {3720, 3120, 75, 195}, kWindowFont, 0xC0FFFF, kNone,
      TextId::GraphTimeLetter, 67, true},
+    // The animation: the speed where the panel has room under its caption, play beside the
+    // time bar, and the line under the figure that says where the motion stopped.
+    {"LstVel", K::DropDown, "PMov", {180, 285, 690, 285}, kSmall675, kNone, kNone, {}, 73, true},
+    {"BtAnim", K::PictureButton, "PMov", {3300, 300, 240, 240}, {}, kNone, kNone, {}, -1, true,
+     kPlay},
+    {"EtAnim", K::Label, nullptr, {405, 3420, 4455, 240}, kSans825, kNote, kNone, {}, -1, true},
 
     // Results zone.
     {"Label4", K::Label, nullptr, {5640, 6540, 1185, 240}, kResultsHeadingFont, 0x400000, kNone,
@@ -273,6 +287,8 @@ void FKVO::BuildLayout() {
                 return DieImage(ratio);
             case kDiskette:
                 return DisketteImage(ratio);
+            case kPlay:
+                return PlayImage(ratio);
             default:
                 return PlaneImage(picture - kLeftPlanePicture, ratio);
         }
@@ -305,6 +321,7 @@ void FKVO::BuildLayout() {
     BarrT->setSingleStep(50);  // the arrow buttons
     BarrT->setPageStep(1);     // a click in the track
     BarrT->setFocusPolicy(Qt::StrongFocus);
+    SetUpAnimation();
 
     BuildMenus();
 }
@@ -458,6 +475,7 @@ void FKVO::ApplyCaptions() {
         EtA->setText(QString::fromStdString(engine::AccelCaption(problem_.Accel)));
         ui::FitLabelWidth(EtA);
     }
+    ApplyAnimationCaptions();
     // Results the user has not edited follow the language; an edited text is the user's own.
     if (!calculatedResults_.isEmpty() && resultsText() == calculatedResults_) {
         engine::Problem solved = problem_;

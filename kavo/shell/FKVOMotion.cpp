@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "kavo/engine/Calculation.h"
+#include "kavo/engine/Motion.h"
 #include "kavo/engine/MotionPanel.h"
 #include "kavo/platform/MessageBoxes.h"
 #include "kavo/shell/FKVO.h"
@@ -49,6 +50,7 @@ void FKVO::WriteResultsHook() const {
 }
 
 void FKVO::ShowMotionPanel(bool on) {
+    EndAnimation();
     const QColor colour = resultColour(on);
     SetColour(PMov, QPalette::Window, colour, true);
     FMov->setFill(colour);
@@ -63,6 +65,7 @@ void FKVO::ShowMotionPanel(bool on) {
                                          EtGr[1], EtGr[2], EtGr[3]}) {
         part->setVisible(on);
     }
+    ShowAnimationControls(on);
     if (on) {
         EtA->setText(QString::fromStdString(engine::AccelCaption(problem_.Accel)));
         FitLabelWidth(EtA, EtA->property("designWidth").toInt());
@@ -86,6 +89,7 @@ void FKVO::DrawGraphGrid(int graph) {
 }
 
 void FKVO::ClearMotionResults() {
+    EndAnimation();
     IdV->setText(QString());
     IdDX->setText(QString());
     for (ui::PictureBox* graph : Grf) {
@@ -95,6 +99,9 @@ void FKVO::ClearMotionResults() {
 }
 
 void FKVO::TimeBarMoved(int position) {
+    if (!animation_.moving) {
+        PauseAnimation();  // the user takes the time over
+    }
     IdT->setText(QString::fromStdString(engine::TimeTextForBar(position)));
     UpdateMotion();
 }
@@ -128,6 +135,10 @@ void FKVO::UpdateMotion() {
                               problem_.Accel, readout.time);
     Grf[0]->update();
     Grf[1]->update();
+    if (animation_.shown) {
+        ShowFigureAtTravel(
+            engine::Displacement(readout.initialVelocity, problem_.Accel, readout.time));
+    }
 }
 
 }  // namespace kavo::shell

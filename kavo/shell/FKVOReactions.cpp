@@ -60,7 +60,12 @@ void FKVO::WireEvents() {
             emit interfaceLanguageChosen(language);
         });
     }
-    connect(ImFoto, &QToolButton::clicked, this, &FKVO::exportImageRequested);
+    // The export saves the frame on show when the camera is pressed, and the figure stays
+    // still while the file is chosen.
+    connect(ImFoto, &QToolButton::clicked, this, [this] {
+        PauseAnimation();
+        emit exportImageRequested();
+    });
 
     connect(BtCalc, &QPushButton::clicked, this, &FKVO::Calculate);
     connect(IdRnd, &QToolButton::clicked, this, &FKVO::GenerateMasses);
@@ -268,14 +273,22 @@ void FKVO::ResetResults() {
     BtGrd->hide();
 }
 
-void FKVO::RedrawFigure() {
+figure::FigureInput FKVO::FigureInputNow() const {
     figure::FigureInput input;
     input.alphaDeg = problem_.Angle[0];
     input.betaDeg = problem_.Angle[2];
     input.horizontalPlaneUsed = problem_.OpPla[1];
     input.rightPlaneUsed = problem_.OpPla[2];
     input.caseCode = problem_.CaseCode;
-    figure::RedrawFigure(PB->canvas(), figureLayout_, input);
+    return input;
+}
+
+void FKVO::RedrawFigure() {
+    if (animation_.shown) {
+        ShowFigureAtTravel(animation_.travel);
+        return;
+    }
+    figure::RedrawFigure(PB->canvas(), figureLayout_, FigureInputNow());
     PB->update();
 }
 

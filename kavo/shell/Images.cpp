@@ -68,6 +68,26 @@ QPixmap DisketteImage(qreal ratio) {
     return pixmap;
 }
 
+QPixmap PlayImage(qreal ratio) {
+    QPixmap pixmap = Blank(16, 16, ratio);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x00, 0x40, 0x00), 1));
+    p.setBrush(QColor(0x00, 0x90, 0x00));
+    p.drawPolygon(QPolygonF() << QPointF(4, 2.5) << QPointF(13.5, 8) << QPointF(4, 13.5));
+    return pixmap;
+}
+
+QPixmap PauseImage(qreal ratio) {
+    QPixmap pixmap = Blank(16, 16, ratio);
+    QPainter p(&pixmap);
+    p.setPen(QColor(0x00, 0x00, 0x40));
+    p.setBrush(QColor(0x20, 0x30, 0x90));
+    p.drawRect(QRectF(3.5, 2.5, 3, 11));
+    p.drawRect(QRectF(9.5, 2.5, 3, 11));
+    return pixmap;
+}
+
 QPixmap PlaneImage(int plane, qreal ratio) {
     QPixmap pixmap = Blank(32, 32, ratio);
     QPainter p(&pixmap);
