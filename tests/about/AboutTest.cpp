@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "TestFolders.h"
-#include "kavo/shell/about/Fabout.h"
+#include "kavo/about/Fabout.h"
 
 using kavo::about::AboutPicturePath;
 using kavo::about::Fabout;

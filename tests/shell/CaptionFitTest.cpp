@@ -27,10 +27,10 @@
 #ifndef Q_MOC_RUN  // moc cannot read the catalogue's row files
 #include "kavo/languages/Catalogue.h"
 #endif
+#include "kavo/about/Fabout.h"
 #include "kavo/problems/FPrbls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
-#include "kavo/shell/about/Fabout.h"
 #include "kavo/tools/FTools.h"
 #include "kavo/ui/Controls.h"
 

@@ -30,12 +30,12 @@
 #ifndef Q_MOC_RUN  // moc cannot read the catalogue's row files
 #include "kavo/languages/Catalogue.h"
 #endif
+#include "kavo/about/Fabout.h"
 #include "kavo/problems/FPrbls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/InterfaceLanguageSetting.h"
 #include "kavo/shell/MainWindowLook.h"
 #include "kavo/shell/Program.h"
-#include "kavo/shell/about/Fabout.h"
 #include "kavo/tools/FTools.h"
 
 using namespace kavo::testing;

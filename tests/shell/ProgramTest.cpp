@@ -21,12 +21,12 @@
 #include "MainWindowControls.h"
 #include "Recording.h"
 #include "TestFolders.h"
+#include "kavo/about/Fabout.h"
 #include "kavo/languages/LanguageSetting.h"
 #include "kavo/problems/FPrbls.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
 #include "kavo/shell/Program.h"
-#include "kavo/shell/about/Fabout.h"
 #include "kavo/tools/FTools.h"
 
 using namespace kavo::testing;

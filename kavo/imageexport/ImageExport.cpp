@@ -1,4 +1,4 @@
-#include "kavo/export/ImageExport.h"
+#include "kavo/imageexport/ImageExport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "kavo/export/ExportMessages.h"
 #include "kavo/figure/QPainterCanvas.h"
+#include "kavo/imageexport/ExportMessages.h"
 #include "kavo/languages/Catalogue.h"
 #include "kavo/platform/Companions.h"
 

@@ -1,4 +1,4 @@
-#include "kavo/shell/about/Fabout.h"
+#include "kavo/about/Fabout.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -19,7 +19,7 @@
 #include "MainWindowControls.h"
 #include "Recording.h"
 #include "kavo/browser/FCerc.h"
-#include "kavo/export/ImageExport.h"
+#include "kavo/imageexport/ImageExport.h"
 #include "kavo/platform/NativeDesktop.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
