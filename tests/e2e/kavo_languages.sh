@@ -3,8 +3,8 @@
 # file of its own (XDG_CONFIG_HOME in the output folder; none for Spanish, as a new user has)
 # and every window is shot in that language: the main window, the die's hint, the message of
 # refused data, the solved problem with its motion, the problem list saving and opening, the message after
-# saving, the menus, "Dirs & Files" and the message after the export, the tools editor, the
-# Info menu with its Idioma submenu, and About. The saved problem's statement is checked to be
+# saving, the menus, the worksheet dialog, "Dirs & Files" and the message after the export,
+# the tools editor, the Info menu with its Idioma submenu, and About. The saved problem's statement is checked to be
 # in the language. Last, Info > Idioma switches to the next language: the window follows at
 # once and the settings file keeps the choice.
 # Screenshots go to <output folder>/languages[-<scale>x]/<es|ca|en>/.
@@ -33,6 +33,7 @@ declare -A refusedTitle=([es]='^Fallos en los datos$' [ca]='^Errors en les dades
 declare -A saveTitle=([es]='^Guardar problema$' [ca]='^Guardar problema$' [en]='^Save problem$')
 declare -A savedTitle=([es]='^Guardado$' [ca]='^Guardat$' [en]='^Saved$')
 declare -A openTitle=([es]='^Abrir\.\.\.$' [ca]='^Obrir\.\.\.$' [en]='^Open file$')
+declare -A sheetTitle=([es]='^Hoja de problemas$' [ca]='^Full de problemes$' [en]='^Problem sheet$')
 declare -A browserTitle=([es]='^Dirs & Files$' [ca]='^Carpetes i fitxers$' [en]='^Dirs & Files$')
 declare -A imageTitle=([es]='^Gráfico guardado:$' [ca]='^Gràfic guardat:$' [en]='^Figure saved:$')
 declare -A toolsTitle=([es]='^Edición utilidades$' [ca]='^Edició eines$' [en]='^Tools edition$')
@@ -215,6 +216,16 @@ SCRIPT
     shot open-list "$list"
     xdotool key Return
     wait_for_closed "${openTitle[$lang]}" || fail "the problem list stayed open"
+
+    # The worksheet dialog, the first menu's third entry, closed with Escape.
+    click_menu 15 || fail "the first menu did not open"
+    until_shown "the first menu" menu_drawn
+    xdotool key Down Down Down Return
+    sheet=$(wait_for_window "${sheetTitle[$lang]}") || fail "the worksheet dialog did not open"
+    wait_for_focus "$sheet" "the worksheet dialog" || fail "the worksheet dialog did not take the keyboard"
+    shot worksheet "$sheet"
+    xdotool key Escape
+    wait_for_closed "${sheetTitle[$lang]}" || fail "the worksheet dialog stayed open"
 
     # The export: "Dirs & Files", a name, then the message naming the JPEG.
     click 296 16
