@@ -188,7 +188,7 @@ wait_for_closed '^Sobre Kavo' || fail "the About window stayed open"
 
 # ---- Salir: every window closes, the program ends with 0 ----
 click_menu 30 || fail "Archivo did not open"
-xdotool key Down Down Down Return  # past the separator to "Salir"
+xdotool key Up Return  # the last entry, "Salir", below the separator
 kavo_ended() { ! kill -0 "$kavoPid" 2>/dev/null; }
 wait_for 10 "kavo to end after Salir" kavo_ended || true
 kill -0 "$kavoPid" 2>/dev/null && fail "kavo still runs after Salir"
