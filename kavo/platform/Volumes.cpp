@@ -8,7 +8,9 @@
 namespace kavo::platform {
 
 QStringList MountedVolumes() {
-    QStringList roots;
+    // The system's root is always there to browse, even where the mount table does not show
+    // it (a chroot lists only the mounts made inside it).
+    QStringList roots{QDir::rootPath()};
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (volume.isValid()) {
             roots << QDir::cleanPath(
