@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QStyleFactory>
 #include <chrono>
@@ -10,6 +11,7 @@
 
 #include "kavo/languages/LanguageSetting.h"
 #include "kavo/platform/ConsoleMessageBoxes.h"
+#include "kavo/platform/DesktopContrast.h"
 #include "kavo/platform/NativeDesktop.h"
 #include "kavo/platform/QtMessageBoxes.h"
 #include "kavo/shell/FKVO.h"
@@ -17,6 +19,7 @@
 #include "kavo/shell/InterfaceLanguageSetting.h"
 #include "kavo/shell/MainWindowLook.h"
 #include "kavo/shell/Program.h"
+#include "kavo/ui/Look.h"
 #include "kavo/worksheet/CommandLineRun.h"
 #include "kavo/worksheet/SheetOptions.h"
 
@@ -48,6 +51,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The design's colours are palette colours; a desktop theme must not override them.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The desktop's high-contrast setting, read once; without it the design's colours stay.
+    if (kavo::platform::DesktopWantsHighContrast(QProcessEnvironment::systemEnvironment())) {
+        kavo::ui::UseContrast(kavo::ui::Contrast::High);
+        QApplication::setPalette(kavo::ui::HighContrastPalette());
+    }
     kavo::shell::InstallFontSubstitutes();
 
     std::vector<std::string> words;

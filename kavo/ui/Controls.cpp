@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "kavo/ui/Look.h"
+
 namespace kavo::ui {
 
 PictureBox::PictureBox(const figure::CanvasStyle& style, QWidget* parent)
@@ -85,10 +87,14 @@ void FrameBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QFontMetrics metrics(captionFont_);
     const int lineY = metrics.height() / 2;
-    painter.setPen(QColor(0x80, 0x80, 0x80));
+    const bool highContrast = CurrentContrast() == Contrast::High;
+    // The etched line, grey over white; in high contrast one black line.
+    painter.setPen(highContrast ? QColor(0, 0, 0) : QColor(0x80, 0x80, 0x80));
     painter.drawRect(QRectF(0.5, lineY + 0.5, width() - 2.0, height() - lineY - 2.0));
-    painter.setPen(QColor(0xFF, 0xFF, 0xFF));
-    painter.drawRect(QRectF(1.5, lineY + 1.5, width() - 2.0, height() - lineY - 2.0));
+    if (!highContrast) {
+        painter.setPen(QColor(0xFF, 0xFF, 0xFF));
+        painter.drawRect(QRectF(1.5, lineY + 1.5, width() - 2.0, height() - lineY - 2.0));
+    }
     if (title().isEmpty()) {
         return;
     }
@@ -98,7 +104,10 @@ void FrameBox::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(kCaptionLeft, 0, textLeft - kCaptionLeft + textWidth, metrics.height()),
                      palette().color(QPalette::Window));
     painter.setFont(captionFont_);
-    painter.setPen(isEnabled() ? captionColour_ : QColor(0x80, 0x80, 0x80));
+    const QColor disabled = highContrast ? palette().color(QPalette::Disabled, QPalette::WindowText)
+                                         : QColor(0x80, 0x80, 0x80);
+    painter.setPen(isEnabled() ? ShownColour(this, QPalette::WindowText, captionColour_)
+                               : disabled);
     painter.drawText(QRect(textLeft, 0, textWidth, metrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text);
 }
@@ -116,7 +125,7 @@ void ShapeWidget::setFill(const QColor& fill) {
 
 void ShapeWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), fill_);
+    painter.fillRect(rect(), ShownColour(this, QPalette::Window, fill_));
     if (outlined_) {
         painter.setPen(QColor(0, 0, 0));
         painter.drawRect(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));

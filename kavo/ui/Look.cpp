@@ -19,12 +19,106 @@ void InstallFontSubstitutes() {
     }
 }
 
+namespace {
+
+Contrast gContrast = Contrast::Design;
+
+bool IsBackground(QPalette::ColorRole role) {
+    switch (role) {
+        case QPalette::Window:
+        case QPalette::Base:
+        case QPalette::AlternateBase:
+        case QPalette::Button:
+        case QPalette::ToolTipBase:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The background a text role is read on.
+QPalette::ColorRole BackgroundOf(QPalette::ColorRole role) {
+    switch (role) {
+        case QPalette::Text:
+            return QPalette::Base;
+        case QPalette::ButtonText:
+            return QPalette::Button;
+        case QPalette::ToolTipText:
+            return QPalette::ToolTipBase;
+        default:
+            return QPalette::Window;
+    }
+}
+
+QByteArray DesignProperty(QPalette::ColorRole role) {
+    return "kavoDesignColour" + QByteArray::number(static_cast<int>(role));
+}
+
+}  // namespace
+
+void UseContrast(Contrast contrast) {
+    gContrast = contrast;
+}
+
+Contrast CurrentContrast() {
+    return gContrast;
+}
+
+QPalette HighContrastPalette() {
+    const QColor white(0xFF, 0xFF, 0xFF);
+    const QColor black(0, 0, 0);
+    const QColor grey(0x59, 0x59, 0x59);  // 7:1 on white, for what cannot be used now
+    QPalette palette(black, white);
+    for (const QPalette::ColorRole role :
+         {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button,
+          QPalette::ToolTipBase, QPalette::Light, QPalette::Midlight}) {
+        palette.setColor(role, white);
+    }
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText,
+          QPalette::Dark, QPalette::Mid, QPalette::Shadow, QPalette::Highlight}) {
+        palette.setColor(role, black);
+    }
+    palette.setColor(QPalette::HighlightedText, white);
+    palette.setColor(QPalette::BrightText, white);
+    palette.setColor(QPalette::PlaceholderText, grey);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, grey);
+    }
+    return palette;
+}
+
+QColor ShownColour(const QWidget* widget, QPalette::ColorRole role, const QColor& design) {
+    if (gContrast == Contrast::Design) {
+        return design;
+    }
+    const QColor white(0xFF, 0xFF, 0xFF);
+    if (IsBackground(role)) {
+        return white;
+    }
+    if (widget != nullptr) {
+        const QVariant background = widget->property(DesignProperty(BackgroundOf(role)));
+        if (background.isValid() && background.value<QColor>() == design) {
+            return white;
+        }
+    }
+    return QColor(0, 0, 0);
+}
+
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour, bool withDisabled) {
+    QColor shown = colour;
+    if (gContrast == Contrast::High) {
+        shown = ShownColour(widget, role, colour);
+        if (IsBackground(role)) {
+            widget->setProperty(DesignProperty(role), colour);
+        }
+    }
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Active, role, colour);
-    palette.setColor(QPalette::Inactive, role, colour);
+    palette.setColor(QPalette::Active, role, shown);
+    palette.setColor(QPalette::Inactive, role, shown);
     if (withDisabled) {
-        palette.setColor(QPalette::Disabled, role, colour);
+        palette.setColor(QPalette::Disabled, role, shown);
     }
     widget->setPalette(palette);
 }

@@ -46,8 +46,24 @@ inline QColor ColourFromRgb(std::uint32_t rgb) {
                            static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
 }
 
+// The windows' colours: the design's, or a high-contrast look when the desktop asks for it
+// (black text and lines on white, a black highlight). main.cpp chooses once, before the first
+// window is built; the design's is the default.
+enum class Contrast { Design, High };
+void UseContrast(Contrast contrast);
+Contrast CurrentContrast();
+// The application palette of the high-contrast look.
+QPalette HighContrastPalette();
+
+// The colour a design colour shows in the current look, for a role of a widget's palette:
+// itself in the design's look; in high contrast white for backgrounds and black for text and
+// lines, except a text that the design gives its own background's colour (so it cannot be
+// seen), which stays the colour of that background.
+QColor ShownColour(const QWidget* widget, QPalette::ColorRole role, const QColor& design);
+
 // Sets a colour of the widget's palette in the active and inactive groups, and in the
-// disabled group too when withDisabled (boxes keep their colours inside a disabled frame).
+// disabled group too when withDisabled (boxes keep their colours inside a disabled frame),
+// as the current look shows it.
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour, bool withDisabled);
 
 // A one-line label that cannot hold its caption in the font at hand grows to the right

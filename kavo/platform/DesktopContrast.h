@@ -1,0 +1,22 @@
+// Whether the desktop asks programs for high contrast. Qt 6.4 has no call for it, so it is
+// read the way the desktops keep it: on Linux the GTK theme in GTK_THEME, or else GNOME's
+// settings (org.gnome.desktop.a11y.interface high-contrast, or a high-contrast gtk-theme),
+// read through gsettings when it is installed; on Windows the system's high-contrast mode.
+// main.cpp reads it once, at start-up.
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace kavo::platform {
+
+// A theme name that stands for high contrast: "HighContrast", "HighContrastInverse",
+// "high-contrast"... (case, blanks, '-' and '_' aside).
+bool NamesHighContrastTheme(const QString& theme);
+
+// The desktop's setting; any setting that cannot be read counts as off. A GTK_THEME that is
+// set decides alone, so a run can ask for either look whatever the desktop says; gsettings is
+// looked up on the environment's PATH and runs with that environment.
+bool DesktopWantsHighContrast(const QProcessEnvironment& environment);
+
+}  // namespace kavo::platform
