@@ -39,16 +39,17 @@ constexpr ui::ControlSpec kControls[] = {
      TextId::AboutBuiltTitle},
     {"Descr", K::WrappedLabel, nullptr, {105, 780, 4935, 615}, kDescriptionFont, kNone, kNone,
      TextId::AboutBuiltDescription},
-    {"Im", K::Picture, nullptr, {135, 1470, 1815, 1695}},
+    {"Im", K::Picture, nullptr, {135, 1470, 1815, 1695}, {}, kNone, kNone, {}, -1, false, -1,
+     TextId::SpokenAboutPicture},
     {"PNom", K::SunkenPanel, nullptr, {kPanelLeftTwips, 1680, 2415, 1095}, kInherited, kNone,
-     kBackColour},
+     kBackColour, {}, -1, false, -1, TextId::SpokenAboutYear},
     {"EtAny", K::PlainLabel, "PNom", {1440, 240, 615, 195}, kInherited, 0x004000, kNone,
      TextId::AboutBuiltYear},
     // Made after the title so it stays on top where the two overlap.
     {"EtVers", K::PlainLabel, nullptr, {4560, 240, 465, 195}, kInherited, 0x800000, kNone,
      TextId::AboutBuiltVersion},
     {"BtOk", K::Button, nullptr, {2040, 3120, 1095, 375}, kInherited, kNone, kNone,
-     TextId::AboutOkButton},
+     TextId::AboutOkButton, -1, false, -1, TextId::SpokenClose},
 };
 // clang-format on
 

@@ -1,4 +1,5 @@
-// Message boxes shown with Qt: a plain box, the given title, one OK button, no icon.
+// Message boxes shown with Qt: a plain box, the given title, one OK button, no icon. A screen
+// reader announces each as an alert with its title and text.
 #pragma once
 
 #include "kavo/platform/MessageBoxes.h"

@@ -32,12 +32,14 @@ constexpr ui::FixedWindowSpec kWindow{"FPrbls", 2535, 2520, kWindowFont, 0xC0C0C
 // name, kind, parent, {left, top, width, height}, font, colour, background, text.
 // clang-format off
 constexpr ui::ControlSpec kControls[] = {
-    {"LstPrbls", K::List, nullptr, {120, 120, 2295, 1590}, kInherited, kNone, 0xFFFFE0},
-    {"IdF", K::PlainTextBox, nullptr, {120, 1800, 2295, 300}, kInherited},
+    {"LstPrbls", K::List, nullptr, {120, 120, 2295, 1590}, kInherited, kNone, 0xFFFFE0, {}, -1,
+     false, -1, TextId::SpokenSavedProblems},
+    {"IdF", K::PlainTextBox, nullptr, {120, 1800, 2295, 300}, kInherited, kNone, kNone, {}, -1,
+     false, -1, TextId::SpokenFileName, TextId::SpokenFileNameDetail},
     {"BtEsc", K::Button, nullptr, {720, 2160, 495, 300}, kInherited, kNone, kNone,
-     TextId::ProblemListEscButton},
+     TextId::ProblemListEscButton, -1, false, -1, TextId::SpokenCancel, TextId::SpokenCancelDetail},
     {"OkF", K::Button, nullptr, {1320, 2160, 495, 300}, kInherited, kNone, kNone,
-     TextId::ProblemListOkButton},
+     TextId::ProblemListOkButton, -1, false, -1, TextId::SpokenOk},
 };
 // clang-format on
 

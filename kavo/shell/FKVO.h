@@ -34,6 +34,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QShortcut;
 class QTimer;
 class QToolButton;
 
@@ -155,6 +156,13 @@ class FKVO : public QMainWindow {
     QString Caption(languages::TextId id) const;
     void ApplyCaptions();
     void WireEvents();
+    // Keyboard and screen reader (FKVOKeyboard.cpp): the shortcuts, the menus' keys, the time
+    // bar's keys and the text alternatives of the figure and the graphs.
+    void SetUpKeyboard();
+    void ApplyKeyboardTexts();
+    void UpdateFigureDescription();
+    // After graph 0 or 1 was drawn: its grid alone, or the curve up to the panel's time too.
+    void UpdateGraphDescription(int graph, bool curveDrawn);
     // Start-up (StartUp.cpp).
     void RunStartUp();
 
@@ -238,6 +246,10 @@ class FKVO : public QMainWindow {
     std::array<QAction*, 3> OpIdm{};  // OpIdm[n]: the entry of the Language numbered n
     // Every menu and entry with a catalogue caption, so a change of language reaches them.
     std::vector<std::pair<QAction*, languages::TextId>> menuCaptions_;
+    // Alt and a letter for the menus whose caption marks no access key, the letter the
+    // caption starts with.
+    std::vector<std::pair<QShortcut*, QMenu*>> menuKeys_;
+    std::array<bool, 2> graphCurveDrawn_{};
 
     platform::MessageBoxes& boxes_;
     WindowOptions options_;

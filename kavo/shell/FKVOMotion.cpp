@@ -56,6 +56,7 @@ void FKVO::ShowMotionPanel(bool on) {
     FMov->setFill(colour);
     SetColour(OpAdd, QPalette::Window, colour, true);
     PMov->setEnabled(on);
+    UpdateFigureDescription();
     for (QWidget* caption : {static_cast<QWidget*>(EtV0), static_cast<QWidget*>(EtT),
                              static_cast<QWidget*>(EtV), static_cast<QWidget*>(EtDX)}) {
         caption->setEnabled(on);
@@ -86,6 +87,7 @@ void FKVO::DrawGraphGrid(int graph) {
     const auto u = static_cast<std::size_t>(graph == 0 ? 0 : 1);
     figure::DrawGraphGrid(Grf[u]->canvas(), graphScale_[u]);
     Grf[u]->update();
+    UpdateGraphDescription(graph, false);
 }
 
 void FKVO::ClearMotionResults() {
@@ -96,6 +98,8 @@ void FKVO::ClearMotionResults() {
         graph->canvas().Clear();
         graph->update();
     }
+    UpdateGraphDescription(0, false);
+    UpdateGraphDescription(1, false);
 }
 
 void FKVO::TimeBarMoved(int position) {
@@ -135,6 +139,8 @@ void FKVO::UpdateMotion() {
                               problem_.Accel, readout.time);
     Grf[0]->update();
     Grf[1]->update();
+    UpdateGraphDescription(0, true);
+    UpdateGraphDescription(1, true);
     if (animation_.shown) {
         ShowFigureAtTravel(
             engine::Displacement(readout.initialVelocity, problem_.Accel, readout.time));

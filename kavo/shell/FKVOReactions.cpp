@@ -284,6 +284,7 @@ figure::FigureInput FKVO::FigureInputNow() const {
 }
 
 void FKVO::RedrawFigure() {
+    UpdateFigureDescription();
     if (animation_.shown) {
         ShowFigureAtTravel(animation_.travel);
         return;

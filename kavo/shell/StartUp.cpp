@@ -16,6 +16,7 @@ FKVO::FKVO(platform::MessageBoxes& boxes, WindowOptions options)
     : boxes_(boxes), options_(std::move(options)), language_(options_.interfaceLanguage) {
     BuildLayout();
     WireEvents();
+    SetUpKeyboard();
     RunStartUp();
 }
 

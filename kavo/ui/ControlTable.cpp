@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
@@ -15,12 +16,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "kavo/ui/Accessibility.h"
 #include "kavo/ui/Controls.h"
 
 namespace kavo::ui {
@@ -152,8 +155,12 @@ QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
             box->setMaxVisibleItems(9);
             return box;
         }
-        case ControlKind::ScrollBar:
-            return new QScrollBar(Qt::Vertical, parent);
+        case ControlKind::ScrollBar: {
+            // In the keyboard order from the start, so its tab index places it.
+            auto* bar = new QScrollBar(Qt::Vertical, parent);
+            bar->setFocusPolicy(Qt::StrongFocus);
+            return bar;
+        }
         case ControlKind::TextArea: {
             auto* area = new QPlainTextEdit(parent);
             ApplyFont(area, spec.font);
@@ -238,6 +245,47 @@ void Finish(const ControlSpec& spec, QWidget* widget) {
     }
 }
 
+// A control without a spoken description keeps the one its window gives it (a figure's
+// text alternative, written as it is drawn).
+void ApplySpoken(const ControlSpec& spec, QWidget* widget, languages::Language language) {
+    if (spec.spokenName) {
+        SetSpoken(widget, TextFor(*spec.spokenName, language), widget->accessibleDescription());
+    }
+    if (spec.spokenDescription) {
+        SetSpoken(widget, widget->accessibleName(), TextFor(*spec.spokenDescription, language));
+    }
+}
+
+// A check box whose place holds its box and no caption.
+bool BoxOnly(const QWidget* box) {
+    const QStyle* style = box->style();
+    return box->width() < style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                              style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+}
+
+// What the keyboard needs of a control once it is placed: a custom control in the keyboard
+// order takes the focus by Tab; the controls that Fusion draws no focus for get a ring: scroll
+// bars, custom controls, lists (an empty one shows nothing), a check box whose place leaves
+// out the caption its focus is drawn around, and a dialog's buttons (the one Enter would
+// press looks the same with the focus as without it). Buttons press on Enter.
+void FinishForKeyboard(const ControlSpec& spec, QWidget* widget, const QWidget* root) {
+    if (spec.kind == ControlKind::Custom && spec.tabIndex >= 0) {
+        widget->setFocusPolicy(Qt::TabFocus);
+    }
+    const bool focusable = (widget->focusPolicy() & Qt::TabFocus) != 0;
+    const bool boxOnly = spec.kind == ControlKind::CheckBox && BoxOnly(widget);
+    const bool dialogButton =
+        spec.kind == ControlKind::Button && qobject_cast<const QDialog*>(root->window()) != nullptr;
+    if (focusable && (spec.kind == ControlKind::ScrollBar || spec.kind == ControlKind::Custom ||
+                      spec.kind == ControlKind::List || boxOnly || dialogButton)) {
+        AddFocusRing(widget);
+    }
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (button != nullptr && focusable && qobject_cast<QCheckBox*>(widget) == nullptr) {
+        PressOnEnter(button);
+    }
+}
+
 // Keyboard order by the tab indexes, over the controls that take the focus.
 void SetTabOrder(std::vector<std::pair<int, QWidget*>>& tabs) {
     std::stable_sort(tabs.begin(), tabs.end(),
@@ -286,6 +334,19 @@ void ApplyCaptions(QWidget* root, std::span<const ControlSpec> table,
             button->setText(caption);
         }
     }
+    ApplySpokenTexts(root, table, language);
+}
+
+void ApplySpokenTexts(QWidget* root, std::span<const ControlSpec> table,
+                      languages::Language language) {
+    for (const ControlSpec& spec : table) {
+        if (!spec.spokenName && !spec.spokenDescription) {
+            continue;
+        }
+        if (auto* widget = root->findChild<QWidget*>(QString::fromUtf8(spec.name))) {
+            ApplySpoken(spec, widget, language);
+        }
+    }
 }
 
 QString TextFor(languages::TextId id, languages::Language language) {
@@ -308,6 +369,7 @@ void SetUpFixedWindow(QWidget& window, const FixedWindowSpec& spec) {
 
 void BuildControls(QWidget* root, std::span<const ControlSpec> table,
                    const ControlFactory& factory) {
+    InstallAccessibleFactory();
     QHash<QString, QWidget*> made;
     std::vector<std::pair<int, QWidget*>> tabs;
     for (const ControlSpec& spec : table) {
@@ -317,6 +379,8 @@ void BuildControls(QWidget* root, std::span<const ControlSpec> table,
         widget->setObjectName(name);
         widget->setGeometry(RectFromTwips(spec.place));
         Finish(spec, widget);
+        FinishForKeyboard(spec, widget, root);
+        ApplySpoken(spec, widget, factory.language);
         made.insert(name, widget);
         if (spec.tabIndex >= 0) {
             tabs.emplace_back(spec.tabIndex, widget);

@@ -1,6 +1,7 @@
 // A window's controls as data: one descriptor a control (its name, kind, parent, place in
-// twips, font, colours, caption and place in the keyboard order), built by one function. The
-// table's order is the order of creation, so later rows lie above earlier ones.
+// twips, font, colours, caption, place in the keyboard order and what a screen reader says
+// for it), built by one function. The table's order is the order of creation, so later rows
+// lie above earlier ones.
 #pragma once
 
 #include <QPixmap>
@@ -29,7 +30,7 @@ enum class ControlKind {
     Button,         // background, when given: the colour of its face
     CheckBox,
     ComboBox,   // editable, no completion, nine entries visible
-    ScrollBar,  // vertical
+    ScrollBar,  // vertical, in the keyboard order
     TextArea,   // several lines of editable text; Tab moves on
     Picture,    // a picture, no text
     Custom,     // made by the window's own factory
@@ -62,6 +63,11 @@ struct ControlSpec {
     int tabIndex = -1;  // place in the keyboard order; -1: none
     bool hidden = false;
     int picture = -1;  // picture buttons and pictures: the window's picture number
+    // What a screen reader says for the control, in the window's language: its name (none:
+    // Qt's own, a label's text) and, where it helps, a description (none: what the window
+    // gives it, if anything).
+    std::optional<languages::TextId> spokenName{};
+    std::optional<languages::TextId> spokenDescription{};
 };
 
 struct ControlFactory {
@@ -86,13 +92,22 @@ struct FixedWindowSpec {
 void SetUpFixedWindow(QWidget& window, const FixedWindowSpec& spec);
 
 // Builds every control of the table under root, then sets the keyboard order by tabIndex.
+// Controls whose focus Qt's style does not show (scroll bars, custom controls in the keyboard
+// order, lists, check boxes that show only their box, a dialog's buttons) get a focus ring,
+// and buttons press on Enter as they do on Space.
 void BuildControls(QWidget* root, std::span<const ControlSpec> table,
                    const ControlFactory& factory);
 
 // Sets the caption of every control of the table under root that has one, in a language,
 // and fits it as BuildControls does: labels start again from their design font and width,
-// so a shorter caption gives back the room a longer one took. Nothing else changes.
+// so a shorter caption gives back the room a longer one took. The spoken names and
+// descriptions follow the language too. Nothing else changes.
 void ApplyCaptions(QWidget* root, std::span<const ControlSpec> table, languages::Language language);
+
+// Sets the spoken name and description of every control of the table under root that has
+// them, in a language.
+void ApplySpokenTexts(QWidget* root, std::span<const ControlSpec> table,
+                      languages::Language language);
 
 // A catalogue text as Qt holds it.
 QString TextFor(languages::TextId id, languages::Language language);

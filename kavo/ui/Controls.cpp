@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "kavo/ui/Accessibility.h"
 #include "kavo/ui/Look.h"
 
 namespace kavo::ui {
@@ -15,6 +16,8 @@ PictureBox::PictureBox(const figure::CanvasStyle& style, QWidget* parent)
       canvas_(std::make_unique<figure::QPainterCanvas>(
           style, parent ? parent->devicePixelRatioF() : 1.0)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A screen reader takes the box for a picture; its description tells what it shows.
+    InstallAccessibleFactory();
 }
 
 void PictureBox::setOverlay(const QRectF& rect, const QColor& colour) {

@@ -225,6 +225,33 @@ void WorksheetDialog::Build() {
     connect(make_, &QPushButton::clicked, this, &WorksheetDialog::Make);
     connect(stop_, &QPushButton::clicked, this, &WorksheetDialog::Stop);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
+
+    // For a screen reader: a box that shares its row with a button is named by the row's label
+    // (Qt would take the frame's title), and the button says which box it serves.
+    for (const QFormLayout* form : {problemsForm, sheetForm, filesForm}) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+            const auto* caption = label ? qobject_cast<const QLabel*>(label->widget()) : nullptr;
+            QLayout* parts = field ? field->layout() : nullptr;
+            if (caption == nullptr || parts == nullptr) {
+                continue;
+            }
+            QString name = caption->text().trimmed();
+            if (name.endsWith(QLatin1Char(':'))) {
+                name.chop(1);
+            }
+            for (int k = 0; k < parts->count(); ++k) {
+                QWidget* part = parts->itemAt(k)->widget();
+                if (qobject_cast<QLineEdit*>(part) != nullptr) {
+                    part->setAccessibleName(name);
+                } else if (qobject_cast<QPushButton*>(part) != nullptr) {
+                    part->setAccessibleDescription(name);
+                }
+            }
+        }
+    }
+    progress_->setAccessibleName(Text(SheetTextId::DialogProgress));
 }
 
 std::vector<std::string> WorksheetDialog::Words(bool preview) const {

@@ -1,0 +1,112 @@
+// The window by keyboard and screen reader: shortcuts for the buttons that have no place in
+// the keyboard order, the menus' keys, the time bar's keys and the text alternatives of the
+// figure and the two graphs. Nothing here changes what the window shows.
+#include <QAction>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QToolButton>
+#include <initializer_list>
+
+#include "kavo/engine/SpokenDescriptions.h"
+#include "kavo/languages/Catalogue.h"
+#include "kavo/shell/FKVO.h"
+#include "kavo/ui/Accessibility.h"
+#include "kavo/ui/Controls.h"
+
+namespace kavo::shell {
+
+namespace {
+
+using languages::TextId;
+
+// Presses the button on each of the keys while the window is active.
+void AddShortcuts(QWidget* window, QAbstractButton* button,
+                  std::initializer_list<QKeySequence> keys) {
+    for (const QKeySequence& key : keys) {
+        auto* shortcut = new QShortcut(key, window);
+        QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    }
+}
+
+// Alt and the first letter of a caption that marks no access key with "&"; empty otherwise.
+QKeySequence MenuKey(const QString& caption) {
+    if (caption.contains(QLatin1Char('&'))) {
+        return {};
+    }
+    const QString trimmed = caption.trimmed();
+    if (trimmed.isEmpty() || !trimmed.front().isLetter()) {
+        return {};
+    }
+    return QKeySequence(QStringLiteral("Alt+") + trimmed.front().toUpper());
+}
+
+QString Spoken(TextId id, languages::Language language) {
+    return QString::fromUtf8(languages::Text(id, language));
+}
+
+}  // namespace
+
+void FKVO::SetUpKeyboard() {
+    // The buttons a mouse presses that are not in the keyboard order.
+    AddShortcuts(this, BtCalc,
+                 {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                  QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    AddShortcuts(this, IdRnd, {QKeySequence(Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_G)});
+    AddShortcuts(this, ImFoto, {QKeySequence(Qt::Key_F7)});
+
+    // The captions stay as they are; the menus without an access key of their own get one.
+    for (QAction* action : menuBar()->actions()) {
+        if (QMenu* menu = action->menu()) {
+            auto* key = new QShortcut(this);
+            // Open with its first entry chosen, as a menu opened by its "&" key is.
+            connect(key, &QShortcut::activated, this, [this, menu] {
+                menuBar()->setActiveAction(menu->menuAction());
+                for (QAction* entry : menu->actions()) {
+                    if (entry->isVisible() && entry->isEnabled() && !entry->isSeparator()) {
+                        menu->setActiveAction(entry);
+                        break;
+                    }
+                }
+            });
+            menuKeys_.emplace_back(key, menu);
+        }
+    }
+
+    // Up and Down as the arrow buttons, Left and Right as a click in the track.
+    ui::SetKeySteps(BarrT, {50, 1, 100});
+    ApplyKeyboardTexts();
+}
+
+void FKVO::ApplyKeyboardTexts() {
+    for (const auto& [key, menu] : menuKeys_) {
+        key->setKey(MenuKey(menu->title()));
+    }
+    ui::SetSpoken(menuBar(), Spoken(TextId::SpokenMenuBar, language_));
+    UpdateFigureDescription();
+    UpdateGraphDescription(0, graphCurveDrawn_[0]);
+    UpdateGraphDescription(1, graphCurveDrawn_[1]);
+}
+
+void FKVO::UpdateFigureDescription() {
+    const std::string text = engine::DescribeFigure(problem_, PMov->isEnabled(), language_);
+    PB->setAccessibleDescription(QString::fromStdString(text));
+}
+
+void FKVO::UpdateGraphDescription(int graph, bool curveDrawn) {
+    const auto u = static_cast<std::size_t>(graph == 0 ? 0 : 1);
+    graphCurveDrawn_[u] = curveDrawn;
+    // A curve stops at the time in IdT, with the values of IdV and IdDX.
+    const std::string time = curveDrawn ? IdT->text().toStdString() : std::string();
+    const std::string text =
+        u == 0 ? engine::DescribeVelocityGraph(time, IdV0->text().toStdString(),
+                                               IdV->text().toStdString(), language_)
+               : engine::DescribeDisplacementGraph(time, IdDX->text().toStdString(), language_);
+    Grf[u]->setAccessibleDescription(QString::fromStdString(text));
+}
+
+}  // namespace kavo::shell
