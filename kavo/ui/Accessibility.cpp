@@ -174,9 +174,8 @@ QAccessibleInterface* KavoAccessibleFactory(const QString& className, QObject* o
     // A window made from a plain QWidget (the problem list, the tools editor, About) is a
     // window or a dialog to a screen reader, not the panel Qt takes a plain widget for.
     if (widget->isWindow() && QtBaseClass(widget) == QLatin1String("QWidget")) {
-        return new QAccessibleWidget(widget, widget->windowType() == Qt::Dialog
-                                                 ? QAccessible::Dialog
-                                                 : QAccessible::Window);
+        return new QAccessibleWidget(
+            widget, widget->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
     }
     return nullptr;
 }
