@@ -13,6 +13,7 @@
 #include "kavo/platform/ConsoleMessageBoxes.h"
 #include "kavo/platform/DesktopContrast.h"
 #include "kavo/platform/NativeDesktop.h"
+#include "kavo/platform/ProcessSignals.h"
 #include "kavo/platform/QtMessageBoxes.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/FirstPaintExit.h"
@@ -40,6 +41,7 @@ std::uint64_t RandomSeed() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kavo::platform::IgnoreFileSizeLimitSignal();
     // --worksheet, --help and --version answer on the console before any window exists;
     // every other start opens the window.
     const std::vector<std::string> commandWords(argv + 1, argv + argc);
