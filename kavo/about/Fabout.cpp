@@ -22,19 +22,19 @@ using languages::TextId;
 using K = ui::ControlKind;
 
 constexpr std::uint32_t kBackColour = 0xFDFDEE;
-constexpr ui::FontSpec kInherited = ui::kInheritedFont;
+constexpr ui::FontStyle kInherited = ui::kInheritedFont;
 constexpr std::uint32_t kNone = ui::kNoColour;
 constexpr int kPanelLeftTwips = 2520;
 
-constexpr ui::FontSpec kWindowFont{ui::kSansSerif, 8.25, true};
-constexpr ui::FontSpec kTitleFont{ui::kSansSerif, 13.5, true};
-constexpr ui::FontSpec kDescriptionFont{ui::kSansSerif, 9.75};
+constexpr ui::FontStyle kWindowFont{ui::kSansSerif, 8.25, true};
+constexpr ui::FontStyle kTitleFont{ui::kSansSerif, 13.5, true};
+constexpr ui::FontStyle kDescriptionFont{ui::kSansSerif, 9.75};
 
-constexpr ui::FixedWindowSpec kWindow{"Fabout", 5190, 3615, kWindowFont, kBackColour};
+constexpr ui::FixedWindowLook kWindow{"Fabout", 5190, 3615, kWindowFont, kBackColour};
 
 // name, kind, parent, {left, top, width, height}, font, colour, background, text.
 // clang-format off
-constexpr ui::ControlSpec kControls[] = {
+constexpr ui::ControlRow kControls[] = {
     {"Titol", K::CentredLabel, nullptr, {120, 120, 4455, 495}, kTitleFont, 0x0000C0, kNone,
      TextId::AboutBuiltTitle},
     {"Descr", K::WrappedLabel, nullptr, {105, 780, 4935, 615}, kDescriptionFont, kNone, kNone,

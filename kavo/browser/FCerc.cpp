@@ -30,17 +30,17 @@ using K = ui::ControlKind;
 // the client area is that width less the frame, and tall enough for the buttons with a margin.
 constexpr int kWindowLeftTwips = 4920;
 constexpr int kWindowTopTwips = 2310;
-constexpr ui::FixedWindowSpec kWindow{"FCerc", 5670, 3495, ui::kInheritedFont, 0xF7F0C3};
+constexpr ui::FixedWindowLook kWindow{"FCerc", 5670, 3495, ui::kInheritedFont, 0xF7F0C3};
 
 enum Picture { kBackOff, kForwardOff, kBack, kForward, kPage, kFolder };
 
-constexpr ui::FontSpec kInherited = ui::kInheritedFont;
+constexpr ui::FontStyle kInherited = ui::kInheritedFont;
 constexpr std::uint32_t kNone = ui::kNoColour;
 
 // name, kind, parent, {left, top, width, height}, font, colour, background, text, tab index,
 // hidden, picture. The arrows that cannot be used lie under the ones that can.
 // clang-format off
-constexpr ui::ControlSpec kControls[] = {
+constexpr ui::ControlRow kControls[] = {
     {"LstDiscs", K::DropDown, nullptr, {120, 75, 1815, 315}, kInherited, kNone, 0xC0FFFF, {}, 0,
      false, -1, TextId::SpokenDrives},
     {"LstDirs", K::List, nullptr, {240, 480, 2655, 2055}, kInherited, kNone, 0xFFFFE0, {}, 1, false,
@@ -173,8 +173,8 @@ void FCerc::buildControls() {
     ui::ControlFactory factory;
     factory.language = language_;
     factory.picture = PictureFor;
-    factory.custom = [](const ui::ControlSpec& spec, QWidget* parent) -> QWidget* {
-        return new ImageButton(PictureFor(spec.picture), parent);
+    factory.custom = [](const ui::ControlRow& row, QWidget* parent) -> QWidget* {
+        return new ImageButton(PictureFor(row.picture), parent);
     };
     ui::BuildControls(this, kControls, factory);
     lstDiscs_ = ui::FindControl<QComboBox>(this, "LstDiscs");

@@ -26,7 +26,7 @@ inline constexpr std::size_t kTextCount = 0
 // The text in a language (UTF-8).
 std::string_view Text(TextId id, Language language);
 
-// The id's name as written in the catalogue ("MainWindowCaption"), for tests and reports.
+// The id's own name ("MainWindowCaption"), so a test or a report can say which text it means.
 std::string_view TextName(TextId id);
 
 }  // namespace kavo::languages

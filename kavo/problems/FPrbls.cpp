@@ -24,14 +24,14 @@ namespace {
 using languages::TextId;
 using K = ui::ControlKind;
 
-constexpr ui::FontSpec kInherited = ui::kInheritedFont;
+constexpr ui::FontStyle kInherited = ui::kInheritedFont;
 constexpr std::uint32_t kNone = ui::kNoColour;
-constexpr ui::FontSpec kWindowFont{ui::kSansSerif, 8.25, true};
-constexpr ui::FixedWindowSpec kWindow{"FPrbls", 2535, 2520, kWindowFont, 0xC0C0C0};
+constexpr ui::FontStyle kWindowFont{ui::kSansSerif, 8.25, true};
+constexpr ui::FixedWindowLook kWindow{"FPrbls", 2535, 2520, kWindowFont, 0xC0C0C0};
 
 // name, kind, parent, {left, top, width, height}, font, colour, background, text.
 // clang-format off
-constexpr ui::ControlSpec kControls[] = {
+constexpr ui::ControlRow kControls[] = {
     {"LstPrbls", K::List, nullptr, {120, 120, 2295, 1590}, kInherited, kNone, 0xFFFFE0, {}, -1,
      false, -1, TextId::SpokenSavedProblems},
     {"IdF", K::PlainTextBox, nullptr, {120, 1800, 2295, 300}, kInherited, kNone, kNone, {}, -1,

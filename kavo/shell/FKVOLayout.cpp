@@ -28,20 +28,20 @@ namespace {
 
 using languages::TextId;
 using ui::ControlKind;
-using ui::ControlSpec;
-using ui::FontSpec;
+using ui::ControlRow;
+using ui::FontStyle;
 using K = ui::ControlKind;
 
-constexpr FontSpec kWindowFont{ui::kSansSerif, 8.25, true};
-constexpr FontSpec kSans825{ui::kSansSerif, 8.25};
-constexpr FontSpec kSans975{ui::kSansSerif, 9.75};
-constexpr FontSpec kSans975Bold{ui::kSansSerif, 9.75, true};
-constexpr FontSpec kSmall675{ui::kSmallFonts, 6.75};
-constexpr FontSpec kGreek975{ui::kGreek, 9.75};
-constexpr FontSpec kGreek825{ui::kGreek, 8.25};
-constexpr FontSpec kTahoma975{ui::kTahoma, 9.75};
-constexpr FontSpec kHeadingFont{ui::kSansSerif, 8.25, true, true};
-constexpr FontSpec kResultsHeadingFont{ui::kSansSerif, 9.75, true, true};
+constexpr FontStyle kWindowFont{ui::kSansSerif, 8.25, true};
+constexpr FontStyle kSans825{ui::kSansSerif, 8.25};
+constexpr FontStyle kSans975{ui::kSansSerif, 9.75};
+constexpr FontStyle kSans975Bold{ui::kSansSerif, 9.75, true};
+constexpr FontStyle kSmall675{ui::kSmallFonts, 6.75};
+constexpr FontStyle kGreek975{ui::kGreek, 9.75};
+constexpr FontStyle kGreek825{ui::kGreek, 8.25};
+constexpr FontStyle kTahoma975{ui::kTahoma, 9.75};
+constexpr FontStyle kHeadingFont{ui::kSansSerif, 8.25, true, true};
+constexpr FontStyle kResultsHeadingFont{ui::kSansSerif, 9.75, true, true};
 
 enum Picture {
     kCamera,
@@ -63,7 +63,7 @@ constexpr std::uint32_t kNone = ui::kNoColour;
 // clang-format off
 // name, kind, parent, {left, top, width, height}, font, colour, background, text, tab index,
 // hidden, picture.
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     // The four zones behind their controls.
     {"FonsDades", K::Shape, nullptr, {5280, 720, 5295, 5535}, {}, 0x7282BA},
     {"Shape1", K::OutlinedShape, nullptr, {405, 3720, 4455, 2055}, {}, 0xE9DBA1},
@@ -303,13 +303,13 @@ void FKVO::BuildLayout() {
                 return PlaneImage(picture - kLeftPlanePicture, ratio);
         }
     };
-    factory.custom = [](const ControlSpec& spec, QWidget* parent) -> QWidget* {
-        const QString name = QString::fromUtf8(spec.name);
+    factory.custom = [](const ControlRow& row, QWidget* parent) -> QWidget* {
+        const QString name = QString::fromUtf8(row.name);
         if (name == QLatin1String("PB")) {
             return new ui::PictureBox(figure::FigureBoxStyle(ui::MakeFont(kSans825)), parent);
         }
         const int graph = name == QLatin1String("Grf(0)") ? 0 : 1;
-        return new ui::PictureBox(figure::GraphBoxStyle(graph, ui::MakeFont(spec.font)), parent);
+        return new ui::PictureBox(figure::GraphBoxStyle(graph, ui::MakeFont(row.font)), parent);
     };
     ui::BuildControls(client, kControls, factory);
     FindControls();

@@ -20,17 +20,17 @@ namespace {
 using languages::TextId;
 using K = ui::ControlKind;
 
-constexpr ui::FontSpec kInherited = ui::kInheritedFont;
+constexpr ui::FontStyle kInherited = ui::kInheritedFont;
 constexpr std::uint32_t kNone = ui::kNoColour;
 constexpr std::uint32_t kButtonBack = 0x00FFFF;
 
-constexpr ui::FontSpec kWindowFont{ui::kSansSerif, 8.25, true};
-constexpr ui::FixedWindowSpec kWindow{"FTools", 5985, 3150, kWindowFont, 0xBED1F6};
+constexpr ui::FontStyle kWindowFont{ui::kSansSerif, 8.25, true};
+constexpr ui::FixedWindowLook kWindow{"FTools", 5985, 3150, kWindowFont, 0xBED1F6};
 
 // name, kind, parent, {left, top, width, height}, font, colour, background, text, tab index.
 // Only the fields and the store button change the keyboard order Qt gives by creation.
 // clang-format off
-constexpr ui::ControlSpec kControls[] = {
+constexpr ui::ControlRow kControls[] = {
     {"EtTools", K::PlainLabel, nullptr, {150, 105, 1020, 285}, kInherited, kNone, kNone,
      TextId::ToolsHeading},
     {"Lst", K::List, nullptr, {135, 300, 2145, 2370}, kInherited, kNone, kNone, {}, -1, false, -1,

@@ -34,7 +34,7 @@ bool Has(std::uint32_t colour) {
     return colour != kNoColour;
 }
 
-void ApplyFont(QWidget* widget, const FontSpec& font) {
+void ApplyFont(QWidget* widget, const FontStyle& font) {
     if (font.family != nullptr) {
         widget->setFont(MakeFont(font));
     }
@@ -49,24 +49,24 @@ void ApplyBackground(QWidget* widget, std::initializer_list<QPalette::ColorRole>
     }
 }
 
-QLabel* MakeLabel(const ControlSpec& spec, const QString& caption, QWidget* parent) {
+QLabel* MakeLabel(const ControlRow& row, const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     label->setTextFormat(Qt::PlainText);
-    ApplyFont(label, spec.font);
-    if (Has(spec.colour)) {
-        SetColour(label, QPalette::WindowText, ColourFromRgb(spec.colour), false);
+    ApplyFont(label, row.font);
+    if (Has(row.colour)) {
+        SetColour(label, QPalette::WindowText, ColourFromRgb(row.colour), false);
     }
     return label;
 }
 
-QLineEdit* MakeTextBox(const ControlSpec& spec, QWidget* parent) {
+QLineEdit* MakeTextBox(const ControlRow& row, QWidget* parent) {
     auto* box = new QLineEdit(parent);
-    ApplyFont(box, spec.font);
-    if (spec.kind == ControlKind::CentredTextBox) {
+    ApplyFont(box, row.font);
+    if (row.kind == ControlKind::CentredTextBox) {
         box->setAlignment(Qt::AlignCenter);
     }
-    const QColor background = Has(spec.background) ? ColourFromRgb(spec.background)
-                                                   : QApplication::palette().color(QPalette::Base);
+    const QColor background = Has(row.background) ? ColourFromRgb(row.background)
+                                                  : QApplication::palette().color(QPalette::Base);
     SetColour(box, QPalette::Base, background, true);
     SetColour(box, QPalette::Text, QColor(0, 0, 0), true);
     // QLineEdit pads its text by 2 pixels inside the frame. The boxes are sized for their
@@ -76,54 +76,54 @@ QLineEdit* MakeTextBox(const ControlSpec& spec, QWidget* parent) {
     return box;
 }
 
-QComboBox* MakeDropDown(const ControlSpec& spec, QWidget* parent) {
+QComboBox* MakeDropDown(const ControlRow& row, QWidget* parent) {
     auto* box = new QComboBox(parent);
-    ApplyFont(box, spec.font);
-    if (spec.kind == ControlKind::EditableDropDown) {
+    ApplyFont(box, row.font);
+    if (row.kind == ControlKind::EditableDropDown) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setCompleter(nullptr);
     }
-    ApplyBackground(box, {QPalette::Base, QPalette::Button}, spec.background);
+    ApplyBackground(box, {QPalette::Base, QPalette::Button}, row.background);
     return box;
 }
 
-QPushButton* MakeButton(const ControlSpec& spec, const QString& caption, QWidget* parent) {
+QPushButton* MakeButton(const ControlRow& row, const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
-    ApplyFont(button, spec.font);
-    ApplyBackground(button, {QPalette::Button}, spec.background);
-    if (spec.kind == ControlKind::FilledButton) {
+    ApplyFont(button, row.font);
+    ApplyBackground(button, {QPalette::Button}, row.background);
+    if (row.kind == ControlKind::FilledButton) {
         button->setAutoFillBackground(true);
     }
     return button;
 }
 
-QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
+QWidget* Make(const ControlRow& row, const QString& caption, QWidget* parent,
               const ControlFactory& factory) {
-    switch (spec.kind) {
+    switch (row.kind) {
         case ControlKind::Shape:
         case ControlKind::OutlinedShape:
-            return new ShapeWidget(ColourFromRgb(spec.colour),
-                                   spec.kind == ControlKind::OutlinedShape, parent);
+            return new ShapeWidget(ColourFromRgb(row.colour),
+                                   row.kind == ControlKind::OutlinedShape, parent);
         case ControlKind::Label:
-            return MakeLabel(spec, caption, parent);
+            return MakeLabel(row, caption, parent);
         case ControlKind::WrappedLabel: {
-            QLabel* label = MakeLabel(spec, caption, parent);
+            QLabel* label = MakeLabel(row, caption, parent);
             label->setWordWrap(true);
             return label;
         }
         case ControlKind::TextBox:
         case ControlKind::CentredTextBox:
-            return MakeTextBox(spec, parent);
+            return MakeTextBox(row, parent);
         case ControlKind::Frame: {
             auto* frame = new FrameBox(caption, parent);
-            frame->setCaptionStyle(MakeFont(spec.font), ColourFromRgb(spec.colour));
-            SetColour(frame, QPalette::Window, ColourFromRgb(spec.background), true);
+            frame->setCaptionStyle(MakeFont(row.font), ColourFromRgb(row.colour));
+            SetColour(frame, QPalette::Window, ColourFromRgb(row.background), true);
             return frame;
         }
         case ControlKind::PictureButton: {
             auto* button = new QToolButton(parent);
-            const QPixmap picture = factory.picture ? factory.picture(spec.picture) : QPixmap();
+            const QPixmap picture = factory.picture ? factory.picture(row.picture) : QPixmap();
             button->setAutoRaise(true);
             button->setIcon(QIcon(picture));
             button->setIconSize(picture.deviceIndependentSize().toSize());
@@ -133,22 +133,22 @@ QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
         }
         case ControlKind::Button:
         case ControlKind::FilledButton:
-            return MakeButton(spec, caption, parent);
+            return MakeButton(row, caption, parent);
         case ControlKind::CheckBox: {
             auto* box = new QCheckBox(caption, parent);
-            ApplyFont(box, spec.font);
-            if (Has(spec.background)) {
+            ApplyFont(box, row.font);
+            if (Has(row.background)) {
                 box->setAutoFillBackground(true);
-                SetColour(box, QPalette::Window, ColourFromRgb(spec.background), true);
+                SetColour(box, QPalette::Window, ColourFromRgb(row.background), true);
             }
-            if (Has(spec.colour)) {
-                SetColour(box, QPalette::WindowText, ColourFromRgb(spec.colour), false);
+            if (Has(row.colour)) {
+                SetColour(box, QPalette::WindowText, ColourFromRgb(row.colour), false);
             }
             return box;
         }
         case ControlKind::ComboBox: {
             auto* box = new QComboBox(parent);
-            ApplyFont(box, spec.font);
+            ApplyFont(box, row.font);
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);
             box->setCompleter(nullptr);
@@ -163,49 +163,49 @@ QWidget* Make(const ControlSpec& spec, const QString& caption, QWidget* parent,
         }
         case ControlKind::TextArea: {
             auto* area = new QPlainTextEdit(parent);
-            ApplyFont(area, spec.font);
-            SetColour(area, QPalette::Base, ColourFromRgb(spec.background), true);
-            SetColour(area, QPalette::Text, ColourFromRgb(spec.colour), true);
+            ApplyFont(area, row.font);
+            SetColour(area, QPalette::Base, ColourFromRgb(row.background), true);
+            SetColour(area, QPalette::Text, ColourFromRgb(row.colour), true);
             area->setTabChangesFocus(true);
             return area;
         }
         case ControlKind::Picture: {
             auto* picture = new QLabel(parent);
             if (factory.picture) {
-                picture->setPixmap(factory.picture(spec.picture));
+                picture->setPixmap(factory.picture(row.picture));
             }
             return picture;
         }
         case ControlKind::Custom:
-            return factory.custom ? factory.custom(spec, parent) : new QWidget(parent);
+            return factory.custom ? factory.custom(row, parent) : new QWidget(parent);
         case ControlKind::PlainLabel:
         case ControlKind::CentredLabel:
         case ControlKind::RightLabel:
-            return MakeLabel(spec, caption, parent);
+            return MakeLabel(row, caption, parent);
         case ControlKind::PlainTextBox: {
             auto* box = new QLineEdit(parent);
-            ApplyFont(box, spec.font);
+            ApplyFont(box, row.font);
             return box;
         }
         case ControlKind::List: {
             auto* list = new QListWidget(parent);
-            ApplyFont(list, spec.font);
-            ApplyBackground(list, {QPalette::Base}, spec.background);
+            ApplyFont(list, row.font);
+            ApplyBackground(list, {QPalette::Base}, row.background);
             return list;
         }
         case ControlKind::DropDown:
         case ControlKind::EditableDropDown:
-            return MakeDropDown(spec, parent);
+            return MakeDropDown(row, parent);
         case ControlKind::GroupBox: {
             auto* box = new QGroupBox(caption, parent);
-            ApplyFont(box, spec.font);
+            ApplyFont(box, row.font);
             return box;
         }
         case ControlKind::SunkenPanel: {
             auto* panel = new QFrame(parent);
             panel->setFrameStyle(QFrame::Box | QFrame::Sunken);
             panel->setAutoFillBackground(true);
-            ApplyBackground(panel, {QPalette::Window}, spec.background);
+            ApplyBackground(panel, {QPalette::Window}, row.background);
             return panel;
         }
     }
@@ -220,39 +220,39 @@ void PlaceRightLabel(QLabel* label, const QRect& place) {
 }
 
 // What a label or a check box needs once it has its name and place.
-void Finish(const ControlSpec& spec, QWidget* widget) {
+void Finish(const ControlRow& row, QWidget* widget) {
     auto* label = qobject_cast<QLabel*>(widget);
-    if (spec.kind == ControlKind::Label) {
+    if (row.kind == ControlKind::Label) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setProperty("designWidth", widget->width());
         FitLabelWidth(label);
-    } else if (spec.kind == ControlKind::WrappedLabel) {
+    } else if (row.kind == ControlKind::WrappedLabel) {
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setProperty("designWidth", widget->width());
         FitWrappedLabel(label);
-    } else if (spec.kind == ControlKind::CentredLabel) {
+    } else if (row.kind == ControlKind::CentredLabel) {
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    } else if (spec.kind == ControlKind::RightLabel) {
+    } else if (row.kind == ControlKind::RightLabel) {
         PlaceRightLabel(label, widget->geometry());
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    if (label != nullptr && spec.kind != ControlKind::Picture && Has(spec.background)) {
+    if (label != nullptr && row.kind != ControlKind::Picture && Has(row.background)) {
         label->setAutoFillBackground(true);
-        SetColour(label, QPalette::Window, ColourFromRgb(spec.background), true);
+        SetColour(label, QPalette::Window, ColourFromRgb(row.background), true);
     }
-    if (spec.hidden) {
+    if (row.hidden) {
         widget->hide();
     }
 }
 
 // A control without a spoken description keeps the one its window gives it (a figure's
 // text alternative, written as it is drawn).
-void ApplySpoken(const ControlSpec& spec, QWidget* widget, languages::Language language) {
-    if (spec.spokenName) {
-        SetSpoken(widget, TextFor(*spec.spokenName, language), widget->accessibleDescription());
+void ApplySpoken(const ControlRow& row, QWidget* widget, languages::Language language) {
+    if (row.spokenName) {
+        SetSpoken(widget, TextFor(*row.spokenName, language), widget->accessibleDescription());
     }
-    if (spec.spokenDescription) {
-        SetSpoken(widget, widget->accessibleName(), TextFor(*spec.spokenDescription, language));
+    if (row.spokenDescription) {
+        SetSpoken(widget, widget->accessibleName(), TextFor(*row.spokenDescription, language));
     }
 }
 
@@ -268,16 +268,16 @@ bool BoxOnly(const QWidget* box) {
 // bars, custom controls, lists (an empty one shows nothing), a check box whose place leaves
 // out the caption its focus is drawn around, and a dialog's buttons (the one Enter would
 // press looks the same with the focus as without it). Buttons press on Enter.
-void FinishForKeyboard(const ControlSpec& spec, QWidget* widget, const QWidget* root) {
-    if (spec.kind == ControlKind::Custom && spec.tabIndex >= 0) {
+void FinishForKeyboard(const ControlRow& row, QWidget* widget, const QWidget* root) {
+    if (row.kind == ControlKind::Custom && row.tabIndex >= 0) {
         widget->setFocusPolicy(Qt::TabFocus);
     }
     const bool focusable = (widget->focusPolicy() & Qt::TabFocus) != 0;
-    const bool boxOnly = spec.kind == ControlKind::CheckBox && BoxOnly(widget);
+    const bool boxOnly = row.kind == ControlKind::CheckBox && BoxOnly(widget);
     const bool dialogButton =
-        spec.kind == ControlKind::Button && qobject_cast<const QDialog*>(root->window()) != nullptr;
-    if (focusable && (spec.kind == ControlKind::ScrollBar || spec.kind == ControlKind::Custom ||
-                      spec.kind == ControlKind::List || boxOnly || dialogButton)) {
+        row.kind == ControlKind::Button && qobject_cast<const QDialog*>(root->window()) != nullptr;
+    if (focusable && (row.kind == ControlKind::ScrollBar || row.kind == ControlKind::Custom ||
+                      row.kind == ControlKind::List || boxOnly || dialogButton)) {
         AddFocusRing(widget);
     }
     auto* button = qobject_cast<QAbstractButton*>(widget);
@@ -305,28 +305,27 @@ void SetTabOrder(std::vector<std::pair<int, QWidget*>>& tabs) {
 
 }  // namespace
 
-void ApplyCaptions(QWidget* root, std::span<const ControlSpec> table,
-                   languages::Language language) {
-    for (const ControlSpec& spec : table) {
-        if (!spec.text) {
+void ApplyCaptions(QWidget* root, std::span<const ControlRow> table, languages::Language language) {
+    for (const ControlRow& row : table) {
+        if (!row.text) {
             continue;
         }
-        auto* widget = root->findChild<QWidget*>(QString::fromUtf8(spec.name));
+        auto* widget = root->findChild<QWidget*>(QString::fromUtf8(row.name));
         if (widget == nullptr) {
             continue;
         }
-        const QString caption = Caption(spec, language);
+        const QString caption = Caption(row, language);
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             // The design's font again: fitting a wrapped label or a caption past a box
             // changes it.
-            ApplyFont(label, spec.font);
+            ApplyFont(label, row.font);
             label->setText(caption);
-            if (spec.kind == ControlKind::Label) {
+            if (row.kind == ControlKind::Label) {
                 FitLabelWidth(label);
-            } else if (spec.kind == ControlKind::WrappedLabel) {
+            } else if (row.kind == ControlKind::WrappedLabel) {
                 FitWrappedLabel(label);
-            } else if (spec.kind == ControlKind::RightLabel) {
-                PlaceRightLabel(label, RectFromTwips(spec.place));
+            } else if (row.kind == ControlKind::RightLabel) {
+                PlaceRightLabel(label, RectFromTwips(row.place));
             }
         } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
             frame->setTitle(caption);
@@ -337,14 +336,14 @@ void ApplyCaptions(QWidget* root, std::span<const ControlSpec> table,
     ApplySpokenTexts(root, table, language);
 }
 
-void ApplySpokenTexts(QWidget* root, std::span<const ControlSpec> table,
+void ApplySpokenTexts(QWidget* root, std::span<const ControlRow> table,
                       languages::Language language) {
-    for (const ControlSpec& spec : table) {
-        if (!spec.spokenName && !spec.spokenDescription) {
+    for (const ControlRow& row : table) {
+        if (!row.spokenName && !row.spokenDescription) {
             continue;
         }
-        if (auto* widget = root->findChild<QWidget*>(QString::fromUtf8(spec.name))) {
-            ApplySpoken(spec, widget, language);
+        if (auto* widget = root->findChild<QWidget*>(QString::fromUtf8(row.name))) {
+            ApplySpoken(row, widget, language);
         }
     }
 }
@@ -353,37 +352,37 @@ QString TextFor(languages::TextId id, languages::Language language) {
     return QString::fromUtf8(languages::Text(id, language));
 }
 
-QString Caption(const ControlSpec& spec, languages::Language language) {
-    return spec.text ? TextFor(*spec.text, language) : QString();
+QString Caption(const ControlRow& row, languages::Language language) {
+    return row.text ? TextFor(*row.text, language) : QString();
 }
 
-void SetUpFixedWindow(QWidget& window, const FixedWindowSpec& spec) {
-    window.setObjectName(QString::fromUtf8(spec.name));
-    window.setFixedSize(SizeFromTwips(spec.widthTwips, spec.heightTwips));
-    ApplyFont(&window, spec.font);
-    if (Has(spec.background)) {
-        SetColour(&window, QPalette::Window, ColourFromRgb(spec.background), true);
+void SetUpFixedWindow(QWidget& window, const FixedWindowLook& look) {
+    window.setObjectName(QString::fromUtf8(look.name));
+    window.setFixedSize(SizeFromTwips(look.widthTwips, look.heightTwips));
+    ApplyFont(&window, look.font);
+    if (Has(look.background)) {
+        SetColour(&window, QPalette::Window, ColourFromRgb(look.background), true);
         window.setAutoFillBackground(true);
     }
 }
 
-void BuildControls(QWidget* root, std::span<const ControlSpec> table,
+void BuildControls(QWidget* root, std::span<const ControlRow> table,
                    const ControlFactory& factory) {
     InstallAccessibleFactory();
     QHash<QString, QWidget*> made;
     std::vector<std::pair<int, QWidget*>> tabs;
-    for (const ControlSpec& spec : table) {
-        QWidget* parent = spec.parent ? made.value(QString::fromUtf8(spec.parent), root) : root;
-        QWidget* widget = Make(spec, Caption(spec, factory.language), parent, factory);
-        const QString name = QString::fromUtf8(spec.name);
+    for (const ControlRow& row : table) {
+        QWidget* parent = row.parent ? made.value(QString::fromUtf8(row.parent), root) : root;
+        QWidget* widget = Make(row, Caption(row, factory.language), parent, factory);
+        const QString name = QString::fromUtf8(row.name);
         widget->setObjectName(name);
-        widget->setGeometry(RectFromTwips(spec.place));
-        Finish(spec, widget);
-        FinishForKeyboard(spec, widget, root);
-        ApplySpoken(spec, widget, factory.language);
+        widget->setGeometry(RectFromTwips(row.place));
+        Finish(row, widget);
+        FinishForKeyboard(row, widget, root);
+        ApplySpoken(row, widget, factory.language);
         made.insert(name, widget);
-        if (spec.tabIndex >= 0) {
-            tabs.emplace_back(spec.tabIndex, widget);
+        if (row.tabIndex >= 0) {
+            tabs.emplace_back(row.tabIndex, widget);
         }
     }
     SetTabOrder(tabs);

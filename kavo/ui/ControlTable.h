@@ -51,12 +51,12 @@ enum class ControlKind {
 
 inline constexpr std::uint32_t kNoColour = 0xFF000000;
 
-struct ControlSpec {
+struct ControlRow {
     const char* name;  // the object name, "IdM(0)" for element 0 of the array IdM
     ControlKind kind;
     const char* parent = nullptr;          // object name of the parent; null: the table's root
     TwipsRect place{};                     // relative to the parent's client area
-    FontSpec font{};                       // for a frame, its caption's font
+    FontStyle font{};                      // for a frame, its caption's font
     std::uint32_t colour = kNoColour;      // text or caption colour; a shape's fill
     std::uint32_t background = kNoColour;  // background; labels and check boxes fill it
     std::optional<languages::TextId> text{};
@@ -72,48 +72,47 @@ struct ControlSpec {
 
 struct ControlFactory {
     languages::Language language = languages::kStartLanguage;
-    // The picture of a picture button or picture, by the spec's picture number.
+    // The picture of a picture button or picture, by the row's picture number.
     std::function<QPixmap(int picture)> picture;
     // Makes the Custom controls; the table then names and places them.
-    std::function<QWidget*(const ControlSpec& spec, QWidget* parent)> custom;
+    std::function<QWidget*(const ControlRow& row, QWidget* parent)> custom;
 };
 
 // What a window of fixed size takes from its layout: its object name, its client size in
 // twips, its font (kInheritedFont: Qt's) and its background.
-struct FixedWindowSpec {
+struct FixedWindowLook {
     const char* name;
     int widthTwips = 0;
     int heightTwips = 0;
-    FontSpec font{};
+    FontStyle font{};
     std::uint32_t background = kNoColour;
 };
 
 // Names the window, fixes its client size, sets its font and fills it with its background.
-void SetUpFixedWindow(QWidget& window, const FixedWindowSpec& spec);
+void SetUpFixedWindow(QWidget& window, const FixedWindowLook& look);
 
 // Builds every control of the table under root, then sets the keyboard order by tabIndex.
 // Controls whose focus Qt's style does not show (scroll bars, custom controls in the keyboard
 // order, lists, check boxes that show only their box, a dialog's buttons) get a focus ring,
 // and buttons press on Enter as they do on Space.
-void BuildControls(QWidget* root, std::span<const ControlSpec> table,
-                   const ControlFactory& factory);
+void BuildControls(QWidget* root, std::span<const ControlRow> table, const ControlFactory& factory);
 
 // Sets the caption of every control of the table under root that has one, in a language,
 // and fits it as BuildControls does: labels start again from their design font and width,
 // so a shorter caption gives back the room a longer one took. The spoken names and
 // descriptions follow the language too. Nothing else changes.
-void ApplyCaptions(QWidget* root, std::span<const ControlSpec> table, languages::Language language);
+void ApplyCaptions(QWidget* root, std::span<const ControlRow> table, languages::Language language);
 
 // Sets the spoken name and description of every control of the table under root that has
 // them, in a language.
-void ApplySpokenTexts(QWidget* root, std::span<const ControlSpec> table,
+void ApplySpokenTexts(QWidget* root, std::span<const ControlRow> table,
                       languages::Language language);
 
 // A catalogue text as Qt holds it.
 QString TextFor(languages::TextId id, languages::Language language);
 
-// The caption of a spec in a language; empty when it has none.
-QString Caption(const ControlSpec& spec, languages::Language language);
+// The caption of a row in a language; empty when it has none.
+QString Caption(const ControlRow& row, languages::Language language);
 
 // The control of a built table by its object name; it must exist and be a W.
 template <typename W>

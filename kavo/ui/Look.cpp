@@ -5,11 +5,11 @@
 
 namespace kavo::ui {
 
-QFont MakeFont(const FontSpec& spec) {
-    QFont font(QString::fromUtf8(spec.family));
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
-    font.setUnderline(spec.underline);
+QFont MakeFont(const FontStyle& style) {
+    QFont font(QString::fromUtf8(style.family));
+    font.setPointSizeF(style.points);
+    font.setBold(style.bold);
+    font.setUnderline(style.underline);
     return font;
 }
 

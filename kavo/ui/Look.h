@@ -20,7 +20,7 @@ inline constexpr const char* kSmallFonts = "Small Fonts";
 // Greek letters.
 inline constexpr const char* kGreek = "Liberation Sans";
 
-struct FontSpec {
+struct FontStyle {
     const char* family = kSansSerif;
     double points = 8.25;
     bool bold = false;
@@ -28,12 +28,12 @@ struct FontSpec {
 };
 
 // For a control table's row: the control keeps the font it inherits from its window.
-inline constexpr FontSpec kInheritedFont{nullptr, 0.0};
+inline constexpr FontStyle kInheritedFont{nullptr, 0.0};
 
-QFont MakeFont(const FontSpec& spec);
+QFont MakeFont(const FontStyle& style);
 inline QFont MakeFont(const char* family, double points, bool bold = false,
                       bool underline = false) {
-    return MakeFont(FontSpec{family, points, bold, underline});
+    return MakeFont(FontStyle{family, points, bold, underline});
 }
 
 // Registers Liberation Sans for the fonts the windows ask for; call once before the first
