@@ -69,7 +69,20 @@ std::mt19937_64 FreshRandom() {
 }  // namespace
 
 std::string SafeFileStatus::text() const {
-    return ok() ? std::string() : std::generic_category().message(error);
+    switch (error) {
+        case 0:
+            return std::string();
+        case kErrorNotRegularFile:
+            return "Not a regular file";
+        case kErrorUnsafeLink:
+            return "Symbolic link in a shared folder not followed";
+        case kErrorSameFile:
+            return "Named twice";
+        case kErrorFileTooLarge:
+            return "File too large";
+        default:
+            return std::generic_category().message(error);
+    }
 }
 
 SafeFileWriter::SafeFileWriter(SafeFileWriter&& other) noexcept
@@ -102,8 +115,9 @@ void SafeFileWriter::Fail(SafeFileStep step, int error) {
     Discard();
 }
 
-SafeFileStatus WriteWholeFile(const fs::path& path, std::string_view bytes) {
-    SafeFileWriter file = SafeFileWriter::Open(path);
+SafeFileStatus WriteWholeFile(const fs::path& path, std::string_view bytes,
+                              SafeFileOptions options) {
+    SafeFileWriter file = SafeFileWriter::Open(path, options);
     file.Write(bytes);
     return file.Commit();
 }
@@ -164,13 +178,14 @@ bool Cleared(int fd, int flag) {
 
 }  // namespace
 
-SafeFileWriter SafeFileWriter::Open(const fs::path& path) {
+SafeFileWriter SafeFileWriter::Open(const fs::path& path, SafeFileOptions options) {
     SafeFileWriter writer;
     writer.destination_ = path;
     if (const int error = FollowLinks(writer.destination_); error != 0) {
         writer.Fail(SafeFileStep::Create, error);
         return writer;
     }
+    const bool refuseOthers = options.otherKinds == OtherFileKinds::Refuse;
     const fs::path& destination = writer.destination_;
     if (destination.filename().empty()) {
         writer.Fail(SafeFileStep::Create, EISDIR);
@@ -184,13 +199,19 @@ SafeFileWriter SafeFileWriter::Open(const fs::path& path) {
             writer.Fail(SafeFileStep::Create, EISDIR);
             return writer;
         }
+        if (refuseOthers && !S_ISREG(named.st_mode)) {
+            writer.Fail(SafeFileStep::Create, kErrorNotRegularFile);
+            return writer;
+        }
         // Opening the destination itself, without O_CREAT or O_TRUNC, tells whether we may
-        // write it at all; one we may not write stays as it is. A FIFO is opened blocking, so
-        // it is written once a reader comes; nothing else waits in open.
-        const int wait = S_ISFIFO(named.st_mode) ? 0 : O_NONBLOCK;
+        // write it at all; one we may not write stays as it is. A FIFO written through is
+        // opened blocking, so it is written once a reader comes; nothing else waits in open.
+        const int wait = S_ISFIFO(named.st_mode) && !refuseOthers ? 0 : O_NONBLOCK;
         fd = ::open(destination.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait);
         if (fd < 0 && errno != ENOENT) {
-            writer.Fail(SafeFileStep::Create, errno);
+            // A FIFO swapped in after the look has no reader: that is the refusal too.
+            writer.Fail(SafeFileStep::Create,
+                        refuseOthers && errno == ENXIO ? kErrorNotRegularFile : errno);
             return writer;
         }
     } else if (errno != ENOENT) {
@@ -219,6 +240,10 @@ SafeFileWriter SafeFileWriter::Open(const fs::path& path) {
         return writer;
     }
     writer.fd_ = fd;
+    if (refuseOthers && !S_ISREG(held.st_mode)) {
+        writer.Fail(SafeFileStep::Create, kErrorNotRegularFile);
+        return writer;
+    }
     if (!S_ISREG(held.st_mode)) {
         // Devices, FIFOs and sockets are written through; the node is never replaced.
         writer.mode_ = Mode::Through;
@@ -322,7 +347,7 @@ void SafeFileWriter::Discard() {
 // Windows has no owners and modes to carry over here, and no FIFOs: a device such as NUL is
 // written through, a hard-linked file or one in a folder we may not write is written in
 // place, anything else is replaced by MoveFileEx, which writes through to the disk.
-SafeFileWriter SafeFileWriter::Open(const fs::path& path) {
+SafeFileWriter SafeFileWriter::Open(const fs::path& path, SafeFileOptions options) {
     SafeFileWriter writer;
     writer.destination_ = path;
     if (const int error = FollowLinks(writer.destination_); error != 0) {
@@ -337,6 +362,10 @@ SafeFileWriter SafeFileWriter::Open(const fs::path& path) {
         return writer;
     }
     const bool exists = fs::exists(named);
+    if (exists && !fs::is_regular_file(named) && options.otherKinds == OtherFileKinds::Refuse) {
+        writer.Fail(SafeFileStep::Create, kErrorNotRegularFile);
+        return writer;
+    }
     if (exists && !fs::is_regular_file(named)) {
         writer.fd_ = ::_wopen(destination.c_str(), _O_WRONLY | _O_BINARY);
         writer.mode_ = Mode::Through;

@@ -14,14 +14,25 @@
 #include <string>
 #include <string_view>
 
+#include "kavo/platform/FileErrors.h"
+
 namespace kavo::platform {
+
+// What to do with a destination that is a device, FIFO or socket. A converter run from the
+// console writes through, as a console program writes to /dev/null; a window refuses them
+// (kErrorNotRegularFile) at once, since a FIFO without a reader would block it.
+enum class OtherFileKinds { WriteThrough, Refuse };
+
+struct SafeFileOptions {
+    OtherFileKinds otherKinds = OtherFileKinds::WriteThrough;
+};
 
 // What a failure was doing: opening or creating the file, writing its bytes (flushing them
 // to the disk too), or putting the finished file in place under its name.
 enum class SafeFileStep { Create, Write, Replace };
 
 struct SafeFileStatus {
-    int error = 0;  // errno of the failure; 0 when it worked
+    int error = 0;  // errno of the failure, or one of FileErrors.h; 0 when it worked
     SafeFileStep step = SafeFileStep::Create;
 
     bool ok() const { return error == 0; }
@@ -33,7 +44,7 @@ class SafeFileWriter {
   public:
     // Opens the destination for writing by the rules above. Check ok(): on a failure the
     // writer holds nothing and status() says why; the destination is untouched.
-    static SafeFileWriter Open(const std::filesystem::path& path);
+    static SafeFileWriter Open(const std::filesystem::path& path, SafeFileOptions options = {});
 
     SafeFileWriter(SafeFileWriter&& other) noexcept;
     SafeFileWriter& operator=(SafeFileWriter&& other) noexcept;
@@ -72,6 +83,7 @@ class SafeFileWriter {
 };
 
 // Opens, writes and commits in one call.
-SafeFileStatus WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+SafeFileStatus WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
+                              SafeFileOptions options = {});
 
 }  // namespace kavo::platform

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "kavo/languages/Catalogue.h"
+#include "kavo/languages/FailureReason.h"
 #include "kavo/languages/Fill.h"
+#include "kavo/platform/FileErrors.h"
 #include "kavo/textfile/TextFile.h"
 
 namespace kavo::languages {
@@ -158,6 +162,32 @@ TEST(Fill, PutsEachArgumentInOncePassingOverWhatItPutIn) {
     EXPECT_EQ(Fill("%2 before %1", {"a", "b"}), "b before a");
     EXPECT_EQ(Fill("%1 s, %2", {"%2", "%1"}), "%2 s, %1");
     EXPECT_EQ(Fill("100% of %1, %3 and %", {"x"}), "100% of x, %3 and %");
+}
+
+}  // namespace
+}  // namespace kavo::languages
+
+namespace kavo::languages {
+namespace {
+
+// The common failures read in the user's language with the system's words after them; our
+// own refusals have no system words; anything else is the system's text alone.
+TEST(FailureReason, SaysTheCommonFailuresInTheLanguage) {
+    EXPECT_EQ(FailureReason(ENOSPC, Language::Spanish),
+              std::string("no queda espacio en el disco (") + std::strerror(ENOSPC) + ")");
+    EXPECT_EQ(FailureReason(EACCES, Language::Catalan),
+              std::string("permís denegat (") + std::strerror(EACCES) + ")");
+    EXPECT_EQ(FailureReason(EROFS, Language::English),
+              std::string("the disk is read-only (") + std::strerror(EROFS) + ")");
+    EXPECT_EQ(FailureReason(platform::kErrorNotRegularFile, Language::Spanish),
+              "no es un fichero normal (un dispositivo, FIFO o socket)");
+    EXPECT_EQ(FailureReason(EXDEV, Language::Spanish), std::strerror(EXDEV));
+    for (const int error : {ENOSPC, EACCES, EPERM, ENOENT, EROFS, EFBIG, ENAMETOOLONG, EISDIR,
+                            platform::kErrorNotRegularFile, platform::kErrorUnsafeLink,
+                            platform::kErrorSameFile, platform::kErrorFileTooLarge}) {
+        EXPECT_NE(FailureReason(error, Language::Spanish), FailureReason(error, Language::English))
+            << error;
+    }
 }
 
 }  // namespace

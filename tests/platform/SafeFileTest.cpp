@@ -545,5 +545,31 @@ TEST_F(SafeFileWriterTest, FailureCarriesTheSystemsWords) {
     EXPECT_EQ(entries(), 0u);
 }
 
+// A window refuses what is not a regular file at once: a FIFO without a reader, one with a
+// reader, and a character device, none of them blocks, is written or is replaced.
+TEST_F(SafeFileWriterTest, RefusesOtherKindsWhenAskedWithoutWaiting) {
+    const SafeFileOptions refuse{OtherFileKinds::Refuse};
+    const fs::path fifo = dir_ / "pipe.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    SafeFileStatus done = WriteWholeFile(fifo, "x", refuse);
+    EXPECT_EQ(done.error, kErrorNotRegularFile);
+    EXPECT_EQ(done.step, SafeFileStep::Create);
+
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    done = WriteWholeFile(fifo, "x", refuse);
+    EXPECT_EQ(done.error, kErrorNotRegularFile);
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing may reach the reader";
+    ::close(reader);
+
+    const fs::path link = dir_ / "null.bmp";
+    fs::create_symlink("/dev/null", link);
+    EXPECT_EQ(WriteWholeFile(link, "x", refuse).error, kErrorNotRegularFile);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    EXPECT_EQ(entries(), 2u);
+}
+
 }  // namespace
 }  // namespace kavo::platform
