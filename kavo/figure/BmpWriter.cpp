@@ -33,7 +33,7 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 BmpResult Failure(std::string text) {
-    return {false, std::move(text)};
+    return {false, std::move(text), 0};
 }
 
 // The rows go to the file in pieces of about this size rather than one write each.
@@ -41,7 +41,8 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 }  // namespace
 
-BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowSource& rows) {
+BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowSource& rows,
+                   platform::SafeFileOptions options) {
     if (width <= 0 || height <= 0 || !rows) {
         return Failure(kBadSize);
     }
@@ -71,7 +72,7 @@ BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowS
     Put32(header, 0);  // colours used
     Put32(header, 0);  // important colours
 
-    platform::SafeFileWriter file = platform::SafeFileWriter::Open(path);
+    platform::SafeFileWriter file = platform::SafeFileWriter::Open(path, options);
     std::vector<std::uint8_t> pending = std::move(header);
     pending.reserve(kChunk + static_cast<std::size_t>(stride));
     const auto w = static_cast<std::size_t>(width);
@@ -99,11 +100,13 @@ BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowS
     const char* doing = done.step == platform::SafeFileStep::Create  ? kCannotCreate
                         : done.step == platform::SafeFileStep::Write ? kCannotWrite
                                                                      : kCannotReplace;
-    return Failure(doing + path + ": " + done.text());
+    BmpResult failed = Failure(doing + path + ": " + done.text());
+    failed.fileError = done.error;
+    return failed;
 }
 
 BmpResult WriteBmp(const std::string& path, int width, int height,
-                   std::span<const std::uint8_t> rgbTopDown) {
+                   std::span<const std::uint8_t> rgbTopDown, platform::SafeFileOptions options) {
     if (width <= 0 || height <= 0) {
         return Failure(kBadSize);
     }
@@ -112,9 +115,13 @@ BmpResult WriteBmp(const std::string& path, int width, int height,
         return Failure(kShortData);
     }
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    return WriteBmp(path, width, height, [&](int row, std::uint8_t* rgb) {
-        std::memcpy(rgb, rgbTopDown.data() + static_cast<std::size_t>(row) * rowBytes, rowBytes);
-    });
+    return WriteBmp(
+        path, width, height,
+        [&](int row, std::uint8_t* rgb) {
+            std::memcpy(rgb, rgbTopDown.data() + static_cast<std::size_t>(row) * rowBytes,
+                        rowBytes);
+        },
+        options);
 }
 
 }  // namespace kavo::figure

@@ -8,19 +8,27 @@
 #include <span>
 #include <string>
 
+#include "kavo/platform/SafeFile.h"
+
 namespace kavo::figure {
 
 struct BmpResult {
     bool ok = false;
     std::string error;  // why it failed, with the system's reason; empty on success
+    // The file's failure: an errno value or one of platform/FileErrors.h; 0 on success and
+    // when the image itself was at fault.
+    int fileError = 0;
 };
 
 // Fills rgb (3 * width bytes, R, G, B per pixel) with image row `row`, 0 being the top row.
 using BmpRowSource = std::function<void(int row, std::uint8_t* rgb)>;
 
-BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowSource& rows);
+// options say what becomes of a destination that is a device, FIFO or socket.
+BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowSource& rows,
+                   platform::SafeFileOptions options = {});
 // rgbTopDown holds height rows of 3 * width bytes, top row first.
 BmpResult WriteBmp(const std::string& path, int width, int height,
-                   std::span<const std::uint8_t> rgbTopDown);
+                   std::span<const std::uint8_t> rgbTopDown,
+                   platform::SafeFileOptions options = {});
 
 }  // namespace kavo::figure

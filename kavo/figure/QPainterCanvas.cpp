@@ -371,15 +371,17 @@ void QPainterCanvas::Text(std::string_view utf8) {
                      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-BmpResult SaveImageAsBmp(const QImage& image, const std::string& path) {
+BmpResult SaveImageAsBmp(const QImage& image, const std::string& path,
+                         platform::SafeFileOptions options) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     if (rgb.isNull()) {
         return {false, kEmptyImage};
     }
     const auto rowBytes = static_cast<std::size_t>(rgb.width()) * 3;
-    return WriteBmp(path, rgb.width(), rgb.height(), [&](int row, std::uint8_t* out) {
-        std::memcpy(out, rgb.constScanLine(row), rowBytes);
-    });
+    return WriteBmp(
+        path, rgb.width(), rgb.height(),
+        [&](int row, std::uint8_t* out) { std::memcpy(out, rgb.constScanLine(row), rowBytes); },
+        options);
 }
 
 }  // namespace kavo::figure

@@ -128,6 +128,7 @@ class QPainterCanvas final : public Canvas {
 };
 
 // Saves an image as a 24-bit BMP at its pixel size (alpha dropped).
-BmpResult SaveImageAsBmp(const QImage& image, const std::string& path);
+BmpResult SaveImageAsBmp(const QImage& image, const std::string& path,
+                         platform::SafeFileOptions options = {});
 
 }  // namespace kavo::figure

@@ -5,16 +5,22 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "kavo/figure/QPainterCanvas.h"
 #include "kavo/imageexport/ExportMessages.h"
 #include "kavo/languages/Catalogue.h"
+#include "kavo/languages/FailureReason.h"
 #include "kavo/platform/Companions.h"
+#include "kavo/platform/FileErrors.h"
+#include "kavo/platform/SafeFile.h"
 
 namespace kavo::imageexport {
 
@@ -29,6 +35,14 @@ QString Caption(languages::TextId id, languages::Language language) {
 }
 
 using languages::TextId;
+
+// Why the BMP could not be written, in the interface language.
+QString Reason(const figure::BmpResult& written, languages::Language language) {
+    if (written.fileError == 0) {
+        return QString::fromStdString(written.error);  // the image, not the file
+    }
+    return QString::fromStdString(languages::FailureReason(written.fileError, language));
+}
 
 // While the converter works the windows keep painting, but clicks, keys and close requests
 // are dropped rather than queued, so nothing (a second export, "Salir") runs once the wait ends.
@@ -69,9 +83,11 @@ class InputBlocker final : public QObject {
     }
 };
 
-// Looks for path every pollInterval until it exists or the time limit has passed.
-bool WaitForFile(const QString& path, const ExportSettings& settings) {
-    if (QFileInfo::exists(path)) {
+// Looks every pollInterval whether the converter has ended, until the time limit has passed.
+// The windows keep painting meanwhile. False when it was still running at the limit.
+bool WaitForEnd(const platform::StartedProgram& converter, const ExportSettings& settings) {
+    const auto ended = [&] { return converter.state() != platform::ProgramState::Running; };
+    if (ended()) {
         return true;
     }
     InputBlocker blocker;
@@ -81,13 +97,59 @@ bool WaitForFile(const QString& path, const ExportSettings& settings) {
     QTimer poll;
     poll.setInterval(std::max(settings.pollInterval, std::chrono::milliseconds{1}));
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (QFileInfo::exists(path) || clock.elapsed() >= settings.timeLimit.count()) {
+        if (ended() || clock.elapsed() >= settings.timeLimit.count()) {
             loop.quit();
         }
     });
     poll.start();
     loop.exec();
-    return QFileInfo::exists(path);
+    return ended();
+}
+
+std::filesystem::path FileSystemPath(const QString& path) {
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// What stands at the JPEG's name, looked at without opening it (a FIFO would block the
+// open). refusal is the reason the converter may not write there, 0 when it may.
+struct JpegLook {
+    int refusal = 0;
+    bool exists = false;
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+
+    // True when now shows a JPEG file that this look did not: new, or written since.
+    bool ChangedInto(const JpegLook& now) const {
+        return now.refusal == 0 && now.exists &&
+               (!exists || now.written != written || now.size != size);
+    }
+};
+
+JpegLook LookAt(const QString& jpeg) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path path = FileSystemPath(jpeg);
+    const fs::file_status status = fs::status(path, error);  // follows symbolic links
+    JpegLook look;
+    if (status.type() == fs::file_type::not_found) {
+        return look;
+    }
+    if (error) {
+        look.refusal = error.value();
+    } else if (status.type() == fs::file_type::directory) {
+        look.refusal = EISDIR;
+    } else if (status.type() != fs::file_type::regular) {
+        look.refusal = platform::kErrorNotRegularFile;
+    } else {
+        look.exists = true;
+        look.written = fs::last_write_time(path, error);
+        look.size = fs::file_size(path, error);
+    }
+    return look;
 }
 
 }  // namespace
@@ -129,24 +191,29 @@ void ImageExport::SaveFigureImage() {
     const QString bitmap = base + Text(kBitmapExtension);
     const QString jpeg = base + Text(kJpegExtension);
 
+    // A device, FIFO or socket at the BMP's name is refused at once: a FIFO would hold the
+    // window until a reader came, and picvert could not read a picture back from any of them.
     const figure::BmpResult written =
-        figure::SaveImageAsBmp(figureImage_(), QFile::encodeName(bitmap).toStdString());
+        figure::SaveImageAsBmp(figureImage_(), QFile::encodeName(bitmap).toStdString(),
+                               {platform::OtherFileKinds::Refuse});
     if (!written.ok) {
-        boxes_.inform(window_, bitmap + QLatin1Char('\n') + QString::fromLocal8Bit(written.error),
+        boxes_.inform(window_, bitmap + QLatin1Char('\n') + Reason(written, language_),
                       Caption(TextId::ImageCannotWriteTitle, language_));
         return;
     }
 
-    // An older JPEG of this name would end the wait at once, before picvert has read the BMP.
-    if (QFileInfo jpegInfo(jpeg); jpegInfo.exists() || jpegInfo.isSymLink()) {
-        QFile old(jpeg);
-        if (!old.remove()) {
-            boxes_.inform(window_,
-                          jpeg + QLatin1Char('\n') + old.errorString() + QLatin1Char('\n') +
-                              Caption(TextId::ImageKeptAs, language_) + bitmap,
-                          Caption(TextId::ImageCannotReplaceTitle, language_));
-            return;
-        }
+    // The JPEG's name is never removed: picvert writes it by the safe writer's rules (a link
+    // followed, a hard link or another owner's file kept). Only what it may not write is
+    // refused here, before it starts.
+    const JpegLook before = LookAt(jpeg);
+    if (before.refusal != 0) {
+        boxes_.inform(
+            window_,
+            jpeg + QLatin1Char('\n') +
+                QString::fromStdString(languages::FailureReason(before.refusal, language_)) +
+                QLatin1Char('\n') + Caption(TextId::ImageKeptAs, language_) + bitmap,
+            Caption(TextId::ImageCannotReplaceTitle, language_));
+        return;
     }
 
     const QString converter = settings_.converter.isEmpty()
@@ -155,12 +222,13 @@ void ImageExport::SaveFigureImage() {
     QString kept = bitmap;
     if (const std::unique_ptr<platform::StartedProgram> started =
             desktop_.startStoppableProgram(converter, {base})) {
-        // A converter that is still at work when the time is up is stopped, so it cannot
-        // write the JPEG after the message has said that the BMP was kept.
-        if (!WaitForFile(jpeg, settings_)) {
+        // The BMP goes only once the converter has ended well and the JPEG is its work. One
+        // still at work when the time is up is stopped, so it cannot write the JPEG after the
+        // message has said that the BMP was kept.
+        if (!WaitForEnd(*started, settings_)) {
             started->stop();
-        }
-        if (QFileInfo::exists(jpeg)) {
+        } else if (started->state() == platform::ProgramState::Succeeded &&
+                   before.ChangedInto(LookAt(jpeg))) {
             QFile::remove(bitmap);
             kept = jpeg;
         }

@@ -21,7 +21,7 @@ namespace kavo::imageexport {
 QString BaseName(const QString& path);
 
 struct ExportSettings {
-    std::chrono::milliseconds timeLimit{15000};  // how long to wait for the JPEG
+    std::chrono::milliseconds timeLimit{15000};  // how long to wait for the converter to end
     std::chrono::milliseconds pollInterval{50};
     QString converter;  // empty: FindCompanion("picvert")
 };

@@ -8,12 +8,19 @@
 
 namespace kavo::platform {
 
-// A program started so that it can be ended early. Letting go of it lets the program run on.
+// How far a started program has got: still running, or ended, and then whether it ended by
+// itself with exit code 0.
+enum class ProgramState { Running, Succeeded, Failed };
+
+// A program started so that it can be ended early, or its end awaited. Letting go of it lets
+// the program run on.
 class StartedProgram {
   public:
     virtual ~StartedProgram() = default;
     // Ends the program if it still runs, and returns once it has ended.
     virtual void stop() = 0;
+    // Never waits; the end is seen once the caller's event loop has run after it.
+    virtual ProgramState state() const = 0;
 };
 
 class Desktop {

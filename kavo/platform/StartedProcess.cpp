@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
+#include <utility>
 
 namespace kavo::platform {
 
@@ -13,7 +14,8 @@ constexpr int kEndWaitMs = 2000;
 
 class StartedProcess final : public StartedProgram {
   public:
-    explicit StartedProcess(QProcess* process) : process_(process) {}
+    StartedProcess(QProcess* process, std::shared_ptr<ProgramState> state)
+        : process_(process), state_(std::move(state)) {}
 
     void stop() override {
         if (!process_ || process_->state() == QProcess::NotRunning) {
@@ -27,9 +29,13 @@ class StartedProcess final : public StartedProgram {
         }
     }
 
+    ProgramState state() const override { return *state_; }
+
   private:
-    // The process object lives until the program ends, whether or not it is held here.
+    // The process object lives until the program ends, whether or not it is held here; how
+    // it ended outlives it.
     QPointer<QProcess> process_;
+    std::shared_ptr<ProgramState> state_;
 };
 
 }  // namespace
@@ -44,13 +50,20 @@ std::unique_ptr<StartedProgram> StartProcess(const QString& program, const QStri
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    auto state = std::make_shared<ProgramState>(ProgramState::Running);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, state](int exitCode, QProcess::ExitStatus status) {
+                         *state = status == QProcess::NormalExit && exitCode == 0
+                                      ? ProgramState::Succeeded
+                                      : ProgramState::Failed;
+                         process->deleteLater();
+                     });
     process->start();
     if (!process->waitForStarted(kStartWaitMs)) {
         delete process;
         return nullptr;
     }
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    return std::make_unique<StartedProcess>(process);
+    return std::make_unique<StartedProcess>(process, std::move(state));
 }
 
 }  // namespace kavo::platform

@@ -2,6 +2,13 @@
 // picvert of this tree started through the Linux desktop, real files in temporary folders.
 // Only the message boxes are recorded, and the browser is answered through the asker seam
 // (except in the test that drives "Dirs & Files" itself).
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,7 +21,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "MainWindowControls.h"
 #include "Recording.h"
@@ -39,6 +53,12 @@ using kavo::languages::Language;
 const QString kSaved = QStringLiteral("Gráfico guardado:");
 const QString kCannotWrite = QStringLiteral("No se puede guardar la imagen");
 const QString kCannotReplace = QStringLiteral("No se puede reemplazar la imagen");
+const QString kNotRegularFile =
+    QStringLiteral("no es un fichero normal (un dispositivo, FIFO o socket)");
+const QString kKeptAs = QStringLiteral("La figura queda en ");
+
+// The owner of files "of another user" in the tests that run as root.
+constexpr uid_t kOtherUser = 65534;
 
 // JPEG at quality 90 keeps flat areas within a few levels; edges ring, so only places whose
 // whole 16 x 16 coding block (and a margin for chroma upsampling) is one colour are compared.
@@ -91,7 +111,150 @@ void WriteScript(const QString& path, const QByteArray& body) {
     QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
 }
 
+QByteArray Encoded(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// stat, or lstat with follow false; a zeroed record when the name is not there.
+struct stat StatOf(const QString& path, bool follow = true) {
+    struct stat st {};
+    if ((follow ? ::stat(Encoded(path).constData(), &st)
+                : ::lstat(Encoded(path).constData(), &st)) != 0) {
+        st = {};
+    }
+    return st;
+}
+
+bool IsRoot() {
+    return ::geteuid() == 0;
+}
+
+// The system's words for an error, as the messages put them in brackets.
+QString SystemWords(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A folder the user may not write: read-only for an ordinary user; for root, whom modes do
+// not stop, marked immutable (no name may be added or removed). Undone when it goes.
+class LockedFolder {
+  public:
+    explicit LockedFolder(const QString& path) : path_(Encoded(path)) {
+        if (!IsRoot()) {
+            locked_ = ::chmod(path_.constData(), 0555) == 0;
+            return;
+        }
+        const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            locked_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    ~LockedFolder() { Unlock(); }
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
+
+    bool locked() const { return locked_; }
+
+    void Unlock() {
+        if (!locked_) {
+            return;
+        }
+        locked_ = false;
+        if (!IsRoot()) {
+            ::chmod(path_.constData(), 0755);
+            return;
+        }
+        const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+
+  private:
+    QByteArray path_;
+    bool locked_ = false;
+};
+
+// An export that opened a FIFO and waits there for a reader would hang the test: after a
+// generous wait this becomes the reader (and drains what comes), so such a fault fails.
+class FifoWatchdog {
+  public:
+    explicit FifoWatchdog(const QString& fifo) : fifo_(Encoded(fifo)), thread_([this] { Run(); }) {}
+    ~FifoWatchdog() { Finish(); }
+    FifoWatchdog(const FifoWatchdog&) = delete;
+    FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+    // True when the wait ran out and the FIFO had to be read to free the export.
+    bool Finish() {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return fired_;
+    }
+
+  private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        if (ended_.wait_for(lock, std::chrono::seconds{10}, [this] { return done_; })) {
+            return;
+        }
+        fired_ = true;
+        lock.unlock();
+        const int fd = ::open(fifo_.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        char buffer[65536];
+        while (::read(fd, buffer, sizeof buffer) > 0) {
+        }
+        ::close(fd);
+    }
+
+    QByteArray fifo_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    bool fired_ = false;
+    std::thread thread_;
+};
+
+// What stands where the export writes before it starts.
+enum class Destination {
+    DeviceNode,
+    Fifo,
+    HardLinkedFile,
+    OtherUsersPrivateFile,
+    LinkToFile,
+    FileInLockedFolder,
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Destination)
 
 class ImageExportTest : public QObject {
     Q_OBJECT
@@ -199,8 +362,7 @@ class ImageExportTest : public QObject {
 
     void bitmapKeptWhenNoJpegCame_data() {
         QTest::addColumn<bool>("converterStarts");
-        QTest::newRow("converter that exits without writing: BMP kept after the time limit")
-            << true;
+        QTest::newRow("converter that exits without writing: BMP kept") << true;
         QTest::newRow("converter that cannot be started: BMP kept") << false;
     }
     void bitmapKeptWhenNoJpegCame() {
@@ -247,13 +409,20 @@ class ImageExportTest : public QObject {
     // is dropped, not queued: it would start a second export once the wait ends.
     void clicksDuringTheWaitAreDropped() {
         QSignalSpy camera(window_.get(), &FKVO::exportImageRequested);
+        // The converter works until the click has been made.
+        const QString go = InDir(QStringLiteral("go"));
+        ExportSettings settings;
+        settings.converter = InDir(QStringLiteral("busy-converter"));
+        WriteScript(settings.converter,
+                    "while [ ! -e '" + Encoded(go) + "' ]; do sleep 0.02; done\nexit 0\n");
+        settings.timeLimit = std::chrono::milliseconds{30000};
         bool timerRan = false;
         QTimer::singleShot(50, window_.get(), [&] {
             timerRan = true;
             QTest::mouseClick(ImFoto(*window_), Qt::LeftButton);
+            QVERIFY(WriteBytes(go, {}));
         });
-        Export(InDir(QStringLiteral("caso1")), SilentConverter(std::chrono::milliseconds{400}))
-            ->SaveFigureImage();
+        Export(InDir(QStringLiteral("caso1")), settings)->SaveFigureImage();
         QVERIFY(timerRan);
         QCOMPARE(camera.count(), 0);
         QTest::mouseClick(ImFoto(*window_), Qt::LeftButton);
@@ -302,16 +471,17 @@ class ImageExportTest : public QObject {
         QCOMPARE(boxes_.shown[0].text, jpeg);
     }
 
-    void oldJpegThatCannotBeRemoved() {
-        // A folder with something in it cannot be removed as a file, even by root.
+    // A folder where the JPEG goes is refused before the converter starts; the BMP stays.
+    void folderAsJpegIsRefused() {
         QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("caso1.jpg/inside")));
         Export(InDir(QStringLiteral("caso1")))->SaveFigureImage();
 
         const QString bitmap = InDir(QStringLiteral("caso1.bmp"));
         QCOMPARE(boxes_.shown.size(), 1);
         QCOMPARE(boxes_.shown[0].title, kCannotReplace);
-        QVERIFY(boxes_.shown[0].text.startsWith(InDir(QStringLiteral("caso1.jpg\n"))));
-        QVERIFY(boxes_.shown[0].text.endsWith(bitmap));
+        QCOMPARE(boxes_.shown[0].text, InDir(QStringLiteral("caso1.jpg\nes una carpeta (")) +
+                                           SystemWords(EISDIR) + QStringLiteral(")\n") + kKeptAs +
+                                           bitmap);
         QVERIFY(QFileInfo(bitmap).isFile());
         QVERIFY(QFileInfo::exists(InDir(QStringLiteral("caso1.jpg/inside"))));
     }
@@ -350,6 +520,254 @@ class ImageExportTest : public QObject {
         QCOMPARE(boxes_.shown[1].title, cannotReplace);
         QVERIFY2(boxes_.shown[1].text.endsWith(keptAs + InDir(QStringLiteral("caso2.bmp"))),
                  qPrintable(boxes_.shown[1].text));
+    }
+
+    // What already stands at NAME.jpg: picvert writes it by the rules of the safe writer,
+    // and the export never removes it; a name that is not a regular file is refused before
+    // the converter starts, and the BMP stays.
+    void jpegDestinationKinds_data() {
+        QTest::addColumn<Destination>("destination");
+        QTest::newRow("device node: refused, the node stays") << Destination::DeviceNode;
+        QTest::newRow("FIFO: refused at once, the FIFO stays") << Destination::Fifo;
+        QTest::newRow("hard-linked JPEG: written in place, still linked")
+            << Destination::HardLinkedFile;
+        QTest::newRow("0600 JPEG of another user: owner and mode kept")
+            << Destination::OtherUsersPrivateFile;
+        QTest::newRow("symbolic link to a JPEG: followed, the link stays")
+            << Destination::LinkToFile;
+        QTest::newRow("writable JPEG in a folder the user cannot write: written in place")
+            << Destination::FileInLockedFolder;
+    }
+    void jpegDestinationKinds() {
+        QFETCH(Destination, destination);
+        const QByteArray old = "an older picture";
+        const QString folder = InDir(QStringLiteral("figs"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString jpeg = folder + QStringLiteral("/caso1.jpg");
+        const QString bitmap = folder + QStringLiteral("/caso1.bmp");
+        const QString otherName = folder + QStringLiteral("/other.jpg");
+        QString target = jpeg;  // the file that must receive the JPEG
+        std::optional<LockedFolder> locked;
+        switch (destination) {
+            case Destination::DeviceNode:
+                if (!IsRoot()) {
+                    QSKIP("making a device node needs root");
+                }
+                QCOMPARE(::mknod(Encoded(jpeg).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+                break;
+            case Destination::Fifo:
+                QCOMPARE(::mkfifo(Encoded(jpeg).constData(), 0666), 0);
+                break;
+            case Destination::HardLinkedFile:
+                QVERIFY(WriteBytes(jpeg, old));
+                QCOMPARE(::link(Encoded(jpeg).constData(), Encoded(otherName).constData()), 0);
+                break;
+            case Destination::OtherUsersPrivateFile:
+                if (!IsRoot()) {
+                    QSKIP("giving a file to another user needs root");
+                }
+                QVERIFY(WriteBytes(jpeg, old));
+                QCOMPARE(::chown(Encoded(jpeg).constData(), kOtherUser, kOtherUser), 0);
+                QCOMPARE(::chmod(Encoded(jpeg).constData(), 0600), 0);
+                break;
+            case Destination::LinkToFile:
+                QVERIFY(QDir().mkpath(InDir(QStringLiteral("real"))));
+                target = InDir(QStringLiteral("real/picture.jpg"));
+                QVERIFY(WriteBytes(target, old));
+                QCOMPARE(::symlink(Encoded(target).constData(), Encoded(jpeg).constData()), 0);
+                break;
+            case Destination::FileInLockedFolder:
+                QVERIFY(WriteBytes(jpeg, old));
+                QVERIFY(WriteBytes(bitmap, "an older bitmap"));
+                locked.emplace(folder);
+                if (!locked->locked()) {
+                    QSKIP("this file system cannot lock a folder against its user");
+                }
+                break;
+        }
+        const struct stat before = StatOf(jpeg, false);
+
+        Export(folder + QStringLiteral("/caso1"))->SaveFigureImage();
+        if (locked) {
+            locked->Unlock();
+        }
+
+        QCOMPARE(boxes_.shown.size(), 1);
+        const struct stat after = StatOf(jpeg, false);
+        if (destination == Destination::DeviceNode || destination == Destination::Fifo) {
+            QCOMPARE(boxes_.shown[0].title, kCannotReplace);
+            QCOMPARE(boxes_.shown[0].text, jpeg + QLatin1Char('\n') + kNotRegularFile +
+                                               QLatin1Char('\n') + kKeptAs + bitmap);
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(after.st_rdev, before.st_rdev);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QImage kept;
+            QVERIFY(kept.load(bitmap, "BMP"));
+            return;
+        }
+
+        QCOMPARE(boxes_.shown[0].title, kSaved);
+        QCOMPARE(boxes_.shown[0].text, jpeg);
+        QImage decoded;
+        QVERIFY(decoded.load(target, "JPEG"));
+        QCOMPARE(decoded.size(), QSize(302, 191));
+        switch (destination) {
+            case Destination::HardLinkedFile:
+                QCOMPARE(after.st_ino, before.st_ino);
+                QCOMPARE(after.st_nlink, nlink_t{2});
+                QCOMPARE(StatOf(otherName).st_ino, before.st_ino);
+                break;
+            case Destination::OtherUsersPrivateFile:
+                QCOMPARE(after.st_uid, kOtherUser);
+                QCOMPARE(after.st_gid, gid_t{kOtherUser});
+                QCOMPARE(after.st_mode & 07777, mode_t{0600});
+                break;
+            case Destination::LinkToFile:
+                QVERIFY(S_ISLNK(after.st_mode));
+                QCOMPARE(QFileInfo(jpeg).symLinkTarget(), target);
+                break;
+            case Destination::FileInLockedFolder:
+                QCOMPARE(after.st_ino, before.st_ino);
+                break;
+            default:
+                break;
+        }
+        if (destination != Destination::FileInLockedFolder) {
+            QVERIFY(!QFileInfo::exists(bitmap));
+        }
+    }
+
+    // NAME.bmp that is not a regular file is refused at once, before anything is written or
+    // started; an export that opened a FIFO would wait for a reader instead.
+    void bitmapDestinationKinds_data() {
+        QTest::addColumn<Destination>("destination");
+        QTest::newRow("device node: refused, the node stays") << Destination::DeviceNode;
+        QTest::newRow("FIFO: refused at once, the FIFO stays") << Destination::Fifo;
+    }
+    void bitmapDestinationKinds() {
+        QFETCH(Destination, destination);
+        const QString bitmap = InDir(QStringLiteral("caso1.bmp"));
+        if (destination == Destination::DeviceNode) {
+            if (!IsRoot()) {
+                QSKIP("making a device node needs root");
+            }
+            QCOMPARE(::mknod(Encoded(bitmap).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        } else {
+            QCOMPARE(::mkfifo(Encoded(bitmap).constData(), 0666), 0);
+        }
+        const struct stat before = StatOf(bitmap, false);
+        ExportSettings settings;
+        settings.timeLimit = std::chrono::milliseconds{3000};
+
+        FifoWatchdog watchdog(bitmap);
+        Export(InDir(QStringLiteral("caso1")), settings)->SaveFigureImage();
+        QVERIFY2(!watchdog.Finish(), "the export waited for a reader of the FIFO");
+
+        QCOMPARE(boxes_.shown.size(), 1);
+        QCOMPARE(boxes_.shown[0].title, kCannotWrite);
+        QCOMPARE(boxes_.shown[0].text, bitmap + QLatin1Char('\n') + kNotRegularFile);
+        const struct stat after = StatOf(bitmap, false);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        QCOMPARE(EntriesOf(dir_->path()), QStringList{QStringLiteral("caso1.bmp")});
+    }
+
+    // The converter sees the old JPEG where it was, and the export judges by how the
+    // converter ended and whether the JPEG changed, not by its being there.
+    void oldJpegStaysUntilTheConverterWritesIt_data() {
+        QTest::addColumn<QByteArray>("converterEnd");
+        QTest::addColumn<bool>("converted");
+        QTest::newRow("picvert converts: the old JPEG is replaced by the new one")
+            << QByteArray("exec '" KAVO_PICVERT "' \"$@\"\n") << true;
+        QTest::newRow("converter that ends without writing: old JPEG kept, BMP named")
+            << QByteArray("exit 0\n") << false;
+        QTest::newRow("converter that fails: old JPEG kept, BMP named")
+            << QByteArray("exit 1\n") << false;
+    }
+    void oldJpegStaysUntilTheConverterWritesIt() {
+        QFETCH(QByteArray, converterEnd);
+        QFETCH(bool, converted);
+        const QByteArray old = "an older picture";
+        const QString folder = InDir(QStringLiteral("figs"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString jpeg = folder + QStringLiteral("/caso1.jpg");
+        const QString bitmap = folder + QStringLiteral("/caso1.bmp");
+        QVERIFY(WriteBytes(jpeg, old));
+        // The converter writes down what it found at NAME.jpg when it started.
+        const QString seen = InDir(QStringLiteral("seen"));
+        ExportSettings settings;
+        settings.converter = InDir(QStringLiteral("spy-converter"));
+        WriteScript(settings.converter, "cat \"$1.jpg\" > '" + Encoded(seen) +
+                                            "' 2>/dev/null || echo missing > '" + Encoded(seen) +
+                                            "'\n" + converterEnd);
+
+        Export(folder + QStringLiteral("/caso1"), settings)->SaveFigureImage();
+
+        QCOMPARE(ReadBytes(seen), old);
+        QCOMPARE(boxes_.shown.size(), 1);
+        QCOMPARE(boxes_.shown[0].title, kSaved);
+        if (converted) {
+            QCOMPARE(boxes_.shown[0].text, jpeg);
+            QCOMPARE(EntriesOf(folder), QStringList{QStringLiteral("caso1.jpg")});
+            QImage decoded;
+            QVERIFY(decoded.load(jpeg, "JPEG"));
+            QCOMPARE(decoded.size(), QSize(302, 191));
+        } else {
+            QCOMPARE(boxes_.shown[0].text, bitmap);
+            QCOMPARE(ReadBytes(jpeg), old);
+            QImage kept;
+            QVERIFY(kept.load(bitmap, "BMP"));
+        }
+    }
+
+    // The reason of a failure is given in the interface language, the system's words after
+    // it in brackets.
+    void failureReasonsFollowTheInterfaceLanguage_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<bool>("fifoAsJpeg");  // else the BMP's folder is missing
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("keptAs");
+        const QString notFound = QStringLiteral(" (%1)").arg(SystemWords(ENOENT));
+        QTest::newRow("Spanish: folder missing")
+            << Language::Spanish << false
+            << QStringLiteral("el fichero o la carpeta no existe") + notFound << QString();
+        QTest::newRow("Catalan: folder missing")
+            << Language::Catalan << false
+            << QStringLiteral("el fitxer o la carpeta no existeix") + notFound << QString();
+        QTest::newRow("English: folder missing")
+            << Language::English << false
+            << QStringLiteral("the file or folder does not exist") + notFound << QString();
+        QTest::newRow("Spanish: FIFO as NAME.jpg")
+            << Language::Spanish << true << kNotRegularFile << kKeptAs;
+        QTest::newRow("Catalan: FIFO as NAME.jpg")
+            << Language::Catalan << true
+            << QStringLiteral("no és un fitxer normal (un dispositiu, FIFO o sòcol)")
+            << QStringLiteral("La figura queda a ");
+        QTest::newRow("English: FIFO as NAME.jpg")
+            << Language::English << true
+            << QStringLiteral("it is not a regular file (a device, FIFO or socket)")
+            << QStringLiteral("The figure stays in ");
+    }
+    void failureReasonsFollowTheInterfaceLanguage() {
+        QFETCH(Language, language);
+        QFETCH(bool, fifoAsJpeg);
+        QFETCH(QString, reason);
+        QFETCH(QString, keptAs);
+        const QString base =
+            fifoAsJpeg ? InDir(QStringLiteral("caso1")) : InDir(QStringLiteral("missing/caso1"));
+        const QString jpeg = base + QStringLiteral(".jpg");
+        const QString bitmap = base + QStringLiteral(".bmp");
+        if (fifoAsJpeg) {
+            QCOMPARE(::mkfifo(Encoded(jpeg).constData(), 0666), 0);
+        }
+        std::unique_ptr<ImageExport> exporter = Export(base);
+        exporter->setLanguage(language);
+        exporter->SaveFigureImage();
+
+        QCOMPARE(boxes_.shown.size(), 1);
+        QCOMPARE(boxes_.shown[0].text, fifoAsJpeg ? jpeg + QLatin1Char('\n') + reason +
+                                                        QLatin1Char('\n') + keptAs + bitmap
+                                                  : bitmap + QLatin1Char('\n') + reason);
     }
 
     void cancelWritesAndShowsNothing() {

@@ -15,6 +15,7 @@ namespace {
 class EndedProgram final : public platform::StartedProgram {
   public:
     void stop() override {}
+    platform::ProgramState state() const override { return platform::ProgramState::Succeeded; }
 };
 
 }  // namespace

@@ -37,7 +37,7 @@ class RecordingDesktop final : public platform::Desktop {
                       const QString& workDir) override {
         return record("start", program, arguments, workDir);
     }
-    // Recorded as a "start"; the program it stands for ends at once.
+    // Recorded as a "start"; the program it stands for ends at once, with success.
     std::unique_ptr<platform::StartedProgram> startStoppableProgram(
         const QString& program, const QStringList& arguments) override;
     bool openFolder(const QString& path) override { return record("folder", path); }
