@@ -126,9 +126,9 @@ class SourceFile {
     Fail(ErrorKind::FileCreate, messages::Fill(messages::kCannotCreateFile, {output}));
 }
 
-// The output goes through the one safe writer: an ordinary output name only ever shows a
-// complete JPEG (the main program polls for it), and an existing output that may not be
-// written stays as it is.
+// The output goes through the one safe writer: an ordinary output name shows the old file
+// until the complete JPEG takes its place (the main program keeps it once picvert has ended
+// with exit code 0), and an existing output that may not be written stays as it is.
 void WriteOutput(const std::string& output, std::span<const std::uint8_t> data) {
     kavo::platform::SafeFileWriter file = kavo::platform::SafeFileWriter::Open(output);
     if (!file.ok()) {
