@@ -83,7 +83,15 @@ class SheetFiles::Device final : public QIODevice {
     }
     // From now on the bytes are dropped: the file is thrown away.
     void Discard() { discarding_ = true; }
-    bool seek(qint64 position) override { return position == pos() && QIODevice::seek(position); }
+    // The writer asked to move back: what follows would be out of place.
+    bool Moved() const { return moved_; }
+    bool seek(qint64 position) override {
+        if (position != pos()) {
+            moved_ = true;
+            return false;
+        }
+        return QIODevice::seek(position);
+    }
 
   protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -97,6 +105,7 @@ class SheetFiles::Device final : public QIODevice {
   private:
     platform::SafeFileWriter& writer_;
     bool discarding_ = false;
+    bool moved_ = false;
 };
 
 struct SheetFiles::Output {
@@ -120,8 +129,9 @@ struct SheetFiles::Pdf {
     Pdf(const std::string& path, SheetTextId text) : output(path, text) {}
 };
 
-SheetFiles::SheetFiles(const Sheet& sheet, platform::SafeFileOptions options)
-    : sheet_(sheet), options_(options) {}
+SheetFiles::SheetFiles(const Sheet& sheet, platform::SafeFileOptions options,
+                       std::optional<Language> messages)
+    : sheet_(sheet), options_(options), language_(messages.value_or(sheet.options.language)) {}
 
 SheetFiles::~SheetFiles() {
     for (auto& pdf : pdfs_) {
@@ -149,9 +159,8 @@ std::vector<SheetFiles::Output*> SheetFiles::Outputs() {
 }
 
 std::string SheetFiles::FailureLine(const Output& output, int error) const {
-    const Language language = sheet_.options.language;
-    return SheetText(SheetTextId::WriteFailed, language,
-                     {PrintedName(output.path), languages::FailureReason(error, language)});
+    return SheetText(SheetTextId::WriteFailed, language_,
+                     {PrintedName(output.path), languages::FailureReason(error, language_)});
 }
 
 bool SheetFiles::Open(std::string& error) {
@@ -232,7 +241,7 @@ bool SheetFiles::StepPdf(Pdf& pdf) {
     if (pdf.nextPage == pdf.document->PageCount()) {
         pdf.painter->end();
     }
-    if (!pdf.output.writer->ok()) {
+    if (!pdf.output.writer->ok() || pdf.device->Moved()) {
         failed_ = &pdf.output;
         return false;
     }
@@ -283,7 +292,7 @@ bool SheetFiles::Step() {
 }
 
 std::string SheetFiles::Progress() const {
-    const Language language = sheet_.options.language;
+    const Language language = language_;
     for (const auto& pdf : pdfs_) {
         if (pdf->nextPage < pdf->document->PageCount()) {
             return SheetText(
@@ -313,8 +322,7 @@ bool SheetFiles::Commit(std::string& error) {
             error = FailureLine(*output, status.error);
             return false;
         }
-        written_.push_back(
-            SheetText(output->writtenText, sheet_.options.language, {PrintedName(output->path)}));
+        written_.push_back(SheetText(output->writtenText, language_, {PrintedName(output->path)}));
     }
     return true;
 }

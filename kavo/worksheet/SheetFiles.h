@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ namespace kavo::worksheet {
 class SheetFiles {
   public:
     // options say what becomes of an output that is a device or FIFO: the command line
-    // writes through, a window refuses it.
-    explicit SheetFiles(const Sheet& sheet, platform::SafeFileOptions options = {});
+    // writes through, a window refuses it. The lines it gives are in messages, else in the
+    // sheet's language (a window speaks its own).
+    explicit SheetFiles(const Sheet& sheet, platform::SafeFileOptions options = {},
+                        std::optional<Language> messages = std::nullopt);
     ~SheetFiles();  // what was not committed is thrown away
     SheetFiles(const SheetFiles&) = delete;
     SheetFiles& operator=(const SheetFiles&) = delete;
@@ -30,7 +33,7 @@ class SheetFiles {
     bool Step();
     int StepsDone() const { return done_; }
     int StepCount() const { return total_; }
-    // What the step about to run does, in the sheet's language.
+    // What the step about to run does.
     std::string Progress() const;
     // Puts the finished files in place. False with a one-line error (and nothing put in
     // place) when any of them could not be written.
@@ -48,6 +51,7 @@ class SheetFiles {
 
     const Sheet& sheet_;
     platform::SafeFileOptions options_;
+    Language language_;  // of the lines it gives
     std::vector<std::unique_ptr<Pdf>> pdfs_;
     std::unique_ptr<Output> moodle_;
     std::unique_ptr<Output> csv_;

@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +129,9 @@ class WorksheetDialogFilesTest : public QObject {
         WorksheetDialog dialog(Language::Spanish, 7);
         Field<QLineEdit>(dialog, "sheetFile")->setText(folder.filePath(QStringLiteral("s.pdf")));
         Field<QLineEdit>(dialog, field.constData())->setText(dest);
+        // The sheet in English; the window speaks Spanish, and so do its messages.
+        auto* sheetLanguage = Field<QComboBox>(dialog, "language");
+        sheetLanguage->setCurrentIndex(sheetLanguage->findData(QStringLiteral("en")));
         QSignalSpy written(&dialog, &WorksheetDialog::written);
         QTest::mouseClick(Field<QPushButton>(dialog, "make"), Qt::LeftButton);
         QVERIFY2(!watchdog.fired, "the window waited for a reader of the FIFO");
