@@ -1,44 +1,127 @@
 #include "kavo/worksheet/SheetFiles.h"
 
-#include <QFileInfo>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
+#include "kavo/languages/FailureReason.h"
 #include "kavo/worksheet/KeyCsv.h"
 #include "kavo/worksheet/MoodleXml.h"
+#include "kavo/worksheet/PrintedName.h"
 #include "kavo/worksheet/SheetDocument.h"
 #include "kavo/worksheet/SheetTexts.h"
 
 namespace kavo::worksheet {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 // Moodle figures drawn in one step.
 constexpr std::size_t kFiguresPerStep = 10;
+// As many links in a row as the system follows.
+constexpr int kMaxLinks = 40;
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// The name as the bytes given: on Windows the options' UTF-8, elsewhere the bytes themselves.
+fs::path PathOf(const std::string& name) {
+#ifdef _WIN32
+    try {
+        return fs::path(std::u8string(name.begin(), name.end()));
+    } catch (const std::exception&) {
+        return fs::path(name);
+    }
+#else
+    return fs::path(name);
+#endif
+}
+
+// The name a file would be written under once every link is followed: links at the end as
+// the writer follows them, links in the folders through the folder's real path.
+fs::path Target(const fs::path& name) {
+    std::error_code error;
+    fs::path path = fs::absolute(name, error);
+    if (error) {
+        path = name;
+    }
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        if (!fs::is_symlink(fs::symlink_status(path, error))) {
+            break;
+        }
+        const fs::path to = fs::read_symlink(path, error);
+        if (error) {
+            break;
+        }
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    const fs::path folder = fs::weakly_canonical(path.parent_path(), error);
+    return (error ? path.parent_path().lexically_normal() : folder) / path.filename();
+}
+
+// Whether two names are one file: the same file now, or the same name it would be made under.
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    if (fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error)) {
+        return true;
+    }
+    return Target(a) == Target(b);
 }
 
 }  // namespace
 
-struct SheetFiles::Output {
-    std::string path;
-    SheetTextId writtenText;
-    QSaveFile file;
-
-    Output(const std::string& p, SheetTextId text) : path(p), writtenText(text), file(FromUtf8(p)) {
-        // A save file that is not committed is discarded, also when the program ends.
-        file.setDirectWriteFallback(false);
+// What the PDF writer writes goes straight to the safe writer. A PDF is written front to
+// back; a move elsewhere is refused rather than let bytes land out of place.
+class SheetFiles::Device final : public QIODevice {
+  public:
+    explicit Device(platform::SafeFileWriter& writer) : writer_(writer) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
+    // From now on the bytes are dropped: the file is thrown away.
+    void Discard() { discarding_ = true; }
+    // The writer asked to move back: what follows would be out of place.
+    bool Moved() const { return moved_; }
+    bool seek(qint64 position) override {
+        if (position != pos()) {
+            moved_ = true;
+            return false;
+        }
+        return QIODevice::seek(position);
+    }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (discarding_) {
+            return size;
+        }
+        return writer_.Write(data, static_cast<std::size_t>(size)) ? size : -1;
+    }
+
+  private:
+    platform::SafeFileWriter& writer_;
+    bool discarding_ = false;
+    bool moved_ = false;
+};
+
+struct SheetFiles::Output {
+    std::string path;  // as given, bytes and all
+    SheetTextId writtenText;
+    std::optional<platform::SafeFileWriter> writer;
+
+    Output(const std::string& p, SheetTextId text) : path(p), writtenText(text) {}
+    // The writer's failure, or an error of its own for a step that failed without one.
+    int Error() const { return writer && !writer->ok() ? writer->status().error : EIO; }
 };
 
 struct SheetFiles::Pdf {
     Output output;
     std::unique_ptr<SheetDocument> document;
+    std::unique_ptr<Device> device;
     std::unique_ptr<QPdfWriter> writer;
     std::unique_ptr<QPainter> painter;
     int nextPage = 0;
@@ -46,15 +129,38 @@ struct SheetFiles::Pdf {
     Pdf(const std::string& path, SheetTextId text) : output(path, text) {}
 };
 
-SheetFiles::SheetFiles(const Sheet& sheet) : sheet_(sheet) {}
+SheetFiles::SheetFiles(const Sheet& sheet, platform::SafeFileOptions options,
+                       std::optional<Language> messages)
+    : sheet_(sheet), options_(options), language_(messages.value_or(sheet.options.language)) {}
 
 SheetFiles::~SheetFiles() {
     for (auto& pdf : pdfs_) {
+        if (pdf->device) {
+            pdf->device->Discard();
+        }
         if (pdf->painter && pdf->painter->isActive()) {
             pdf->painter->end();
         }
-        pdf->output.file.cancelWriting();
     }
+}
+
+std::vector<SheetFiles::Output*> SheetFiles::Outputs() {
+    std::vector<Output*> outputs;
+    for (auto& pdf : pdfs_) {
+        outputs.push_back(&pdf->output);
+    }
+    if (moodle_) {
+        outputs.push_back(moodle_.get());
+    }
+    if (csv_) {
+        outputs.push_back(csv_.get());
+    }
+    return outputs;
+}
+
+std::string SheetFiles::FailureLine(const Output& output, int error) const {
+    return SheetText(SheetTextId::WriteFailed, language_,
+                     {PrintedName(output.path), languages::FailureReason(error, language_)});
 }
 
 bool SheetFiles::Open(std::string& error) {
@@ -74,32 +180,41 @@ bool SheetFiles::Open(std::string& error) {
         csv_ = std::make_unique<Output>(o.csvPath, SheetTextId::CsvWritten);
     }
 
-    std::vector<Output*> outputs;
     for (auto& pdf : pdfs_) {
-        outputs.push_back(&pdf->output);
         total_ += pdf->document->PageCount();
     }
     if (moodle_) {
-        outputs.push_back(moodle_.get());
         const auto count = static_cast<int>(sheet_.problems.size());
         total_ +=
             (count + static_cast<int>(kFiguresPerStep) - 1) / static_cast<int>(kFiguresPerStep) + 1;
     }
     if (csv_) {
-        outputs.push_back(csv_.get());
         total_ += 1;
     }
+
+    // Two names for one file would leave only the output written last: refused before any
+    // file is opened.
+    const std::vector<Output*> outputs = Outputs();
+    for (std::size_t i = 1; i < outputs.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (SameFile(PathOf(outputs[j]->path), PathOf(outputs[i]->path))) {
+                error = FailureLine(*outputs[i], platform::kErrorSameFile);
+                return false;
+            }
+        }
+    }
     for (Output* output : outputs) {
-        if (!output->file.open(QIODevice::WriteOnly)) {
-            error = SheetText(SheetTextId::WriteFailed, o.language,
-                              {output->path, output->file.errorString().toStdString()});
+        output->writer.emplace(platform::SafeFileWriter::Open(PathOf(output->path), options_));
+        if (!output->writer->ok()) {
+            error = FailureLine(*output, output->Error());
             return false;
         }
     }
 
     const QPageSize paper(o.paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4);
     for (auto& pdf : pdfs_) {
-        pdf->writer = std::make_unique<QPdfWriter>(&pdf->output.file);
+        pdf->device = std::make_unique<Device>(*pdf->output.writer);
+        pdf->writer = std::make_unique<QPdfWriter>(pdf->device.get());
         pdf->writer->setPageLayout(
             QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
         // A unit of the painter is a point, as the layout has it.
@@ -125,6 +240,10 @@ bool SheetFiles::StepPdf(Pdf& pdf) {
     ++pdf.nextPage;
     if (pdf.nextPage == pdf.document->PageCount()) {
         pdf.painter->end();
+    }
+    if (!pdf.output.writer->ok() || pdf.device->Moved()) {
+        failed_ = &pdf.output;
+        return false;
     }
     return true;
 }
@@ -154,8 +273,7 @@ bool SheetFiles::Step() {
             const std::string xml = MoodleXml(sheet_, [this](const SheetProblem& p) {
                 return figures_[static_cast<std::size_t>(p.number - 1)];
             });
-            ok = moodle_->file.write(xml.data(), static_cast<qint64>(xml.size())) ==
-                 static_cast<qint64>(xml.size());
+            ok = moodle_->writer->Write(xml);
             if (!ok) {
                 failed_ = moodle_.get();
             }
@@ -164,9 +282,7 @@ bool SheetFiles::Step() {
         }
     }
     if (!stepped && csv_) {
-        const std::string csv = KeyCsv(sheet_);
-        ok = csv_->file.write(csv.data(), static_cast<qint64>(csv.size())) ==
-             static_cast<qint64>(csv.size());
+        ok = csv_->writer->Write(KeyCsv(sheet_));
         if (!ok) {
             failed_ = csv_.get();
         }
@@ -176,47 +292,37 @@ bool SheetFiles::Step() {
 }
 
 std::string SheetFiles::Progress() const {
-    const Language language = sheet_.options.language;
+    const Language language = language_;
     for (const auto& pdf : pdfs_) {
         if (pdf->nextPage < pdf->document->PageCount()) {
             return SheetText(
                 SheetTextId::ProgressPage, language,
                 {std::to_string(pdf->nextPage + 1), std::to_string(pdf->document->PageCount()),
-                 QFileInfo(FromUtf8(pdf->output.path)).fileName().toStdString()});
+                 PrintedName(PathOf(pdf->output.path).filename().string())});
         }
     }
     return std::string(SheetText(SheetTextId::ProgressSolving, language));
 }
 
 bool SheetFiles::Commit(std::string& error) {
-    const Language language = sheet_.options.language;
-    std::vector<Output*> outputs;
-    for (auto& pdf : pdfs_) {
-        outputs.push_back(&pdf->output);
-    }
-    if (moodle_) {
-        outputs.push_back(moodle_.get());
-    }
-    if (csv_) {
-        outputs.push_back(csv_.get());
-    }
+    const std::vector<Output*> outputs = Outputs();
     for (Output* output : outputs) {
-        if (output == failed_ || output->file.error() != QFileDevice::NoError) {
-            error = SheetText(SheetTextId::WriteFailed, language,
-                              {output->path, output->file.errorString().toStdString()});
+        if (output == failed_ || !output->writer || !output->writer->ok()) {
+            error = FailureLine(*output, output->Error());
             return false;
         }
     }
     if (done_ < total_) {
         return false;
     }
+    // Every file is complete; each commit flushes it to the disk and renames it in place.
     for (Output* output : outputs) {
-        if (!output->file.commit()) {
-            error = SheetText(SheetTextId::WriteFailed, language,
-                              {output->path, output->file.errorString().toStdString()});
+        const platform::SafeFileStatus status = output->writer->Commit();
+        if (!status.ok()) {
+            error = FailureLine(*output, status.error);
             return false;
         }
-        written_.push_back(SheetText(output->writtenText, language, {output->path}));
+        written_.push_back(SheetText(output->writtenText, language_, {PrintedName(output->path)}));
     }
     return true;
 }

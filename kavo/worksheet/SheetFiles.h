@@ -1,35 +1,42 @@
 // Writes every file a sheet's options name: the sheet PDF, the key PDF, the Moodle XML and
-// the CSV. Each goes to a temporary file beside its name, and only when all of them are
-// complete are they renamed into place, so a failure leaves nothing half-written. The work
-// comes in small steps (a page, a few figures), so a window can keep answering between them.
+// the CSV, each through the safe writer. All are opened first and all written before any is
+// put in place, so a failure in one leaves every old file as it was and nothing half-written.
+// The work comes in small steps (a page, a few figures), so a window can keep answering
+// between them.
 #pragma once
 
-#include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "kavo/platform/SafeFile.h"
 #include "kavo/worksheet/Sheet.h"
 
 namespace kavo::worksheet {
 
 class SheetFiles {
   public:
-    explicit SheetFiles(const Sheet& sheet);
+    // options say what becomes of an output that is a device or FIFO: the command line
+    // writes through, a window refuses it. The lines it gives are in messages, else in the
+    // sheet's language (a window speaks its own).
+    explicit SheetFiles(const Sheet& sheet, platform::SafeFileOptions options = {},
+                        std::optional<Language> messages = std::nullopt);
     ~SheetFiles();  // what was not committed is thrown away
     SheetFiles(const SheetFiles&) = delete;
     SheetFiles& operator=(const SheetFiles&) = delete;
 
-    // Lays out the documents and opens the temporary files. False with a one-line error.
+    // Lays out the documents and opens every output. False with a one-line error, and
+    // nothing written, when one cannot be opened or two of them are the same file.
     bool Open(std::string& error);
     // One piece of work; false once everything is written (or a step failed: see Commit).
     bool Step();
     int StepsDone() const { return done_; }
     int StepCount() const { return total_; }
-    // What the step about to run does, in the sheet's language.
+    // What the step about to run does.
     std::string Progress() const;
-    // Renames the finished files into place. False with a one-line error (and nothing
-    // renamed) when any of them could not be written.
+    // Puts the finished files in place. False with a one-line error (and nothing put in
+    // place) when any of them could not be written.
     bool Commit(std::string& error);
     // After a commit: one line a file, "Hoja guardada en FILE".
     std::vector<std::string> WrittenLines() const;
@@ -37,9 +44,14 @@ class SheetFiles {
   private:
     struct Output;
     struct Pdf;
+    class Device;
     bool StepPdf(Pdf& pdf);
+    std::vector<Output*> Outputs();
+    std::string FailureLine(const Output& output, int error) const;
 
     const Sheet& sheet_;
+    platform::SafeFileOptions options_;
+    Language language_;  // of the lines it gives
     std::vector<std::unique_ptr<Pdf>> pdfs_;
     std::unique_ptr<Output> moodle_;
     std::unique_ptr<Output> csv_;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -53,6 +54,11 @@ const char* LanguageCode(Language language) {
 
 std::string Utf8(const QString& text) {
     return text.toUtf8().toStdString();
+}
+
+// A file name as the system spells it.
+std::string FileName(const QString& name) {
+    return QFile::encodeName(name).toStdString();
 }
 
 QString RangeText(const DecimalRange& r) {
@@ -255,9 +261,11 @@ void WorksheetDialog::Build() {
 }
 
 std::vector<std::string> WorksheetDialog::Words(bool preview) const {
-    std::vector<std::string> words{"--worksheet",
-                                   preview ? "preview.pdf" : Utf8(sheetFile_->text()), "--count",
-                                   std::to_string(count_->value())};
+    // A file name goes after "=", so one that begins with "--" is a name too, as it is on the
+    // command line.
+    std::vector<std::string> words{
+        "--worksheet=" + (preview ? std::string("preview.pdf") : FileName(sheetFile_->text())),
+        "--count", std::to_string(count_->value())};
     if (!seed_->text().trimmed().isEmpty()) {
         words.insert(words.end(), {"--seed", Utf8(seed_->text().trimmed())});
     }
@@ -282,7 +290,7 @@ std::vector<std::string> WorksheetDialog::Words(bool preview) const {
              {std::pair{"--key", keyFile_}, std::pair{"--moodle", moodleFile_},
               std::pair{"--csv", csvFile_}}) {
             if (!field->text().isEmpty()) {
-                words.insert(words.end(), {option, Utf8(field->text())});
+                words.push_back(std::string(option) + "=" + FileName(field->text()));
             }
         }
     }
@@ -394,7 +402,9 @@ void WorksheetDialog::Make() {
         return;
     }
     sheet_ = std::make_unique<Sheet>(std::move(*made.sheet));
-    files_ = std::make_unique<SheetFiles>(*sheet_);
+    // A device or FIFO could block the window or never end: refused at once.
+    files_ = std::make_unique<SheetFiles>(
+        *sheet_, platform::SafeFileOptions{platform::OtherFileKinds::Refuse}, language_);
     std::string error;
     if (!files_->Open(error)) {
         files_.reset();
