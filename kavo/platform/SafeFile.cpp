@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -23,36 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// As many links in a row as the system itself follows before it gives up with ELOOP.
-constexpr int kMaxLinks = 40;
-
-int ErrnoOf(const std::error_code& error) {
-    const std::error_condition condition = error.default_error_condition();
-    return condition.category() == std::generic_category() ? condition.value() : EIO;
-}
-
-// Follows symbolic links at the end of the path until it names something else or nothing;
-// a relative target counts from the link's own folder, as the system reads it. Returns 0 or
-// the errno that stopped it. A path that cannot be looked at is left for open to report.
-int FollowLinks(fs::path& path) {
-    for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        std::error_code error;
-        const fs::file_status named = fs::symlink_status(path, error);
-        if (error || !fs::is_symlink(named)) {
-            return 0;
-        }
-        const fs::path target = fs::read_symlink(path, error);
-        if (error) {
-            return ErrnoOf(error);
-        }
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return ELOOP;
-}
-
-// A fresh name in the destination's folder, hidden and marked as temporary, so a file left
-// by a crash is not taken for a finished one. A long name is cut, so the temporary name
-// stays within the folder's name limit.
+// A fresh name beside the destination, hidden and marked as temporary, so a file left by a
+// crash is not taken for a finished one. A long name is cut, so the temporary name stays
+// within the folder's name limit.
 fs::path TempName(const fs::path& destination, std::mt19937_64& random) {
     char tail[32];
     std::snprintf(tail, sizeof tail, ".%016llx.tmp", static_cast<unsigned long long>(random()));
@@ -88,6 +62,7 @@ std::string SafeFileStatus::text() const {
 SafeFileWriter::SafeFileWriter(SafeFileWriter&& other) noexcept
     : mode_(std::exchange(other.mode_, Mode::None)),
       fd_(std::exchange(other.fd_, -1)),
+      folder_(std::exchange(other.folder_, -1)),
       destination_(std::move(other.destination_)),
       temp_(std::move(other.temp_)),
       status_(other.status_) {}
@@ -97,6 +72,7 @@ SafeFileWriter& SafeFileWriter::operator=(SafeFileWriter&& other) noexcept {
         Discard();
         mode_ = std::exchange(other.mode_, Mode::None);
         fd_ = std::exchange(other.fd_, -1);
+        folder_ = std::exchange(other.folder_, -1);
         destination_ = std::move(other.destination_);
         temp_ = std::move(other.temp_);
         status_ = other.status_;
@@ -126,27 +102,77 @@ SafeFileStatus WriteWholeFile(const fs::path& path, std::string_view bytes,
 
 namespace {
 
+// As many links in one walk as the system itself follows before it gives up with ELOOP.
+constexpr int kMaxLinks = 40;
+
+int OpenPath(int folder, const char* name) {
+    return ::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Whether the kernel's protected_symlinks rule lets the link be followed: anywhere but in a
+// sticky folder that everyone may write, and there only a link of the user or of the
+// folder's owner. Root is held to it too: that is whom a planted link is aimed at.
+bool MayFollow(const struct stat& folder, const struct stat& link) {
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+// The names of a path in order; empty names (from "//" or a final "/") are kept, as a final
+// one means "a folder".
+void PushNames(std::deque<std::string>& names, const std::string& path) {
+    std::deque<std::string> mine;
+    std::string::size_type start = path.empty() || path.front() != '/' ? 0 : 1;
+    for (;;) {
+        const std::string::size_type slash = path.find('/', start);
+        mine.push_back(path.substr(start, slash == std::string::npos ? slash : slash - start));
+        if (slash == std::string::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    names.insert(names.begin(), mine.begin(), mine.end());
+}
+
+// Reads the link that fd (O_PATH, O_NOFOLLOW) holds; the bytes are those of the inode that
+// was checked, not of whatever the name shows now.
+int ReadLink(int fd, std::string& target) {
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlinkat(fd, "", buffer.data(), buffer.size());
+        if (n < 0) {
+            return errno;
+        }
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            target.assign(buffer.data(), static_cast<std::size_t>(n));
+            return target.empty() ? ENOENT : 0;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 // Flushes the folder's entries, so the rename itself survives a crash. Not every file
-// system can; the bytes are safe either way.
-void SyncFolder(const fs::path& destination) {
-    const fs::path folder = destination.parent_path();
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// system can, and a folder we may not read cannot be opened for it; the bytes are safe
+// either way.
+void SyncFolder(int folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-// Creates the temporary file for a replacement, with O_EXCL and a fresh name. Over an
-// existing file it takes that file's owner, group and mode; a new one keeps the usual 0666
-// less the umask. Returns the descriptor, or -1 with errno set and nothing left behind.
-int CreateTemp(const fs::path& destination, const struct stat* existing, fs::path& temp) {
+// Creates the temporary file for a replacement in the folder, with O_EXCL and a fresh name.
+// Over an existing file it takes that file's owner, group and mode; a new one keeps the
+// usual 0666 less the umask. Returns the descriptor, or -1 with errno set and nothing left
+// behind.
+int CreateTemp(int folder, const fs::path& destination, const struct stat* existing,
+               fs::path& temp) {
     std::mt19937_64 random = FreshRandom();
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temp = TempName(destination, random);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        fd = ::openat(folder, temp.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             return -1;
         }
@@ -164,7 +190,7 @@ int CreateTemp(const fs::path& destination, const struct stat* existing, fs::pat
     if (!kept) {
         const int error = errno;
         ::close(fd);
-        ::unlink(temp.c_str());
+        ::unlinkat(folder, temp.c_str(), 0);
         errno = error;
         return -1;
     }
@@ -178,23 +204,144 @@ bool Cleared(int fd, int flag) {
 
 }  // namespace
 
+ResolvedName::ResolvedName(ResolvedName&& other) noexcept
+    : error_(std::exchange(other.error_, 0)),
+      folder_(std::exchange(other.folder_, -1)),
+      name_(std::move(other.name_)) {}
+
+ResolvedName& ResolvedName::operator=(ResolvedName&& other) noexcept {
+    if (this != &other) {
+        if (folder_ >= 0) {
+            ::close(folder_);
+        }
+        error_ = std::exchange(other.error_, 0);
+        folder_ = std::exchange(other.folder_, -1);
+        name_ = std::move(other.name_);
+    }
+    return *this;
+}
+
+ResolvedName::~ResolvedName() {
+    if (folder_ >= 0) {
+        ::close(folder_);
+    }
+}
+
+int ResolvedName::ReleaseFolder() {
+    return std::exchange(folder_, -1);
+}
+
+ResolvedName ResolveNoFollow(const fs::path& path) {
+    ResolvedName resolved;
+    const auto fail = [&resolved](int error) {
+        if (resolved.folder_ >= 0) {
+            ::close(std::exchange(resolved.folder_, -1));
+        }
+        resolved.error_ = error != 0 ? error : EIO;
+        return std::move(resolved);
+    };
+    // Moves the walk to another folder descriptor, which it then owns.
+    const auto enter = [&resolved](int folder) {
+        if (resolved.folder_ >= 0) {
+            ::close(resolved.folder_);
+        }
+        resolved.folder_ = folder;
+    };
+
+    const std::string& whole = path.native();
+    enter(::open(!whole.empty() && whole.front() == '/' ? "/" : ".",
+                 O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (resolved.folder_ < 0) {
+        return fail(errno);
+    }
+    std::deque<std::string> names;
+    PushNames(names, whole);
+    int links = 0;
+    while (!names.empty()) {
+        const std::string name = std::move(names.front());
+        names.pop_front();
+        const bool last = names.empty();
+        if (name.empty() || name == ".") {
+            if (last) {
+                return fail(EISDIR);
+            }
+            continue;
+        }
+        const int fd = OpenPath(resolved.folder_, name.c_str());
+        if (fd < 0) {
+            if (errno == ENOENT && last) {
+                resolved.name_ = name;  // a new file: created in this folder
+                return resolved;
+            }
+            return fail(errno);
+        }
+        struct stat found {};
+        if (::fstat(fd, &found) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return fail(error);
+        }
+        if (S_ISLNK(found.st_mode)) {
+            struct stat folder {};
+            std::string target;
+            int error = ::fstat(resolved.folder_, &folder) != 0 ? errno : 0;
+            if (error == 0 && !MayFollow(folder, found)) {
+                error = kErrorUnsafeLink;
+            }
+            if (error == 0 && ++links > kMaxLinks) {
+                error = ELOOP;
+            }
+            if (error == 0) {
+                error = ReadLink(fd, target);
+            }
+            ::close(fd);
+            if (error != 0) {
+                return fail(error);
+            }
+            // A relative target counts from the link's folder, where the walk stands.
+            if (target.front() == '/') {
+                enter(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (resolved.folder_ < 0) {
+                    return fail(errno);
+                }
+            }
+            PushNames(names, target);
+            continue;
+        }
+        if (S_ISDIR(found.st_mode)) {
+            if (last) {
+                ::close(fd);
+                return fail(EISDIR);
+            }
+            enter(fd);  // ".." too: the folder's real parent, as the system takes it
+            continue;
+        }
+        ::close(fd);
+        if (!last) {
+            return fail(ENOTDIR);
+        }
+        resolved.name_ = name;
+        return resolved;
+    }
+    return fail(EISDIR);  // an empty path, or "/"
+}
+
 SafeFileWriter SafeFileWriter::Open(const fs::path& path, SafeFileOptions options) {
     SafeFileWriter writer;
-    writer.destination_ = path;
-    if (const int error = FollowLinks(writer.destination_); error != 0) {
-        writer.Fail(SafeFileStep::Create, error);
+    ResolvedName resolved = ResolveNoFollow(path);
+    if (!resolved.ok()) {
+        writer.Fail(SafeFileStep::Create, resolved.error());
         return writer;
     }
+    writer.destination_ = resolved.name();
+    writer.folder_ = resolved.ReleaseFolder();
     const bool refuseOthers = options.otherKinds == OtherFileKinds::Refuse;
+    const int folder = writer.folder_;
     const fs::path& destination = writer.destination_;
-    if (destination.filename().empty()) {
-        writer.Fail(SafeFileStep::Create, EISDIR);
-        return writer;
-    }
 
     struct stat named {};
     int fd = -1;
-    if (::stat(destination.c_str(), &named) == 0) {
+    if (::fstatat(folder, destination.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(named.st_mode)) {
             writer.Fail(SafeFileStep::Create, EISDIR);
             return writer;
@@ -206,8 +353,10 @@ SafeFileWriter SafeFileWriter::Open(const fs::path& path, SafeFileOptions option
         // Opening the destination itself, without O_CREAT or O_TRUNC, tells whether we may
         // write it at all; one we may not write stays as it is. A FIFO written through is
         // opened blocking, so it is written once a reader comes; nothing else waits in open.
+        // A link put in the walked name's place since is not followed (ELOOP).
         const int wait = S_ISFIFO(named.st_mode) && !refuseOthers ? 0 : O_NONBLOCK;
-        fd = ::open(destination.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait);
+        fd = ::openat(folder, destination.c_str(),
+                      O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | wait);
         if (fd < 0 && errno != ENOENT) {
             // A FIFO swapped in after the look has no reader: that is the refusal too.
             writer.Fail(SafeFileStep::Create,
@@ -220,7 +369,7 @@ SafeFileWriter SafeFileWriter::Open(const fs::path& path, SafeFileOptions option
     }
 
     if (fd < 0) {
-        writer.fd_ = CreateTemp(destination, nullptr, writer.temp_);
+        writer.fd_ = CreateTemp(folder, destination, nullptr, writer.temp_);
         if (writer.fd_ < 0) {
             const int error = errno;
             writer.temp_.clear();
@@ -250,7 +399,7 @@ SafeFileWriter SafeFileWriter::Open(const fs::path& path, SafeFileOptions option
         return writer;
     }
     if (held.st_nlink == 1) {
-        const int temp = CreateTemp(destination, &held, writer.temp_);
+        const int temp = CreateTemp(folder, destination, &held, writer.temp_);
         if (temp >= 0) {
             ::close(fd);
             writer.fd_ = temp;
@@ -320,14 +469,15 @@ SafeFileStatus SafeFileWriter::Commit() {
         return status_;
     }
     if (mode_ == Mode::Replace) {
-        if (::rename(temp_.c_str(), destination_.c_str()) != 0) {
+        if (::renameat(folder_, temp_.c_str(), folder_, destination_.c_str()) != 0) {
             Fail(SafeFileStep::Replace, errno);
             return status_;
         }
-        SyncFolder(destination_);
+        SyncFolder(folder_);
     }
     mode_ = Mode::None;
     temp_.clear();
+    Discard();
     return status_;
 }
 
@@ -336,13 +486,47 @@ void SafeFileWriter::Discard() {
         ::close(std::exchange(fd_, -1));
     }
     if (mode_ == Mode::Replace && !temp_.empty()) {
-        ::unlink(temp_.c_str());
+        ::unlinkat(folder_, temp_.c_str(), 0);
+    }
+    if (folder_ >= 0) {
+        ::close(std::exchange(folder_, -1));
     }
     temp_.clear();
     mode_ = Mode::None;
 }
 
 #else  // _WIN32
+
+namespace {
+
+// As many links in a row as the system itself follows before it gives up with ELOOP.
+constexpr int kMaxLinks = 40;
+
+int ErrnoOf(const std::error_code& error) {
+    const std::error_condition condition = error.default_error_condition();
+    return condition.category() == std::generic_category() ? condition.value() : EIO;
+}
+
+// Follows symbolic links at the end of the path until it names something else or nothing;
+// a relative target counts from the link's own folder, as the system reads it. Returns 0 or
+// the errno that stopped it. A path that cannot be looked at is left for open to report.
+int FollowLinks(fs::path& path) {
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        std::error_code error;
+        const fs::file_status named = fs::symlink_status(path, error);
+        if (error || !fs::is_symlink(named)) {
+            return 0;
+        }
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) {
+            return ErrnoOf(error);
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return ELOOP;
+}
+
+}  // namespace
 
 // Windows has no owners and modes to carry over here, and no FIFOs: a device such as NUL is
 // written through, a hard-linked file or one in a folder we may not write is written in

@@ -1,10 +1,13 @@
 // The one way our programs write a whole file. Where it can, the bytes go to a fresh
 // temporary file beside the destination, which is flushed to the disk and renamed over it:
 // the name shows the old file or the complete new one, never a part. The destination keeps
-// what it is: a symbolic link is followed, a device, FIFO or socket is written through and
-// never replaced, a hard-linked file keeps its other names, and the file keeps its mode,
-// owner and group. Where a replacement could not keep those (other names, an owner we may
-// not give away, a folder we may not write) the file is written in place instead.
+// what it is: a symbolic link is followed (unless it could have been planted, see
+// ResolveNoFollow), a device, FIFO or socket is written through and never replaced, a
+// hard-linked file keeps its other names, and the file keeps its mode, owner and group.
+// Where a replacement could not keep those (other names, an owner we may not give away, a
+// folder we may not write) the file is written in place instead. The file is opened, created
+// and renamed through the one folder descriptor the path was resolved to, so a folder or link
+// swapped in meanwhile cannot redirect the write.
 #pragma once
 
 #include <cstddef>
@@ -77,13 +80,48 @@ class SafeFileWriter {
 
     Mode mode_ = Mode::None;
     int fd_ = -1;
-    std::filesystem::path destination_;  // after following symbolic links
-    std::filesystem::path temp_;         // the temporary file while replacing
+    int folder_ = -1;                    // the destination's folder, where the system has one
+    std::filesystem::path destination_;  // after following links; a name in folder_ if open
+    std::filesystem::path temp_;         // the temporary file while replacing, the same way
     SafeFileStatus status_;
 };
 
 // Opens, writes and commits in one call.
 SafeFileStatus WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
                               SafeFileOptions options = {});
+
+#ifndef _WIN32
+// A path walked one name at a time from a folder descriptor, the links read and checked here
+// before they are followed, as the kernel's protected_symlinks rule does: a link in a sticky
+// folder that others may write is followed only when it belongs to the user or to the
+// folder's owner, otherwise the walk fails with kErrorUnsafeLink (for root too). At most 40
+// links, then ELOOP. What is left is the folder that holds the last name, open, and that
+// name, which is no link (or nothing yet): openat(folder(), name(), ... | O_NOFOLLOW) opens
+// what was checked, whatever is renamed meanwhile. A path that ends at a folder is EISDIR.
+class ResolvedName {
+  public:
+    ResolvedName() = default;
+    ResolvedName(ResolvedName&& other) noexcept;
+    ResolvedName& operator=(ResolvedName&& other) noexcept;
+    ResolvedName(const ResolvedName&) = delete;
+    ResolvedName& operator=(const ResolvedName&) = delete;
+    ~ResolvedName();
+
+    bool ok() const { return error_ == 0; }
+    int error() const { return error_; }  // errno or one of FileErrors.h; 0 when resolved
+    int folder() const { return folder_; }
+    const std::string& name() const { return name_; }
+    // Hands the folder descriptor over to the caller, who closes it.
+    int ReleaseFolder();
+
+  private:
+    friend ResolvedName ResolveNoFollow(const std::filesystem::path& path);
+    int error_ = 0;
+    int folder_ = -1;
+    std::string name_;
+};
+
+ResolvedName ResolveNoFollow(const std::filesystem::path& path);
+#endif
 
 }  // namespace kavo::platform

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "kavo/languages/Catalogue.h"
+#include "kavo/languages/FailureReason.h"
 #include "kavo/platform/Desktop.h"
 #include "kavo/platform/MessageBoxes.h"
 #include "kavo/problems/ProblemFile.h"
@@ -153,7 +154,10 @@ void FPrbls::saveProblem() {
     const ProblemWriteResult written =
         WriteProblemFile(texts.statement, texts.results, FileSystemPath(path), textLanguage());
     if (!written.ok) {
-        reportFailure(TextId::ProblemWriteFailed, path, QString::fromUtf8(written.error));
+        const std::string reason = written.code != 0
+                                       ? languages::FailureReason(written.code, textLanguage())
+                                       : written.error;
+        reportFailure(TextId::ProblemWriteFailed, path, QString::fromStdString(reason));
         return;
     }
     savedPath_ = path;

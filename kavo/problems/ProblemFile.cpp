@@ -66,7 +66,7 @@ ProblemWriteResult WriteProblemFile(std::string_view statement, std::string_view
     if (reason.starts_with(prefix)) {
         reason.erase(0, prefix.size());
     }
-    return {written.ok, reason};
+    return {written.ok, reason, written.code};
 }
 
 }  // namespace kavo::problems

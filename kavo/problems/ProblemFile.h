@@ -30,14 +30,18 @@ inline constexpr std::string_view kSeparatorDashes =
 
 struct ProblemWriteResult {
     bool ok = false;
-    std::string error;  // why it failed, in the system's words ("Not a directory")
+    // Why it failed: the system's words ("Not a directory") for a file failure, whose code
+    // is then beside it; a refusal of the text itself, already in the language, has code 0.
+    std::string error;
+    int code = 0;  // errno or platform/FileErrors.h
 };
 
 // Appends one problem to the file at path, creating it when missing. The texts are UTF-8
 // and carry their own CR LF line ends. A file that already holds something first receives
 // the separator; what is in the file is never truncated or rewritten. Saves at the same
 // moment, from other programs too, take turns; a save that fails part-way (a full disk)
-// leaves the file exactly as it was. A text with a character that Windows-1252 cannot hold
+// leaves the file exactly as it was; a name that is not a regular file (a FIFO, a device)
+// or a planted link is refused at once. A text with a character that Windows-1252 cannot hold
 // is refused before the file is touched, with the reason in the language.
 ProblemWriteResult WriteProblemFile(std::string_view statement, std::string_view results,
                                     const std::filesystem::path& path,

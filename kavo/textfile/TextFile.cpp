@@ -71,8 +71,9 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     return c;
 }
 
-WriteResult Failure(const std::string& what) {
-    return {false, what + ": " + std::strerror(errno)};
+WriteResult Failure(const std::filesystem::path& path, int code) {
+    code = code != 0 ? code : EIO;
+    return {false, path.string() + ": " + platform::SafeFileStatus{code}.text(), code};
 }
 
 bool WriteFully(int fd, std::string_view bytes) {
@@ -212,32 +213,55 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
 WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
     const platform::SafeFileStatus written = platform::WriteWholeFile(path, bytes);
     if (!written.ok()) {
-        return {false, path.string() + ": " + written.text()};
+        return Failure(path, written.error);
     }
     return {true, {}};
 }
 
 namespace {
 
-// Opens the file for appending, creating it when missing; created tells whether this call
-// made it.
-int OpenForAppend(const std::filesystem::path& path, bool& created) {
-    constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC;
+// Opens the regular file at the resolved name for appending, creating it when missing;
+// created tells whether this call made it. Returns the descriptor, or -1 and the failure in
+// error. Nothing here waits: a FIFO is refused whether or not a reader holds it.
+int OpenForAppend(const platform::ResolvedName& at, bool& created, int& error) {
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const char* const name = at.name().c_str();
+    struct stat named {};
+    if (::fstatat(at.folder(), name, &named, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(named.st_mode)) {
+        error = S_ISDIR(named.st_mode) ? EISDIR : platform::kErrorNotRegularFile;
+        return -1;
+    }
     created = true;
-    const int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0 || errno != EEXIST) {
+    int fd = ::openat(at.folder(), name, kFlags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        created = false;
+        fd = ::openat(at.folder(), name, kFlags | O_CREAT, 0666);
+    }
+    if (fd < 0) {
+        // A FIFO put in the file's place since the look, without a reader.
+        error = errno == ENXIO ? platform::kErrorNotRegularFile : errno;
+        return -1;
+    }
+    // The open file decides, whatever the name showed a moment before.
+    struct stat held {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &held) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        error = errno;
+    } else if (!S_ISREG(held.st_mode)) {
+        error = platform::kErrorNotRegularFile;
+    } else {
         return fd;
     }
-    created = false;
-    return ::open(path.c_str(), kFlags | O_CREAT, 0666);
+    ::close(fd);
+    return -1;
 }
 
 // Whether the name still leads to the open file. A writer whose append failed removes the
 // file it had created; one that waited for the lock meanwhile holds a file nobody sees.
-bool StillNamed(const std::filesystem::path& path, const struct stat& held) {
+bool StillNamed(const platform::ResolvedName& at, const struct stat& held) {
     struct stat named {};
-    return ::stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-           named.st_ino == held.st_ino;
+    return ::fstatat(at.folder(), at.name().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 }  // namespace
@@ -250,34 +274,38 @@ WriteResult AppendSeparated(const std::filesystem::path& path, std::string_view 
                             std::string_view bytes) {
     // A removed file is looked up again; a handful of turns covers any real race.
     for (int attempt = 0;; ++attempt) {
+        const platform::ResolvedName at = platform::ResolveNoFollow(path);
+        if (!at.ok()) {
+            return Failure(path, at.error());
+        }
         bool created = false;
-        const int fd = OpenForAppend(path, created);
+        int error = 0;
+        const int fd = OpenForAppend(at, created, error);
         if (fd < 0) {
-            return Failure(path.string());
+            return Failure(path, error);
         }
         struct stat held {};
         if (!platform::LockWholeFile(fd) || ::fstat(fd, &held) != 0) {
-            WriteResult failed = Failure(path.string());
+            WriteResult failed = Failure(path, errno);
             ::close(fd);
             return failed;
         }
-        if (!StillNamed(path, held)) {
+        if (!StillNamed(at, held)) {
             ::close(fd);
             if (attempt < 8) {
                 continue;
             }
-            errno = ENOENT;
-            return Failure(path.string());
+            return Failure(path, ENOENT);
         }
 
         const off_t size = held.st_size;
         const bool written =
             (size == 0 || WriteFully(fd, separator)) && WriteFully(fd, bytes) && ::fsync(fd) == 0;
         if (!written) {
-            WriteResult failed = Failure(path.string());
+            WriteResult failed = Failure(path, errno);
             // Still under the lock: nobody has seen the fragment.
             if (created && size == 0) {
-                ::unlink(path.c_str());
+                ::unlinkat(at.folder(), at.name().c_str(), 0);
             } else if (::ftruncate(fd, size) == 0) {
                 ::fsync(fd);
             }

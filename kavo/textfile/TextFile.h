@@ -39,6 +39,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
 struct WriteResult {
     bool ok = false;
     std::string error;  // why it failed, in the system's words (strerror)
+    int code = 0;       // the errno or platform/FileErrors.h code of the failure; 0 when ok
 };
 
 // Replaces the file with bytes as a whole, through platform::SafeFileWriter: an ordinary
@@ -49,7 +50,10 @@ WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view byte
 // All of them or none, as AppendSeparated.
 WriteResult AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 // Appends bytes to the file (created when missing, 0666 less the umask), with separator in
-// front when the file already holds something. The whole append holds an exclusive lock on
+// front when the file already holds something. The name is resolved by the safe writer's
+// rules (platform::ResolveNoFollow: no planted link is followed), and only a regular file is
+// appended to: a device, FIFO or socket is refused at once (kErrorNotRegularFile), without
+// waiting for a FIFO's reader. The whole append holds an exclusive lock on
 // the file, and the size that decides on the separator is the one seen under it, so writers
 // that append at the same moment each find the others' bytes. The bytes are on the disk
 // (fsync) when it succeeds; on any failure the file is cut back to the size it had, the same

@@ -335,6 +335,26 @@ const Row kDestinations[] = {
          },
      .kind = "FileCreateError",
      .text = "Cannot create file out.jpg."},
+    {.name = "link_planted_by_another_user_in_a_shared_sticky_folder_is_not_followed",
+     .make =
+         [](Destination& d) {
+             d.old("secret.jpg", 0600);
+             d.folder("shared");
+             d.link("shared/out.jpg", "../secret.jpg");
+             if (IsRoot()) {
+                 EXPECT_EQ(::lchown(d.at("shared/out.jpg").c_str(), kNobody, kNobody), 0);
+             }
+             EXPECT_EQ(::chmod(d.at("shared").c_str(), 01777), 0);
+             return NeedsRoot("plant a link of another user");
+         },
+     .args = {"fig.bmp", "shared/out.jpg"},
+     .kind = "FileCreateError",
+     .text = "Cannot create file shared/out.jpg.",
+     .check =
+         [](Destination& d) {
+             d.expectUntouched("secret.jpg");
+             EXPECT_TRUE(S_ISLNK(d.status("shared/out.jpg").st_mode));
+         }},
     {.name = "hard_linked_output_shows_the_jpeg_under_both_names",
      .make =
          [](Destination& d) {

@@ -216,6 +216,31 @@ std::string OldFile(Scratch& s, const std::string& name, mode_t mode = 0644) {
     return "";
 }
 
+// A private file "secret" and, in a folder "shared" of the given mode and owner, a link
+// "shared/link" to it owned by linkOwner: the planted link of a shared folder when the two
+// owners differ from the writer's.
+std::string SharedFolderLink(Scratch& s, mode_t mode, uid_t linkOwner, uid_t folderOwner) {
+    OldFile(s, "secret", 0600);
+    s.folder("shared");
+    s.link("shared/link", "../secret");
+    const bool ours = linkOwner == ::geteuid() && folderOwner == ::geteuid();
+    if (!ours && !IsRoot()) {
+        return NeedsRoot("plant a link of another user");
+    }
+    if (!ours) {
+        EXPECT_EQ(::lchown(s.at("shared/link").c_str(), linkOwner, linkOwner), 0);
+        EXPECT_EQ(::chown(s.at("shared").c_str(), folderOwner, folderOwner), 0);
+    }
+    EXPECT_EQ(::chmod(s.at("shared").c_str(), mode), 0);
+    return std::string();
+}
+
+void FollowedToTheSecret(Scratch& s) {
+    EXPECT_TRUE(S_ISLNK(s.status("shared/link").st_mode));
+    EXPECT_EQ(s.read("secret"), s.fresh());
+    EXPECT_EQ(s.status("secret").st_mode & 07777, 0600u);
+}
+
 const Row kRows[] = {
     {.name = "new_file_gets_the_usual_mode",
      .make = [](Scratch&) { return std::string(); },
@@ -319,6 +344,61 @@ const Row kRows[] = {
          },
      .path = "link",
      .error = EISDIR},
+    {.name = "link_planted_by_another_user_in_a_shared_sticky_folder_is_refused",
+     .make = [](Scratch& s) { return SharedFolderLink(s, 01777, kNobody, ::geteuid()); },
+     .path = "shared/link",
+     .error = kErrorUnsafeLink,
+     .check =
+         [](Scratch& s) {
+             Untouched(s, "secret");
+             EXPECT_EQ(s.status("secret").st_mode & 07777, 0600u);
+             EXPECT_TRUE(S_ISLNK(s.status("shared/link").st_mode));
+         }},
+    {.name = "planted_dangling_link_in_a_shared_sticky_folder_creates_nothing",
+     .make =
+         [](Scratch& s) {
+             s.folder("shared");
+             EXPECT_EQ(::chmod(s.at("shared").c_str(), 01777), 0);
+             s.link("shared/link", "../made");
+             if (IsRoot()) {
+                 EXPECT_EQ(::lchown(s.at("shared/link").c_str(), kNobody, kNobody), 0);
+             }
+             return NeedsRoot("plant a link of another user");
+         },
+     .path = "shared/link",
+     .error = kErrorUnsafeLink},
+    {.name = "planted_link_to_a_folder_on_the_way_is_refused",
+     .make =
+         [](Scratch& s) {
+             s.folder("real");
+             OldFile(s, "real/file", 0600);
+             s.folder("shared");
+             EXPECT_EQ(::chmod(s.at("shared").c_str(), 01777), 0);
+             s.link("shared/way", "../real");
+             if (IsRoot()) {
+                 EXPECT_EQ(::lchown(s.at("shared/way").c_str(), kNobody, kNobody), 0);
+             }
+             return NeedsRoot("plant a link of another user");
+         },
+     .path = "shared/way/file",
+     .error = kErrorUnsafeLink,
+     .check = [](Scratch& s) { Untouched(s, "real/file"); }},
+    {.name = "own_link_in_a_shared_sticky_folder_is_followed",
+     .make = [](Scratch& s) { return SharedFolderLink(s, 01777, ::geteuid(), ::geteuid()); },
+     .path = "shared/link",
+     .check = [](Scratch& s) { FollowedToTheSecret(s); }},
+    {.name = "link_of_the_folders_owner_in_a_shared_sticky_folder_is_followed",
+     .make = [](Scratch& s) { return SharedFolderLink(s, 01777, kNobody, kNobody); },
+     .path = "shared/link",
+     .check = [](Scratch& s) { FollowedToTheSecret(s); }},
+    {.name = "link_of_another_user_in_a_sticky_folder_others_may_not_write_is_followed",
+     .make = [](Scratch& s) { return SharedFolderLink(s, 01755, kNobody, ::geteuid()); },
+     .path = "shared/link",
+     .check = [](Scratch& s) { FollowedToTheSecret(s); }},
+    {.name = "link_of_another_user_in_a_world_writable_folder_that_is_not_sticky_is_followed",
+     .make = [](Scratch& s) { return SharedFolderLink(s, 0777, kNobody, ::geteuid()); },
+     .path = "shared/link",
+     .check = [](Scratch& s) { FollowedToTheSecret(s); }},
     {.name = "link_loop_fails",
      .make =
          [](Scratch& s) {
@@ -543,6 +623,24 @@ TEST_F(SafeFileWriterTest, FailureCarriesTheSystemsWords) {
     EXPECT_EQ(missing.step, SafeFileStep::Create);
     EXPECT_EQ(missing.text(), std::strerror(ENOENT));
     EXPECT_EQ(entries(), 0u);
+}
+
+// The file is created and renamed in the folder descriptor the path led to: a folder moved
+// away after the open, and another put under its name, cannot take the bytes elsewhere.
+TEST_F(SafeFileWriterTest, WritesIntoTheFolderItOpenedWhateverIsRenamedMeanwhile) {
+    fs::create_directory(dir_ / "a");
+    std::ofstream(dir_ / "a" / "file") << "old";
+    SafeFileWriter writer = SafeFileWriter::Open(dir_ / "a" / "file");
+    ASSERT_TRUE(writer.ok()) << writer.status().text();
+    fs::rename(dir_ / "a", dir_ / "b");
+    fs::create_directory(dir_ / "a");
+
+    ASSERT_TRUE(writer.Write(std::string_view("new")));
+    const SafeFileStatus done = writer.Commit();
+    EXPECT_TRUE(done.ok()) << done.text();
+    EXPECT_EQ(ReadWhole(dir_ / "b" / "file"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "b"), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(dir_ / "a"));
 }
 
 // A window refuses what is not a regular file at once: a FIFO without a reader, one with a

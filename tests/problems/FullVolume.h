@@ -1,9 +1,12 @@
 // Two ways to make a save run out of room half-way, both made inside the test's own folder:
 // a small tmpfs mounted on a folder (only root may mount) and a file-size limit in a forked
-// child, where a write past the limit fails with EFBIG instead of raising SIGXFSZ.
+// child, where a write past the limit fails with EFBIG instead of raising SIGXFSZ. The same
+// child can run as another user, and under a time limit, so a save that blocks ends as a
+// failure instead of holding up the tests.
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -80,10 +83,17 @@ class SmallVolume {
     std::string skipReason_;
 };
 
-// Runs work in a forked child whose files may not grow past limit bytes, and returns what
-// work returned there (or a line that says how the child ended otherwise). The child ends
-// with _exit, so nothing of the parent's state is torn down twice.
-inline std::string RunWithFileSizeLimit(rlim_t limit, const std::function<std::string()>& work) {
+struct ChildLimits {
+    rlim_t fileSize = RLIM_INFINITY;  // bytes a file may grow to
+    unsigned seconds = 0;             // ended by SIGALRM after as long; 0: no limit
+    bool asNobody = false;            // as root, the work runs as nobody (65534)
+};
+
+// Runs work in a forked child with the limits and returns what work returned there (or a
+// line that says how the child ended otherwise). The child ends with _exit, so nothing of the
+// parent's state is torn down twice.
+inline std::string RunInLimitedChild(const ChildLimits& limits,
+                                     const std::function<std::string()>& work) {
     int channel[2];
     if (::pipe(channel) != 0) {
         return "pipe failed";
@@ -94,13 +104,21 @@ inline std::string RunWithFileSizeLimit(rlim_t limit, const std::function<std::s
     }
     if (child == 0) {
         ::close(channel[0]);
-        rlimit fileSize{};
-        ::getrlimit(RLIMIT_FSIZE, &fileSize);
-        fileSize.rlim_cur = limit;
-        std::signal(SIGXFSZ, SIG_IGN);
-        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
-            ::_exit(2);
+        if (limits.asNobody && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(4);
         }
+        if (limits.fileSize != RLIM_INFINITY) {
+            rlimit fileSize{};
+            ::getrlimit(RLIMIT_FSIZE, &fileSize);
+            fileSize.rlim_cur = limits.fileSize;
+            std::signal(SIGXFSZ, SIG_IGN);
+            if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+                ::_exit(2);
+            }
+        }
+        std::signal(SIGALRM, SIG_DFL);
+        ::alarm(limits.seconds);
         const std::string said = work();
         std::size_t done = 0;
         while (done < said.size()) {
@@ -121,10 +139,18 @@ inline std::string RunWithFileSizeLimit(rlim_t limit, const std::function<std::s
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+        return "the child was still busy after " + std::to_string(limits.seconds) + " seconds";
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return "the limited child ended with status " + std::to_string(status);
     }
     return said;
+}
+
+// Runs work in a forked child whose files may not grow past limit bytes.
+inline std::string RunWithFileSizeLimit(rlim_t limit, const std::function<std::string()>& work) {
+    return RunInLimitedChild({.fileSize = limit}, work);
 }
 
 }  // namespace kavo::testing

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -134,6 +135,7 @@ TEST_F(WriteProblemFileTest, MissingFolderFailsWithTheReasonAndCreatesNothing) {
 
     EXPECT_FALSE(written.ok);
     EXPECT_EQ(written.error, "No such file or directory");
+    EXPECT_EQ(written.code, ENOENT);
     EXPECT_FALSE(fs::exists(folder_ / "Prbls"));
 }
 
@@ -297,6 +299,7 @@ TEST_P(SaveOnAFullVolume, LeavesTheFileAsItWasAndARetryAppendsOnce) {
     const ProblemWriteResult failed = save();
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.error, "No space left on device");
+    EXPECT_EQ(failed.code, ENOSPC);
     expectUntouched();
 
     volume_->removeFiller();

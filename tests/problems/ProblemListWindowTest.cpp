@@ -9,10 +9,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "FullVolume.h"
 #include "Recording.h"
@@ -75,6 +79,190 @@ ino_t Inode(const char* path) {
     return ::stat(path, &st) == 0 ? st.st_ino : 0;
 }
 
+struct stat LinkStatus(const char* path) {
+    struct stat st {};
+    ::lstat(path, &st);
+    return st;
+}
+
+constexpr uid_t kNobody = 65534;
+
+bool IsRoot() {
+    return ::geteuid() == 0;
+}
+
+// What a destination row keeps between making the name and checking it afterwards.
+struct Destination {
+    QString folder;       // the test's current folder
+    int fifoReader = -1;  // a reader held open on a FIFO row
+    ino_t inode = 0;      // of the file that was there
+};
+
+// One kind of thing at Prbls/lesson.txt (Prbls is made already) and what a save onto it
+// must do: a failure names reason, a save appends kFirstBytes.
+struct DestinationRow {
+    const char* name;
+    // Builds the destination; returns why the row cannot run here, or "".
+    std::function<QString(Destination&)> make;
+    QString reason;  // of the failure message in English; empty when the save works
+    std::function<void(Destination&)> check;
+    bool asNobody = false;  // as root, the save runs as nobody
+};
+
+const QString kNotRegular = "it is not a regular file (a device, FIFO or socket)";
+
+QString NeedsRoot(const char* what) {
+    return IsRoot() ? QString() : QString("needs root to ") + what;
+}
+
+// A device node of the given numbers in place of the problem file.
+QString DeviceNode(unsigned major, unsigned minor) {
+    if (IsRoot() && ::mknod("Prbls/lesson.txt", S_IFCHR | 0666, makedev(major, minor)) != 0) {
+        return "mknod failed";
+    }
+    return NeedsRoot("make a device node");
+}
+
+void NodeStays(unsigned major, unsigned minor) {
+    const struct stat st = LinkStatus("Prbls/lesson.txt");
+    QVERIFY(S_ISCHR(st.st_mode));
+    QCOMPARE(st.st_rdev, makedev(major, minor));
+}
+
+QString OldFile(Destination& d, const char* path, mode_t mode = 0644) {
+    if (!WriteFileBytes(path, "old\r\n") || ::chmod(path, mode) != 0) {
+        return "cannot make the old file";
+    }
+    d.inode = Inode(path);
+    return {};
+}
+
+void Appended(const Destination& d, const char* path) {
+    QCOMPARE(ReadFileBytes(path), QByteArray("old\r\n") + kSeparatorBytes + kFirstBytes);
+    QCOMPARE(Inode(path), d.inode);
+}
+
+const DestinationRow kDestinationRows[] = {
+    {"a FIFO without a reader",
+     [](Destination&) {
+         return ::mkfifo("Prbls/lesson.txt", 0644) == 0 ? QString() : QString("mkfifo failed");
+     },
+     kNotRegular, [](Destination&) { QVERIFY(S_ISFIFO(LinkStatus("Prbls/lesson.txt").st_mode)); }},
+    {"a FIFO with a reader",
+     [](Destination& d) {
+         if (::mkfifo("Prbls/lesson.txt", 0644) != 0) {
+             return QString("mkfifo failed");
+         }
+         d.fifoReader = ::open("Prbls/lesson.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+         return d.fifoReader >= 0 ? QString() : QString("cannot open a reader");
+     },
+     kNotRegular,
+     [](Destination& d) {
+         char byte = 0;
+         QCOMPARE(::read(d.fifoReader, &byte, 1), ssize_t(0));  // nothing reached the reader
+     }},
+    {"a /dev/null-like device node (root)", [](Destination&) { return DeviceNode(1, 3); },
+     kNotRegular, [](Destination&) { NodeStays(1, 3); }},
+    {"a /dev/full-like device node (root)", [](Destination&) { return DeviceNode(1, 7); },
+     kNotRegular, [](Destination&) { NodeStays(1, 7); }},
+    {"a /dev/zero-like device node (root)", [](Destination&) { return DeviceNode(1, 5); },
+     kNotRegular, [](Destination&) { NodeStays(1, 5); }},
+    {"a link to a file",
+     [](Destination& d) {
+         const QString made = OldFile(d, "real.txt");
+         return made.isEmpty() && ::symlink("../real.txt", "Prbls/lesson.txt") != 0
+                    ? QString("symlink failed")
+                    : made;
+     },
+     {},
+     [](Destination& d) {
+         Appended(d, "real.txt");
+         QVERIFY(S_ISLNK(LinkStatus("Prbls/lesson.txt").st_mode));
+     }},
+    {"a dangling link",
+     [](Destination&) {
+         return ::symlink("../made.txt", "Prbls/lesson.txt") == 0 ? QString()
+                                                                  : QString("symlink failed");
+     },
+     {},
+     [](Destination&) {
+         QCOMPARE(ReadFileBytes("made.txt"), kFirstBytes);
+         QVERIFY(S_ISLNK(LinkStatus("Prbls/lesson.txt").st_mode));
+     }},
+    {"a link to a folder",
+     [](Destination&) {
+         return QDir().mkdir("dir") && ::symlink("../dir", "Prbls/lesson.txt") == 0
+                    ? QString()
+                    : QString("cannot make the link");
+     },
+     "it is a folder (Is a directory)",
+     [](Destination&) {
+         QVERIFY(QDir("dir").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+     }},
+    {"a link planted by another user in a sticky folder everyone may write (root)",
+     [](Destination& d) {
+         if (!IsRoot()) {
+             return NeedsRoot("plant a link of another user");
+         }
+         const QString made = OldFile(d, "secret.txt", 0600);
+         const bool planted = ::symlink("../secret.txt", "Prbls/lesson.txt") == 0 &&
+                              ::lchown("Prbls/lesson.txt", kNobody, kNobody) == 0 &&
+                              ::chmod("Prbls", 01777) == 0;
+         return planted ? made : QString("cannot plant the link");
+     },
+     "it is a symbolic link of another user in a shared folder, which is not followed",
+     [](Destination& d) {
+         QCOMPARE(ReadFileBytes("secret.txt"), QByteArray("old\r\n"));
+         QCOMPARE(Inode("secret.txt"), d.inode);
+         QCOMPARE(LinkStatus("secret.txt").st_mode & 07777, mode_t(0600));
+     }},
+    {"a file with another hard link",
+     [](Destination& d) {
+         const QString made = OldFile(d, "Prbls/lesson.txt");
+         return made.isEmpty() && ::link("Prbls/lesson.txt", "other.txt") != 0
+                    ? QString("link failed")
+                    : made;
+     },
+     {},
+     [](Destination& d) {
+         Appended(d, "Prbls/lesson.txt");
+         Appended(d, "other.txt");
+     }},
+    {"an existing 0600 file",
+     [](Destination& d) { return OldFile(d, "Prbls/lesson.txt", 0600); },
+     {},
+     [](Destination& d) {
+         Appended(d, "Prbls/lesson.txt");
+         QCOMPARE(LinkStatus("Prbls/lesson.txt").st_mode & 07777, mode_t(0600));
+     }},
+    {"a file of another user (root)",
+     [](Destination& d) {
+         const QString made = OldFile(d, "Prbls/lesson.txt");
+         if (IsRoot() && ::chown("Prbls/lesson.txt", kNobody, kNobody) != 0) {
+             return QString("chown failed");
+         }
+         return made.isEmpty() ? NeedsRoot("give a file away") : made;
+     },
+     {},
+     [](Destination& d) {
+         Appended(d, "Prbls/lesson.txt");
+         QCOMPARE(LinkStatus("Prbls/lesson.txt").st_uid, kNobody);
+         QCOMPARE(LinkStatus("Prbls/lesson.txt").st_mode & 07777, mode_t(0644));
+     }},
+    {"a writable file in a folder the user may not write",
+     [](Destination& d) {
+         const QString made = OldFile(d, "Prbls/lesson.txt");
+         // As root the save runs as nobody, who must reach the folder but not write it.
+         const bool ready = IsRoot() ? ::chown("Prbls/lesson.txt", kNobody, kNobody) == 0 &&
+                                           ::chmod(QFile::encodeName(d.folder), 0755) == 0
+                                     : ::chmod("Prbls", 0555) == 0;
+         return ready ? made : QString("cannot take the folder's write permission");
+     },
+     {},
+     [](Destination& d) { Appended(d, "Prbls/lesson.txt"); },
+     true},
+};
+
 }  // namespace
 
 class ProblemListWindowTest : public QObject {
@@ -96,6 +284,8 @@ class ProblemListWindowTest : public QObject {
     void openWhileOpenInSaveModeKeepsCaptionButOpens();
     void failedWriteShowsMessageAndKeepsWindowOpen_data();
     void failedWriteShowsMessageAndKeepsWindowOpen();
+    void saveOntoEachKindOfDestination_data();
+    void saveOntoEachKindOfDestination();
     void saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce_data();
     void saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce();
     void editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnlyRetriesIt_data();
@@ -111,6 +301,9 @@ class ProblemListWindowTest : public QObject {
     QListWidget* list() const { return window_->findChild<QListWidget*>("LstPrbls"); }
     QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
     void clickItem(const QString& text, bool twice);
+    // OK in the name box, and what it did as one text: the messages shown, the editor
+    // starts, whether the window stayed open.
+    std::string pressOk();
     // Lets the window that closed be deleted.
     bool windowGone();
 
@@ -155,6 +348,19 @@ void ProblemListWindowTest::clickItem(const QString& text, bool twice) {
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, centre);
         QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, centre);
     }
+}
+
+std::string ProblemListWindowTest::pressOk() {
+    QTest::keyClick(nameBox(), Qt::Key_Return);
+    QString said;
+    for (const auto& shown : messages_.shown) {
+        said += shown.text + " | " + shown.title + '\n';
+    }
+    const FPrbls* const window = window_.data();
+    said += QString("editor starts: %1, open: %2")
+                .arg(desktop_.calls.size())
+                .arg(window != nullptr && window->isVisible());
+    return said.toStdString();
 }
 
 bool ProblemListWindowTest::windowGone() {
@@ -349,17 +555,74 @@ void ProblemListWindowTest::failedWriteShowsMessageAndKeepsWindowOpen() {
     }
 }
 
+void ProblemListWindowTest::saveOntoEachKindOfDestination_data() {
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < int(std::size(kDestinationRows)); ++row) {
+        QTest::newRow(kDestinationRows[row].name) << row;
+    }
+}
+
+// Whatever stands at the name, the save is over at once: a regular file (through a link,
+// under other names, private, of another owner) gets the problem, anything else is refused
+// with the reason and left as it is. The save runs in a child with a time limit, so a save
+// that waits for a FIFO's reader fails instead of holding up the tests.
+void ProblemListWindowTest::saveOntoEachKindOfDestination() {
+    QFETCH(int, row);
+    const DestinationRow& destination = kDestinationRows[row];
+    Destination d;
+    d.folder = folder_->path();
+    QVERIFY(QDir().mkdir("Prbls"));
+    if (const QString skip = destination.make(d); !skip.isEmpty()) {
+        QSKIP(qPrintable(skip));
+    }
+    openWindow(ProblemListMode::Save, Language::English);
+    QTest::keyClicks(nameBox(), "lesson");
+
+    const std::string outcome = kavo::testing::RunInLimitedChild(
+        {.seconds = 30, .asNobody = destination.asNobody}, [this] { return pressOk(); });
+    destination.check(d);
+    if (d.fifoReader >= 0) {
+        ::close(d.fifoReader);
+    }
+    ::chmod("Prbls", 0755);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const QString expected =
+        destination.reason.isEmpty()
+            ? QString("Prbls/lesson.txt | Saved\neditor starts: 1, open: 0")
+            : "The problem could not be saved in this file:\nPrbls/lesson.txt\n\n" +
+                  destination.reason + " | Save problem\neditor starts: 0, open: 1";
+    QCOMPARE(QString::fromStdString(outcome), expected);
+}
+
 void ProblemListWindowTest::saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce_data() {
     QTest::addColumn<bool>("onAFullVolume");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("failed");  // the whole message and its title
+    QTest::addColumn<QString>("savedTitle");
     QTest::newRow("Prbls on a tmpfs that fills up (root only)")
-        << true << "No space left on device";
-    QTest::newRow("a file-size limit in a forked child") << false << "File too large";
+        << true << Language::English
+        << "The problem could not be saved in this file:\nPrbls/lesson.txt\n\nno space left on "
+           "the disk (No space left on device) | Save problem"
+        << "Saved";
+    QTest::newRow("Prbls on a tmpfs that fills up, Spanish (root only)")
+        << true << Language::Spanish
+        << "No se ha podido guardar el problema en este fichero:\nPrbls/lesson.txt\n\nno queda "
+           "espacio en el disco (No space left on device) | Guardar problema"
+        << "Guardado";
+    QTest::newRow("a file-size limit in a forked child")
+        << false << Language::English
+        << "The problem could not be saved in this file:\nPrbls/lesson.txt\n\nthe file is too "
+           "large (File too large) | Save problem"
+        << "Saved";
 }
 
 void ProblemListWindowTest::saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce() {
     QFETCH(bool, onAFullVolume);
-    QFETCH(QString, reason);
+    QFETCH(Language, language);
+    QFETCH(QString, failed);
+    QFETCH(QString, savedTitle);
     QVERIFY(QDir().mkdir("Prbls"));
     if (onAFullVolume) {
         volume_ = std::make_unique<kavo::testing::SmallVolume>(
@@ -371,35 +634,19 @@ void ProblemListWindowTest::saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce(
     QVERIFY(WriteFileBytes("Prbls/lesson.txt", kFirstBytes));
     const ino_t inode = Inode("Prbls/lesson.txt");
     record_ = kLong;
-    openWindow(ProblemListMode::Save, Language::English);
+    openWindow(ProblemListMode::Save, language);
     QTest::keyClicks(nameBox(), "lesson");
 
-    // What OK did, as one text: the messages shown, the editor starts, whether the window
-    // stayed open.
-    const auto pressOk = [this] {
-        QTest::keyClick(nameBox(), Qt::Key_Return);
-        QString said;
-        for (const auto& shown : messages_.shown) {
-            said += shown.text + " | " + shown.title + '\n';
-        }
-        const FPrbls* const window = window_.data();
-        said += QString("editor starts: %1, open: %2")
-                    .arg(desktop_.calls.size())
-                    .arg(window != nullptr && window->isVisible());
-        return said.toStdString();
-    };
     std::string outcome;
     if (onAFullVolume) {
         QVERIFY(volume_->fill());
         outcome = pressOk();
     } else {
         outcome = kavo::testing::RunWithFileSizeLimit(static_cast<rlim_t>(kFirstBytes.size()) + 100,
-                                                      pressOk);
+                                                      [this] { return pressOk(); });
     }
 
-    QCOMPARE(QString::fromStdString(outcome),
-             QString("The problem could not be saved in this file:\nPrbls/lesson.txt\n\n") +
-                 reason + " | Save problem\neditor starts: 0, open: 1");
+    QCOMPARE(QString::fromStdString(outcome), failed + "\neditor starts: 0, open: 1");
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
     QCOMPARE(Inode("Prbls/lesson.txt"), inode);
 
@@ -414,7 +661,7 @@ void ProblemListWindowTest::saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce(
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes + kSeparatorBytes + kLongBytes);
     QCOMPARE(Inode("Prbls/lesson.txt"), inode);
     QCOMPARE(messages_.shown.size(), 1);
-    QCOMPARE(messages_.shown[0].title, QString("Saved"));
+    QCOMPARE(messages_.shown[0].title, savedTitle);
 }
 
 void ProblemListWindowTest::editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnlyRetriesIt_data() {

@@ -1,5 +1,7 @@
 #include "kavo/textfile/TextFile.h"
 
+#include "kavo/platform/FileErrors.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -96,8 +98,33 @@ TEST_F(TempDir, AppendNeverTruncates) {
     ASSERT_TRUE(AppendToFile(file, "a\r\n").ok);
     ASSERT_TRUE(AppendToFile(file, "b\r\n").ok);
     EXPECT_EQ(ReadAll(file), "a\r\nb\r\n");
-    EXPECT_FALSE(AppendToFile(dir_ / "missing" / "x.txt", "c").ok);
+    EXPECT_EQ(AppendToFile(dir_ / "missing" / "x.txt", "c").code, ENOENT);
     EXPECT_FALSE(ReadAll(dir_ / "nothing.txt").has_value());
+}
+
+// Only a regular file is appended to, and the refusal comes at once: a FIFO with no reader
+// would block the open, one with a reader would take the bytes. An alarm ends a test that
+// blocks all the same.
+TEST_F(TempDir, AppendRefusesWhatIsNotARegularFileWithoutWaiting) {
+    ::alarm(60);
+    const fs::path fifo = dir_ / "pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const WriteResult noReader = AppendToFile(fifo, "x");
+    EXPECT_FALSE(noReader.ok);
+    EXPECT_EQ(noReader.code, kavo::platform::kErrorNotRegularFile);
+
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(AppendSeparated(fifo, "--", "x").code, kavo::platform::kErrorNotRegularFile);
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing may reach the reader";
+    ::close(reader);
+
+    fs::create_symlink("/dev/null", dir_ / "null.txt");
+    const WriteResult device = AppendToFile(dir_ / "null.txt", "x");
+    EXPECT_EQ(device.code, kavo::platform::kErrorNotRegularFile);
+    EXPECT_EQ(device.error, (dir_ / "null.txt").string() + ": Not a regular file");
+    ::alarm(0);
 }
 
 namespace {
