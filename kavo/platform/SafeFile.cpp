@@ -65,7 +65,8 @@ SafeFileWriter::SafeFileWriter(SafeFileWriter&& other) noexcept
       folder_(std::exchange(other.folder_, -1)),
       destination_(std::move(other.destination_)),
       temp_(std::move(other.temp_)),
-      status_(other.status_) {}
+      status_(other.status_),
+      flushed_(std::exchange(other.flushed_, false)) {}
 
 SafeFileWriter& SafeFileWriter::operator=(SafeFileWriter&& other) noexcept {
     if (this != &other) {
@@ -76,6 +77,7 @@ SafeFileWriter& SafeFileWriter::operator=(SafeFileWriter&& other) noexcept {
         destination_ = std::move(other.destination_);
         temp_ = std::move(other.temp_);
         status_ = other.status_;
+        flushed_ = std::exchange(other.flushed_, false);
     }
     return *this;
 }
@@ -448,8 +450,8 @@ bool SafeFileWriter::Write(const void* data, std::size_t size) {
     return true;
 }
 
-SafeFileStatus SafeFileWriter::Commit() {
-    if (!ok()) {
+SafeFileStatus SafeFileWriter::Flush() {
+    if (!ok() || flushed_) {
         return status_;
     }
     if (fd_ < 0) {
@@ -466,6 +468,14 @@ SafeFileStatus SafeFileWriter::Commit() {
     const int closed = ::close(std::exchange(fd_, -1));
     if (closed != 0 && errno != EINTR) {
         Fail(SafeFileStep::Write, errno);
+        return status_;
+    }
+    flushed_ = true;
+    return status_;
+}
+
+SafeFileStatus SafeFileWriter::Commit() {
+    if (!Flush().ok()) {
         return status_;
     }
     if (mode_ == Mode::Replace) {
@@ -601,12 +611,20 @@ bool SafeFileWriter::Write(const void* data, std::size_t size) {
     return true;
 }
 
-SafeFileStatus SafeFileWriter::Commit() {
-    if (!ok()) {
+SafeFileStatus SafeFileWriter::Flush() {
+    if (!ok() || flushed_) {
         return status_;
     }
     if ((mode_ != Mode::Through && ::_commit(fd_) != 0) || ::_close(std::exchange(fd_, -1)) != 0) {
         Fail(SafeFileStep::Write, errno);
+        return status_;
+    }
+    flushed_ = true;
+    return status_;
+}
+
+SafeFileStatus SafeFileWriter::Commit() {
+    if (!Flush().ok()) {
         return status_;
     }
     if (mode_ == Mode::Replace &&

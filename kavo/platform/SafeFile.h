@@ -67,6 +67,10 @@ class SafeFileWriter {
     bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
     bool Write(std::span<const std::uint8_t> bytes) { return Write(bytes.data(), bytes.size()); }
 
+    // Flushes the bytes to the disk and closes the file, without putting it in place yet:
+    // several files that must appear together are all flushed first, so a full disk or a
+    // write error stops them before any of them replaces an old one. Commit does the rest.
+    SafeFileStatus Flush();
     // Flushes the bytes to the disk and puts the file in place. On a failure the temporary
     // file is gone and the destination is as it was (unless written in place).
     SafeFileStatus Commit();
@@ -84,6 +88,7 @@ class SafeFileWriter {
     std::filesystem::path destination_;  // after following links; a name in folder_ if open
     std::filesystem::path temp_;         // the temporary file while replacing, the same way
     SafeFileStatus status_;
+    bool flushed_ = false;
 };
 
 // Opens, writes and commits in one call.

@@ -315,7 +315,15 @@ bool SheetFiles::Commit(std::string& error) {
     if (done_ < total_) {
         return false;
     }
-    // Every file is complete; each commit flushes it to the disk and renames it in place.
+    // Every file is complete. All are flushed to the disk before the first is renamed into
+    // place, so a full disk or a failed write leaves every old file as it was.
+    for (Output* output : outputs) {
+        const platform::SafeFileStatus status = output->writer->Flush();
+        if (!status.ok()) {
+            error = FailureLine(*output, status.error);
+            return false;
+        }
+    }
     for (Output* output : outputs) {
         const platform::SafeFileStatus status = output->writer->Commit();
         if (!status.ok()) {

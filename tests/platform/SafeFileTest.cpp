@@ -594,6 +594,29 @@ class SafeFileWriterTest : public ::testing::Test {
     fs::path dir_;
 };
 
+// Files that must appear together are flushed first and renamed after: a flushed writer
+// still shows the old file, and one abandoned after its flush leaves nothing behind.
+TEST_F(SafeFileWriterTest, FlushedFileStaysHiddenUntilCommit) {
+    const fs::path file = dir_ / "sheet.pdf";
+    std::ofstream(file) << "old";
+    {
+        SafeFileWriter writer = SafeFileWriter::Open(file);
+        ASSERT_TRUE(writer.Write(std::string_view("abandoned")));
+        ASSERT_TRUE(writer.Flush().ok());
+        EXPECT_EQ(ReadWhole(file), "old");
+    }
+    EXPECT_EQ(ReadWhole(file), "old");
+    EXPECT_EQ(entries(), 1u);
+
+    SafeFileWriter writer = SafeFileWriter::Open(file);
+    ASSERT_TRUE(writer.Write(std::string_view("new")));
+    ASSERT_TRUE(writer.Flush().ok());
+    ASSERT_TRUE(writer.Flush().ok()) << "a second flush changes nothing";
+    EXPECT_EQ(ReadWhole(file), "old");
+    EXPECT_FALSE(writer.Write(std::string_view("late"))) << "nothing is written after a flush";
+    EXPECT_EQ(ReadWhole(file), "old");
+}
+
 TEST_F(SafeFileWriterTest, NameShowsTheOldFileUntilCommitAndAfterAnAbandonedWrite) {
     const fs::path file = dir_ / "Tools.rel";
     std::ofstream(file) << "old";
