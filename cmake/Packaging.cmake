@@ -6,8 +6,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Kavo developers")
 set(CPACK_PACKAGE_CONTACT "Kavo developers <dev@kavo.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching tool for the dynamics of connected bodies")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Kavo sets and solves problems on up to three bodies on inclined planes and a table,\njoined by strings over pulleys, without friction. It ships the BMP to JPEG\nconverter picvert and the folder opener folopen.")
+# The extended description, wrapped as Debian asks: no line over 80 characters.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Kavo sets and solves problems on up to three bodies on inclined planes and a\n"
+    "table, joined by strings over pulleys, without friction. It ships the BMP to\n"
+    "JPEG converter picvert and the folder opener folopen.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -15,5 +18,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-liberation, libqt6svg6")
+# Stripped, and without .comment and .note (packaging/CMakeLists.txt), as Debian strips.
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -15,6 +15,8 @@ packages=(
   # tests: the Debian package (CPack's DEB generator runs file on every binary) and the
   # desktop metadata
   dpkg-dev file appstream desktop-file-utils
+  # tests: the package against Debian's rules
+  lintian
   # tests: the accessibility bus (a D-Bus session of its own, the at-spi bus and registry, and
   # the at-spi client library for Python)
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0

@@ -18,9 +18,14 @@ expected=(
   usr/share/applications/org.kavo.Kavo.desktop
   usr/share/metainfo/org.kavo.Kavo.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/org.kavo.Kavo.svg
-  usr/share/man/man1/kavo.1 usr/share/man/man1/picvert.1 usr/share/man/man1/folopen.1
-  usr/share/man/ca/man1/kavo.1 usr/share/man/es/man1/kavo.1
+  usr/share/doc/kavo/changelog.gz usr/share/doc/kavo/copyright
+  usr/share/lintian/overrides/kavo
 )
+for page in kavo picvert folopen; do
+  for dir in man1 ca/man1 es/man1; do
+    expected+=("usr/share/man/$dir/$page.1.gz")
+  done
+done
 for size in 16 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/org.kavo.Kavo.png")
 done
@@ -58,12 +63,44 @@ for lang in ca es; do
     grep -q "<$tag xml:lang=\"$lang\">" "$metainfo" || { echo "the metadata has no $tag in $lang"; status=1; }
   done
 done
-# The manual pages format without a warning.
+# Gzipped files carry no name and no time stamp (gzip -n), so two builds give the same bytes;
+# the manual pages format without a warning.
+while read -r gz; do
+  header=$(head -c 8 "$gz" | od -An -tx1 | tr -d ' \n')
+  flags=$((16#${header:6:2}))
+  ((flags & 8)) && { echo "${gz#"$work/root/"} keeps its file name"; status=1; }
+  [[ "${header:8:8}" == 00000000 ]] || { echo "${gz#"$work/root/"} keeps a time stamp"; status=1; }
+done < <(find "$work/root" -name '*.gz')
 if command -v groff >/dev/null; then
   while read -r page; do
-    warnings=$(groff -k -man -ww -z -Tutf8 "$page" 2>&1)
-    [[ -z "$warnings" ]] || { echo "$page: $warnings"; status=1; }
-  done < <(find "$work/root/usr/share/man" -name '*.1')
+    warnings=$(zcat "$page" | groff -k -man -ww -z -Tutf8 2>&1)
+    [[ -z "$warnings" ]] || { echo "${page#"$work/root/"}: $warnings"; status=1; }
+  done < <(find "$work/root/usr/share/man" -name '*.1.gz')
+fi
+# The copyright file is in Debian's machine-readable format.
+head -n 1 "$work/root/usr/share/doc/kavo/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  { echo "the copyright file is not machine-readable"; status=1; }
+# Stripped as Debian strips: no symbols, no .comment or .note section.
+for f in kavo picvert folopen; do
+  sections=$(readelf -S --wide "$work/root/usr/bin/$f")
+  for section in .symtab .comment .note; do
+    grep -q "\] $section " <<<"$sections" && { echo "usr/bin/$f keeps $section"; status=1; }
+  done
+done
+
+# Debian's own checker. A release tree is built with the hardening flags and must give no tag
+# at all; any other tree (the dev one) must give no error or warning.
+if command -v lintian >/dev/null; then
+  fail_on=error,warning
+  grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt" &&
+    fail_on=error,warning,info,pedantic,experimental
+  lintian_status=0
+  findings=$(lintian -I -E --pedantic --fail-on "$fail_on" "$deb" 2>&1) || lintian_status=$?
+  grep -v '^running with root privileges' <<<"$findings" || true
+  ((lintian_status == 0)) || { echo "lintian fails on $fail_on (above)"; status=1; }
+else
+  echo "lintian is not installed: the package's check against Debian's rules is skipped"
 fi
 
 # A 2x2 24-bit BMP: blue, green / red, white (rows bottom-up, padded to 4 bytes).
