@@ -83,9 +83,12 @@ class ToolsFileKindsTest : public QObject {
     void unreadableToolsFileAtStartUp_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("FIFO") << "fifo" << "no es un fichero normal";
-        QTest::newRow("symbolic link to /dev/zero") << "zero" << "no es un fichero normal";
-        QTest::newRow("2 MB file") << "large" << "el fichero es demasiado grande";
+        QTest::newRow("FIFO") << "fifo"
+                              << "no es un fichero normal";
+        QTest::newRow("symbolic link to /dev/zero") << "zero"
+                                                    << "no es un fichero normal";
+        QTest::newRow("2 MB file") << "large"
+                                   << "el fichero es demasiado grande";
     }
     void unreadableToolsFileAtStartUp() {
         QFETCH(QString, kind);
@@ -131,8 +134,8 @@ class ToolsFileKindsTest : public QObject {
         QTest::addColumn<bool>("asOrdinaryUser");  // when root: with another user's rights
         QTest::addColumn<QString>("refusal");      // empty: saved
         QTest::newRow("no file yet") << Destination::None << false << false << QString();
-        QTest::newRow("character device") << Destination::CharacterDevice << true << false
-                                          << "no es un fichero normal";
+        QTest::newRow("character device")
+            << Destination::CharacterDevice << true << false << "no es un fichero normal";
         QTest::newRow("block device")
             << Destination::BlockDevice << true << false << "no es un fichero normal";
         QTest::newRow("FIFO") << Destination::Fifo << false << false << "no es un fichero normal";
