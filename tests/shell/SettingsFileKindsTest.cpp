@@ -67,9 +67,12 @@ class SettingsFileKindsTest : public QObject {
     void unreadableSettingsAtStartUp_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("FIFO") << "fifo" << "no es un fichero normal";
-        QTest::newRow("symbolic link to /dev/zero") << "zero" << "no es un fichero normal";
-        QTest::newRow("2 MB file") << "large" << "el fichero es demasiado grande";
+        QTest::newRow("FIFO") << "fifo"
+                              << "no es un fichero normal";
+        QTest::newRow("symbolic link to /dev/zero") << "zero"
+                                                    << "no es un fichero normal";
+        QTest::newRow("2 MB file") << "large"
+                                   << "el fichero es demasiado grande";
     }
     void unreadableSettingsAtStartUp() {
         QFETCH(QString, kind);
@@ -81,8 +84,8 @@ class SettingsFileKindsTest : public QObject {
         } else if (kind == "zero") {
             QCOMPARE(::symlink("/dev/zero", name.constData()), 0);
         } else {
-            QVERIFY(WriteFileBytes(settings, "[Interface]\nLanguage=en\n" +
-                                                 QByteArray(2 << 20, ';')));
+            QVERIFY(
+                WriteFileBytes(settings, "[Interface]\nLanguage=en\n" + QByteArray(2 << 20, ';')));
         }
         QProcessEnvironment environment;
         environment.insert("XDG_CONFIG_HOME", temp_->filePath("config"));
@@ -93,7 +96,8 @@ class SettingsFileKindsTest : public QObject {
         const QString message =
             "Kavo: No se ha podido leer la configuración \"" + settings + "\": " + reason;
         QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
-        QVERIFY2(run.errors.contains(". La interfaz empieza en español.\n"), qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(". La interfaz empieza en español.\n"),
+                 qPrintable(run.errors));
         QCOMPARE(run.errors.count(QStringLiteral("Kavo: ")), 1);
     }
 
@@ -113,8 +117,7 @@ class SettingsFileKindsTest : public QObject {
         QTest::newRow("hard-linked file") << "hard" << false << false << QString();
         QTest::newRow("0600 file") << "private" << false << false << QString();
         QTest::newRow("file of another owner") << "other" << true << false << QString();
-        QTest::newRow("folder that cannot be written")
-            << "locked" << false << true << QString();
+        QTest::newRow("folder that cannot be written") << "locked" << false << true << QString();
         QTest::newRow("read-only file") << "readonly" << false << true << "permission denied";
     }
     void choiceOntoEveryKindOfSettingsFile() {
