@@ -25,8 +25,8 @@ const std::filesystem::path& Folder() {
         const std::filesystem::path shm = "/dev/shm";
         const auto base =
             std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-        auto* path = new std::filesystem::path(base /
-                                               ("kavo-fuzz-settings-" + std::to_string(::getpid())));
+        auto* path =
+            new std::filesystem::path(base / ("kavo-fuzz-settings-" + std::to_string(::getpid())));
         std::filesystem::create_directories(*path);
         return path;
     }();
