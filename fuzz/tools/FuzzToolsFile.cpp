@@ -1,5 +1,6 @@
 // Any bytes as "Tools.rel": reading never fails badly, reads only complete tools with a
-// title, and what is saved reads back as the same table and the same bytes.
+// title, what is saved reads back as the same tools (line breaks inside a field become
+// blanks), and a tool with a character Windows-1252 cannot hold is refused, nothing written.
 #include <unistd.h>
 
 #include <cstddef>
@@ -39,6 +40,21 @@ const std::filesystem::path& Folder() {
 
 }  // namespace
 
+// What a save writes for a field: line breaks inside it become blanks, so they cannot shift
+// the records after it.
+std::string Saved(std::string field) {
+    for (char& c : field) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return field;
+}
+
+bool Fits(const std::string& field) {
+    return kavo::textfile::Utf8ToCp1252Exact(field).has_value();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto file = Folder() / "Tools.rel";
     {
@@ -50,27 +66,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (table.count() > kavo::tools::kToolsCapacity) {
         std::abort();
     }
+    bool fits = true;
     for (std::size_t i = 1; i <= table.count(); ++i) {
-        if (table.entry(i).title.empty()) {
+        const kavo::tools::Tool& tool = table.entry(i);
+        if (tool.title.empty()) {
             std::abort();
+        }
+        for (const std::string* field :
+             {&tool.title, &tool.file, &tool.workDir, &tool.parameters}) {
+            fits = fits && Fits(*field);
         }
     }
 
-    // Saving normalises once (unmappable letters become "?"); from then on it is stable.
-    if (!kavo::tools::SaveTools(table, file).ok) {
+    // A byte the code page leaves undefined reads as U+FFFD, which a save refuses whole,
+    // writing nothing; everything else is saved and reads back as the same tools.
+    const kavo::tools::ToolsSaveResult saved = kavo::tools::SaveTools(table, file);
+    if (!fits) {
+        if (saved.ok() || !saved.unfit || saved.error != 0 ||
+            kavo::textfile::ReadAll(file).value_or("") !=
+                std::string(reinterpret_cast<const char*>(data), size)) {
+            std::abort();
+        }
+        return 0;
+    }
+    if (!saved.ok()) {
         std::abort();
     }
     kavo::tools::ToolsTable once;
-    if (!kavo::tools::LoadTools(once, file)) {
+    if (!kavo::tools::LoadTools(once, file) || once.count() != table.count()) {
         std::abort();
     }
+    for (std::size_t i = 1; i <= table.count(); ++i) {
+        const kavo::tools::Tool& given = table.entry(i);
+        const kavo::tools::Tool expected{Saved(given.title), Saved(given.file),
+                                         Saved(given.workDir), Saved(given.parameters)};
+        if (!(once.entry(i) == expected)) {
+            std::abort();
+        }
+    }
     const std::string bytes = kavo::textfile::ReadAll(file).value_or("");
-    if (!kavo::tools::SaveTools(once, file).ok) {
+    if (!kavo::tools::SaveTools(once, file).ok()) {
         std::abort();
     }
     kavo::tools::ToolsTable twice;
     if (!kavo::tools::LoadTools(twice, file) || !twice.sameTools(once) ||
-        once.count() != table.count() || kavo::textfile::ReadAll(file).value_or("") != bytes) {
+        kavo::textfile::ReadAll(file).value_or("") != bytes) {
         std::abort();
     }
     return 0;

@@ -1,7 +1,5 @@
 #include "kavo/languages/LanguageSetting.h"
 
-#include <system_error>
-
 #include "kavo/textfile/TextFile.h"
 
 namespace kavo::languages {
@@ -46,16 +44,13 @@ LanguageChoice SelectToolsLanguage(Language current, std::string_view commandLin
     if (!commandLineWord.empty()) {
         return {Match(commandLineWord), false};
     }
-    std::error_code error;
-    if (!std::filesystem::exists(languageFile, error)) {
+    // Only a regular file of a sensible size is read: a FIFO or a device in its place must
+    // not hold up the editor. Missing, empty or unreadable, it names no language.
+    const textfile::FileLines read = textfile::ReadTextLines(languageFile);
+    if (!read.ok() || read.lines.empty() || read.lines.front().empty()) {
         return {current, true};
     }
-    const auto lines = textfile::ReadLines(languageFile);
-    // An empty or unreadable file names no language: it counts as none given.
-    if (!lines || lines->empty() || lines->front().empty()) {
-        return {current, true};
-    }
-    return {Match(Lower(lines->front())), false};
+    return {Match(Lower(read.lines.front())), false};
 }
 
 }  // namespace kavo::languages

@@ -1,11 +1,18 @@
 #include "kavo/shell/Program.h"
 
+#include <string>
+
 #include "kavo/about/Fabout.h"
+#include "kavo/languages/Catalogue.h"
+#include "kavo/languages/FailureReason.h"
+#include "kavo/languages/Fill.h"
 #include "kavo/problems/FPrbls.h"
 #include "kavo/shell/FKVO.h"
+#include "kavo/shell/InterfaceLanguageSetting.h"
 #include "kavo/tools/FTools.h"
 #include "kavo/tools/ToolLauncher.h"
 #include "kavo/tools/ToolsMenu.h"
+#include "kavo/ui/ControlTable.h"
 #include "kavo/worksheet/dialog/WorksheetDialog.h"
 
 namespace kavo::shell {
@@ -47,6 +54,11 @@ Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, Prog
     connect(w, &FKVO::aboutRequested, this, &Program::ShowAbout);
     connect(w, &FKVO::exportImageRequested, this, [this] { imageExport_->SaveFigureImage(); });
     connect(w, &FKVO::interfaceLanguageChosen, this, &Program::InterfaceLanguageChosen);
+
+    if (options_.interfaceLanguageReadError != 0) {
+        SaySettingsProblem(languages::TextId::SettingsFileUnreadable,
+                           options_.interfaceLanguageReadError, options_.interfaceLanguage);
+    }
 }
 
 // The other windows are the main window's children: they go with it, before the table and
@@ -88,8 +100,30 @@ void Program::InterfaceLanguageChosen(languages::Language language) {
         toolsEditor_->setInterfaceLanguage(language);
     }
     if (options_.keepInterfaceLanguage) {
-        options_.keepInterfaceLanguage(language);
+        const int error = options_.keepInterfaceLanguage(language);
+        if (error != 0 && !choiceNotKeptSaid_) {
+            choiceNotKeptSaid_ = true;
+            SaySettingsProblem(languages::TextId::LanguageChoiceNotKept, error, language);
+        }
     }
+}
+
+void Program::SaySettingsProblem(languages::TextId text, int error, languages::Language language) {
+    const std::string message = languages::Fill(
+        languages::Text(text, language),
+        {options_.settingsFile.string(), languages::FailureReason(error, language)});
+    boxes_.inform(window_.get(), QString::fromStdString(message),
+                  ui::TextFor(languages::TextId::ProgramName, language));
+}
+
+void UseUserSettings(ProgramOptions& options) {
+    options.settingsFile = UserSettingsFile();
+    const KeptInterfaceLanguage kept = ReadInterfaceLanguage(options.settingsFile);
+    options.interfaceLanguage = kept.language;
+    options.interfaceLanguageReadError = kept.error;
+    options.keepInterfaceLanguage = [file = options.settingsFile](languages::Language language) {
+        return WriteInterfaceLanguage(file, language);
+    };
 }
 
 void Program::BuildToolsMenu() {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "kavo/engine/Texts.h"
 #include "kavo/imageexport/ImageExport.h"
 #include "kavo/languages/Language.h"
+#include "kavo/languages/TextId.h"
 #include "kavo/tools/ToolsFile.h"
 
 namespace kavo::about {
@@ -48,9 +50,18 @@ struct ProgramOptions {
     imageexport::SavePathAsker askSavePath;
     // The interface language kavo starts in (main.cpp reads the user's kept choice).
     languages::Language interfaceLanguage = languages::Language::Spanish;
-    // Keeps the language the user chooses in Info > Idioma for the next runs.
-    std::function<void(languages::Language)> keepInterfaceLanguage;
+    // Why the kept choice could not be read (errno or platform::FileErrors.h), 0 when it was
+    // read or there is none: the window then says so once. settingsFile names it.
+    int interfaceLanguageReadError = 0;
+    std::filesystem::path settingsFile;
+    // Keeps the language the user chooses in Info > Idioma for the next runs: 0 when it was
+    // kept, else why not; the first failure of a run says the choice holds for this run only.
+    std::function<int(languages::Language)> keepInterfaceLanguage;
 };
+
+// The user's settings file (UserSettingsFile): the kept choice to start in, and where a new
+// one is kept.
+void UseUserSettings(ProgramOptions& options);
 
 class Program final : public QObject {
     Q_OBJECT
@@ -89,6 +100,7 @@ class Program final : public QObject {
     void ShowWorksheet();
     void FocusFirstMass();
     void InterfaceLanguageChosen(languages::Language language);
+    void SaySettingsProblem(languages::TextId text, int error, languages::Language language);
 
     platform::MessageBoxes& boxes_;
     platform::Desktop& desktop_;
@@ -103,6 +115,7 @@ class Program final : public QObject {
     QPointer<about::Fabout> about_;
     QPointer<tools::FTools> toolsEditor_;
     QPointer<worksheet::WorksheetDialog> worksheet_;
+    bool choiceNotKeptSaid_ = false;
 };
 
 }  // namespace kavo::shell

@@ -17,7 +17,6 @@
 #include "kavo/platform/QtMessageBoxes.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/FirstPaintExit.h"
-#include "kavo/shell/InterfaceLanguageSetting.h"
 #include "kavo/shell/MainWindowLook.h"
 #include "kavo/shell/Program.h"
 #include "kavo/ui/Look.h"
@@ -71,10 +70,7 @@ int main(int argc, char** argv) {
     // Settings for scripted runs and tests, read here once and handed on.
     options.resultsFile = qEnvironmentVariable("KAVO_RESULTS_FILE");
     // The interface language the user chose last time; a new choice is kept for the next run.
-    options.interfaceLanguage = kavo::shell::ReadInterfaceLanguage();
-    options.keepInterfaceLanguage = [](kavo::languages::Language language) {
-        kavo::shell::WriteInterfaceLanguage(language);
-    };
+    kavo::shell::UseUserSettings(options);
 
     std::unique_ptr<kavo::platform::MessageBoxes> boxes;
     if (kavo::platform::MessagesGoToConsole()) {

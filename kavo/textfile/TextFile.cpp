@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "kavo/platform/FileErrors.h"
 #include "kavo/platform/FileLock.h"
 #include "kavo/platform/SafeFile.h"
 
@@ -189,25 +191,87 @@ std::vector<std::string> SplitLines(std::string_view cp1252) {
     return lines;
 }
 
+FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    // A look first, so a device is not even opened (opening some has effects of its own);
+    // the open file is checked again, since the name may change in between.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0) {
+        return {{}, errno};
+    }
+    if (!S_ISREG(named.st_mode)) {
+        return {{}, S_ISDIR(named.st_mode) ? EISDIR : platform::kErrorNotRegularFile};
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return {{}, errno};
+    }
+    FileBytes read;
+    struct stat held {};
+    if (::fstat(fd, &held) != 0) {
+        read.error = errno;
+    } else if (!S_ISREG(held.st_mode)) {
+        read.error = platform::kErrorNotRegularFile;
+    } else if (static_cast<std::uintmax_t>(held.st_size) > maxBytes) {
+        read.error = platform::kErrorFileTooLarge;
+    } else {
+        // One byte past the limit tells a file that grew since fstat.
+        std::string bytes(
+            std::min<std::size_t>(static_cast<std::size_t>(held.st_size), maxBytes) + 1, '\0');
+        std::size_t done = 0;
+        while (read.error == 0) {
+            if (done == bytes.size()) {
+                if (done > maxBytes) {
+                    read.error = platform::kErrorFileTooLarge;
+                    break;
+                }
+                bytes.resize(std::min(maxBytes + 1, bytes.size() * 2));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                read.error = errno;
+            } else if (n == 0) {
+                break;
+            } else {
+                done += static_cast<std::size_t>(n);
+            }
+        }
+        if (read.error == 0 && done > maxBytes) {
+            read.error = platform::kErrorFileTooLarge;
+        }
+        if (read.error == 0) {
+            bytes.resize(done);
+            read.bytes = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return read;
+}
+
+FileLines ReadTextLines(const std::filesystem::path& path, std::size_t maxBytes) {
+    const FileBytes read = ReadRegularFile(path, maxBytes);
+    if (!read.ok()) {
+        return {{}, read.error};
+    }
+    return {SplitLines(read.bytes), 0};
+}
+
 std::optional<std::string> ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FileBytes read = ReadRegularFile(path);
+    if (!read.ok()) {
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return std::move(bytes).str();
+    return std::move(read.bytes);
 }
 
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {
-    auto bytes = ReadAll(path);
-    if (!bytes) {
+    FileLines read = ReadTextLines(path);
+    if (!read.ok()) {
         return std::nullopt;
     }
-    return SplitLines(*bytes);
+    return std::move(read.lines);
 }
 
 WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {

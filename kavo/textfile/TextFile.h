@@ -3,6 +3,7 @@
 // program texts are UTF-8; they are converted only here, where files are read or written.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,7 +32,32 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // a line end still counts; a final line end does not start another line.
 std::vector<std::string> SplitLines(std::string_view cp1252);
 
-// Reads a whole file; nullopt when it cannot be opened or read.
+// No real small file of the program (the tools list, the language file, the settings) comes
+// near this size; anything larger is refused rather than read into memory.
+inline constexpr std::size_t kSmallFileLimit = std::size_t{1} << 20;
+
+struct FileBytes {
+    std::string bytes;
+    int error = 0;  // errno, or platform::kErrorNotRegularFile / kErrorFileTooLarge; 0: read
+    bool ok() const { return error == 0; }
+};
+
+// Reads a whole regular file of at most maxBytes. A device, FIFO or socket (also through a
+// symbolic link) is refused with kErrorNotRegularFile without waiting for anything, a larger
+// file with kErrorFileTooLarge; the open never blocks.
+FileBytes ReadRegularFile(const std::filesystem::path& path,
+                          std::size_t maxBytes = kSmallFileLimit);
+
+struct FileLines {
+    std::vector<std::string> lines;
+    int error = 0;  // as FileBytes::error
+    bool ok() const { return error == 0; }
+};
+
+// The lines of a Windows-1252 text file as UTF-8 (SplitLines), read by ReadRegularFile.
+FileLines ReadTextLines(const std::filesystem::path& path, std::size_t maxBytes = kSmallFileLimit);
+
+// Reads a whole file by ReadRegularFile; nullopt when it cannot be read.
 std::optional<std::string> ReadAll(const std::filesystem::path& path);
 // Reads the lines of a Windows-1252 text file as UTF-8; nullopt when it cannot be read.
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path);

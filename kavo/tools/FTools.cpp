@@ -8,7 +8,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <cstdio>
+#include <string>
+
 #include "kavo/languages/Catalogue.h"
+#include "kavo/languages/FailureReason.h"
+#include "kavo/languages/Fill.h"
 #include "kavo/languages/LanguageSetting.h"
 #include "kavo/platform/PathRules.h"
 #include "kavo/ui/ControlTable.h"
@@ -257,10 +262,23 @@ void FTools::browse() {
 }
 
 void FTools::accept() {
-    const auto written = SaveTools(working_, toolsFile_);
-    if (!written.ok) {
-        // The editor stays open with the changes, so nothing typed is lost.
-        inform(TextId::ToolsSaveFailed, QString::fromStdString(written.error));
+    const ToolsSaveResult written = SaveTools(working_, toolsFile_);
+    // On a failure the editor stays open with the changes, so nothing typed is lost.
+    if (written.unfit) {
+        const UnfitField& unfit = *written.unfit;
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X",
+                      static_cast<unsigned>(unfit.character.codePoint));
+        const std::string message =
+            languages::Fill(languages::Text(TextId::ToolCharacterDoesNotFit, captionLanguage()),
+                            {working_.entry(unfit.tool).title, unfit.character.text, code});
+        boxes_.inform(this, QString::fromStdString(message), windowTitle());
+        return;
+    }
+    if (!written.ok()) {
+        inform(TextId::ToolsSaveFailed,
+               QString::fromStdString(toolsFile_.string() + ": " +
+                                      languages::FailureReason(written.error, captionLanguage())));
         return;
     }
     table_ = working_;

@@ -1,6 +1,10 @@
 #include "kavo/tools/ToolsFile.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "kavo/platform/SafeFile.h"
 
 namespace kavo::tools {
 
@@ -41,24 +45,26 @@ bool ToolsTable::sameTools(const ToolsTable& other) const {
                       other.entries_.begin() + 1);
 }
 
-bool LoadTools(ToolsTable& table, const std::filesystem::path& file) {
+bool LoadTools(ToolsTable& table, const std::filesystem::path& file, int& readError) {
     table.count_ = 0;
     // Leftovers of an earlier load must not leak into a record cut short in this file.
     table.entries_[0] = Tool{};
-    const auto lines = textfile::ReadLines(file);
-    if (!lines) {
+    const textfile::FileLines read = textfile::ReadTextLines(file);
+    readError = read.error;
+    if (!read.ok()) {
         return false;
     }
+    const std::vector<std::string>& lines = read.lines;
     Tool& scratch = table.entries_[0];
     std::size_t next = 0;
-    while (next < lines->size()) {
-        scratch.title = (*lines)[next++];
+    while (next < lines.size()) {
+        scratch.title = lines[next++];
         if (scratch.title.empty()) {
             break;
         }
         for (std::string* field : {&scratch.file, &scratch.workDir, &scratch.parameters}) {
-            if (next < lines->size()) {
-                *field = (*lines)[next++];
+            if (next < lines.size()) {
+                *field = lines[next++];
             }
         }
         if (!table.append(scratch)) {
@@ -68,13 +74,26 @@ bool LoadTools(ToolsTable& table, const std::filesystem::path& file) {
     return true;
 }
 
-std::string ToolsFileBytes(const ToolsTable& table) {
+bool LoadTools(ToolsTable& table, const std::filesystem::path& file) {
+    int readError = 0;
+    return LoadTools(table, file, readError);
+}
+
+std::optional<std::string> ToolsFileBytes(const ToolsTable& table, UnfitField* unfit) {
     std::string bytes;
     for (std::size_t i = 1; i <= table.count(); ++i) {
         const Tool& tool = table.entry(i);
         for (const std::string* field :
              {&tool.title, &tool.file, &tool.workDir, &tool.parameters}) {
-            bytes += textfile::Utf8ToCp1252(OneLine(*field));
+            textfile::UnfitCharacter character;
+            const auto converted = textfile::Utf8ToCp1252Exact(OneLine(*field), &character);
+            if (!converted) {
+                if (unfit != nullptr) {
+                    *unfit = UnfitField{i, std::move(character)};
+                }
+                return std::nullopt;
+            }
+            bytes += *converted;
             bytes += "\r\n";
         }
     }
@@ -82,8 +101,15 @@ std::string ToolsFileBytes(const ToolsTable& table) {
     return bytes;
 }
 
-textfile::WriteResult SaveTools(const ToolsTable& table, const std::filesystem::path& file) {
-    return textfile::ReplaceFile(file, ToolsFileBytes(table));
+ToolsSaveResult SaveTools(const ToolsTable& table, const std::filesystem::path& file) {
+    UnfitField unfit;
+    const std::optional<std::string> bytes = ToolsFileBytes(table, &unfit);
+    if (!bytes) {
+        return {0, std::move(unfit)};
+    }
+    const platform::SafeFileStatus written = platform::WriteWholeFile(
+        file, *bytes, platform::SafeFileOptions{platform::OtherFileKinds::Refuse});
+    return {written.error, std::nullopt};
 }
 
 FolderSplit SplitFolder(std::string_view path, std::string_view separators) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,7 +51,7 @@ class ToolsTable {
     bool sameTools(const ToolsTable& other) const;
 
   private:
-    friend bool LoadTools(ToolsTable& table, const std::filesystem::path& file);
+    friend bool LoadTools(ToolsTable& table, const std::filesystem::path& file, int& readError);
     std::array<Tool, kToolsCapacity + 1> entries_{};
     std::size_t count_ = 0;
 };
@@ -58,14 +59,32 @@ class ToolsTable {
 // Fills the table from the file. An empty title line ends the reading; a record cut short
 // by the end of the file keeps the fields of the record read before it. False when the
 // file cannot be read or holds more tools than the table; the tools read so far stay.
+// readError says why the file could not be read (textfile::ReadRegularFile: only a regular
+// file up to textfile::kSmallFileLimit), 0 when it was read.
+bool LoadTools(ToolsTable& table, const std::filesystem::path& file, int& readError);
 bool LoadTools(ToolsTable& table, const std::filesystem::path& file = kToolsFileName);
 
-// The file's bytes for the table.
-std::string ToolsFileBytes(const ToolsTable& table);
+// A character of a tool that the file's code page cannot hold.
+struct UnfitField {
+    std::size_t tool = 0;  // 1..count()
+    textfile::UnfitCharacter character;
+};
 
-// Replaces the file as a whole; on failure the old file stays as it was.
-textfile::WriteResult SaveTools(const ToolsTable& table,
-                                const std::filesystem::path& file = kToolsFileName);
+// The file's bytes for the table; nullopt when a field holds a character Windows-1252
+// cannot hold (unfit, when given, then says which), since a "?" in its place would name
+// another file or give the tool other parameters.
+std::optional<std::string> ToolsFileBytes(const ToolsTable& table, UnfitField* unfit = nullptr);
+
+struct ToolsSaveResult {
+    int error = 0;  // errno or platform::FileErrors.h of the write; 0 when it was written
+    std::optional<UnfitField> unfit;  // set when nothing was written for a character
+    bool ok() const { return error == 0 && !unfit; }
+};
+
+// Replaces the file as a whole through the safe writer; on any failure the old file stays as
+// it was. A device, FIFO or socket is refused at once (a window must not wait on it).
+ToolsSaveResult SaveTools(const ToolsTable& table,
+                          const std::filesystem::path& file = kToolsFileName);
 
 struct FolderSplit {
     std::string folder;  // without its final separator; "/" for the root folder

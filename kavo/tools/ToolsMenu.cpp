@@ -3,7 +3,12 @@
 #include <QAction>
 #include <QString>
 
+#include <cerrno>
+#include <string>
+
 #include "kavo/languages/Catalogue.h"
+#include "kavo/languages/FailureReason.h"
+#include "kavo/languages/Fill.h"
 #include "kavo/ui/ControlTable.h"
 
 namespace kavo::tools {
@@ -11,7 +16,24 @@ namespace kavo::tools {
 bool BuildToolsMenu(ToolsTable& table, const ToolEntries& entries, platform::MessageBoxes& boxes,
                     QWidget* parent, const std::filesystem::path& file,
                     languages::Language language) {
-    if (!LoadTools(table, file)) {
+    int readError = 0;
+    LoadTools(table, file, readError);
+    // A missing file is the usual case of a user without tools; anything else unreadable
+    // (a FIFO, a device, a file far too large) is said, and the menu shows no tools.
+    if (readError != 0 && readError != ENOENT) {
+        for (QAction* entry : entries) {
+            if (entry != nullptr) {
+                entry->setVisible(false);
+            }
+        }
+        const std::string message =
+            languages::Fill(languages::Text(languages::TextId::ToolsFileUnreadable, language),
+                            {file.string(), languages::FailureReason(readError, language)});
+        boxes.inform(parent, QString::fromStdString(message),
+                     ui::TextFor(languages::TextId::ProgramName, language));
+        return false;
+    }
+    if (readError != 0) {
         return false;
     }
     for (std::size_t i = 1; i <= table.count(); ++i) {

@@ -17,7 +17,8 @@ namespace kavo::tools {
 using ToolEntries = std::array<QAction*, kMenuEntries>;
 
 // Loads the table and sets the entries: tool i's title on ITool(i), shown; the rest hidden.
-// When the file cannot be read the entries stay as they are. A table with more tools than
+// When there is no file the entries stay as they are; a file that cannot be read (not a
+// regular file, too large, no permission) hides them all and says why. A table with more tools than
 // entries shows "No Form" (title "Kavo"; in Spanish, the main window's language by default)
 // after setting the twelve. True when every tool has its entry.
 bool BuildToolsMenu(ToolsTable& table, const ToolEntries& entries, platform::MessageBoxes& boxes,

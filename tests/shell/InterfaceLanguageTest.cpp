@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -266,6 +265,11 @@ class InterfaceLanguageTest : public QObject {
             << QByteArray("[Interface]\nLanguage=fr\n") << Language::Spanish;
         QTest::newRow("other settings only: Spanish")
             << QByteArray("[Other]\nLanguage=ca\n") << Language::Spanish;
+        QTest::newRow("written by Qt's own settings, among others: Catalan")
+            << QByteArray("[General]\nx=1\n\n[Interface]\nLanguage=ca\nSize=@Size(1 2)\n")
+            << Language::Catalan;
+        QTest::newRow("blanks, quotes and CR LF: English")
+            << QByteArray("[ Interface ]\r\n Language = \"en\" \r\n") << Language::English;
     }
     void keptChoiceIsReadBack() {
         QFETCH(QByteArray, file);
@@ -276,8 +280,9 @@ class InterfaceLanguageTest : public QObject {
         if (!file.isEmpty()) {
             QVERIFY(WriteFileBytes(path, file));
         }
-        const QSettings settings(path, QSettings::IniFormat);
-        QCOMPARE(kavo::shell::ReadInterfaceLanguage(settings), expected);
+        const auto kept = kavo::shell::ReadInterfaceLanguage(path.toStdString());
+        QCOMPARE(kept.language, expected);
+        QCOMPARE(kept.error, 0);
     }
 
     void choiceIsWrittenToTheUsersSettings_data() {
@@ -290,12 +295,12 @@ class InterfaceLanguageTest : public QObject {
     void choiceIsWrittenToTheUsersSettings() {
         QFETCH(Language, language);
         QFETCH(QByteArray, line);
-        QCOMPARE(kavo::shell::UserSettings().fileName(), SettingsFile());
-        QVERIFY(kavo::shell::WriteInterfaceLanguage(language));
+        QCOMPARE(QString::fromStdString(kavo::shell::UserSettingsFile().string()), SettingsFile());
+        QCOMPARE(kavo::shell::WriteInterfaceLanguage(language), 0);
         const QByteArray bytes = ReadFileBytes(SettingsFile());
         QVERIFY2(bytes.startsWith("[Interface]\n") && bytes.contains(line + "\n"),
                  bytes.constData());
-        QCOMPARE(kavo::shell::ReadInterfaceLanguage(), language);
+        QCOMPARE(kavo::shell::ReadInterfaceLanguage().language, language);
     }
 
     // ---- The main window ----
@@ -470,9 +475,7 @@ class InterfaceLanguageTest : public QObject {
                                    languageFile.toLatin1() + "\r\n"));
         }
         kavo::shell::ProgramOptions options;
-        options.keepInterfaceLanguage = [](Language language) {
-            kavo::shell::WriteInterfaceLanguage(language);
-        };
+        kavo::shell::UseUserSettings(options);
         kavo::shell::Program program(*boxes_, *desktop_, std::move(options));
         program.show();
         FKVO& w = program.window();
@@ -485,7 +488,7 @@ class InterfaceLanguageTest : public QObject {
         if (chosen) {
             Choose(w, *chosen);
             QVERIFY(QFile::exists(SettingsFile()));
-            QCOMPARE(kavo::shell::ReadInterfaceLanguage(), *chosen);
+            QCOMPARE(kavo::shell::ReadInterfaceLanguage().language, *chosen);
         } else {
             QVERIFY(!QFile::exists(SettingsFile()));
         }

@@ -63,7 +63,7 @@ TEST_F(ToolsFolder, SavedToolsReadBackInOrderWithTheirFields) {
     const ToolsTable saved = TableOf({{"Editor", "gedit", "", "notes.txt"},
                                       {"Informe técnico", "report.txt", "/home/u/Docs", ""},
                                       {"Calc", "calc.exe", "C:\\Progs", "-x 1"}});
-    ASSERT_TRUE(SaveTools(saved, file_).ok);
+    ASSERT_TRUE(SaveTools(saved, file_).ok());
     EXPECT_EQ(Read(),
               "Editor\r\ngedit\r\n\r\nnotes.txt\r\n"
               "Informe t\xE9"
@@ -76,7 +76,7 @@ TEST_F(ToolsFolder, SavedToolsReadBackInOrderWithTheirFields) {
 }
 
 TEST_F(ToolsFolder, EmptyTableGivesASingleEmptyLineAndReadsBackEmpty) {
-    ASSERT_TRUE(SaveTools(ToolsTable{}, file_).ok);
+    ASSERT_TRUE(SaveTools(ToolsTable{}, file_).ok());
     EXPECT_EQ(Read(), "\r\n");
     ToolsTable loaded = TableOf({{"Old", "old", "", ""}});
     EXPECT_TRUE(LoadTools(loaded, file_));
@@ -84,7 +84,7 @@ TEST_F(ToolsFolder, EmptyTableGivesASingleEmptyLineAndReadsBackEmpty) {
 }
 
 TEST_F(ToolsFolder, LineBreaksInsideAFieldCannotShiftTheRecords) {
-    ASSERT_TRUE(SaveTools(TableOf({{"A\nB", "x\r\ny", "", ""}, {"C", "c", "", ""}}), file_).ok);
+    ASSERT_TRUE(SaveTools(TableOf({{"A\nB", "x\r\ny", "", ""}, {"C", "c", "", ""}}), file_).ok());
     ToolsTable loaded;
     ASSERT_TRUE(LoadTools(loaded, file_));
     EXPECT_EQ(ToolsOf(loaded), (std::vector<Tool>{{"A B", "x  y", "", ""}, {"C", "c", "", ""}}));
@@ -161,8 +161,8 @@ TEST_F(ToolsFolder, SaveOntoAFolderIsReportedAndLeavesTheFolder) {
     fs::create_directory(file_);
     std::ofstream(file_ / "inside") << "kept";
     const auto written = SaveTools(TableOf({{"A", "a", "", ""}}), file_);
-    EXPECT_FALSE(written.ok);
-    EXPECT_FALSE(written.error.empty());
+    EXPECT_FALSE(written.ok());
+    EXPECT_NE(written.error, 0);
     EXPECT_TRUE(fs::is_regular_file(file_ / "inside"));
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_), {}).size(), 1u)
         << "no temporary file is left behind";
@@ -182,7 +182,7 @@ TEST_F(ToolsFolder, SaveThatFailsHalfWayLeavesTheOldFileWhole) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_FALSE(written.ok);
+    EXPECT_FALSE(written.ok());
     EXPECT_EQ(Read(), old);
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_), {}).size(), 1u);
 }
