@@ -113,10 +113,18 @@ inline KavoRun RunKavoToFirstPaint(const QString& kavo, const QString& folder,
     environment.insert(extra);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves terabytes of address space for its shadow, so an address
+    // space limit stops kavo before it starts; the sanitizer's own limit does the same job.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") +
+                                           QStringLiteral(":hard_rss_limit_mb=2048"));
+    process.setProcessEnvironment(environment);
+#else
     process.setChildProcessModifier([] {
         rlimit memory{rlim_t{2} << 30, rlim_t{2} << 30};
         ::setrlimit(RLIMIT_AS, &memory);
     });
+#endif
     process.start(kavo, {});
     KavoRun run;
     if (!process.waitForStarted(60000)) {
