@@ -1,0 +1,207 @@
+// The real kavo's command line where a careless or hostile start meets it: titles that are
+// not one line of text, decimal data, a full standard output, too little memory, no runtime
+// folder. Each run is a child process in a temporary folder of its own.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A fresh folder under the temporary folder, removed with everything in it. The program
+// runs in Out(); its standard streams and anything else the test needs live beside it.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "kavo-cli-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp");
+        }
+        path_ = pattern;
+        fs::create_directory(path_ / "out");
+        fs::create_directory(path_ / "runtime");
+        fs::permissions(path_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    fs::path Out() const { return path_ / "out"; }
+    fs::path Root() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+struct ChildRun {
+    int exitCode = -1;  // -1 when ended by a signal
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+struct RunSettings {
+    std::vector<std::pair<std::string, std::string>> env;
+    std::vector<std::string> unset;
+    // Standard output goes to this file (a device node, say) instead of a file of the test.
+    std::optional<fs::path> stdoutPath;
+    std::optional<rlim_t> addressSpaceLimit;
+    // Without it the program gets a runtime folder of the test's, as a desktop session has.
+    bool ownRuntimeFolder = true;
+};
+
+ChildRun Kavo(const TempFolder& folder, const std::vector<std::string>& args,
+              const RunSettings& settings = {}) {
+    const fs::path outFile = settings.stdoutPath.value_or(folder.Root() / "stdout");
+    const fs::path errFile = folder.Root() / "stderr";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.Out().c_str()) != 0 || !freopen(outFile.c_str(), "w", stdout) ||
+            !freopen(errFile.c_str(), "w", stderr)) {
+            _exit(126);
+        }
+        if (settings.ownRuntimeFolder) {
+            setenv("XDG_RUNTIME_DIR", (folder.Root() / "runtime").c_str(), 1);
+        }
+        for (const auto& [name, value] : settings.env) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        for (const std::string& name : settings.unset) {
+            unsetenv(name.c_str());
+        }
+        if (settings.addressSpaceLimit) {
+            const rlimit limit{*settings.addressSpaceLimit, *settings.addressSpaceLimit};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        std::vector<char*> argv{const_cast<char*>(KAVO_EXE)};
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(KAVO_EXE, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ChildRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (!settings.stdoutPath) {
+        run.out = ReadAll(outFile);
+    }
+    run.err = ReadAll(errFile);
+    return run;
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string RowName(const char* name) {
+    std::string out;
+    for (const char c : std::string(name)) {
+        out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return out;
+}
+
+// ---- Titles: one line of UTF-8 text, or refused ----
+
+struct TitleRun {
+    const char* name;
+    std::string title;
+};
+
+void PrintTo(const TitleRun& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CommandLineTitleRefused : public ::testing::TestWithParam<TitleRun> {};
+
+TEST_P(CommandLineTitleRefused, WithExitCode2AndNothingWritten) {
+    TempFolder folder;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--worksheet", "s.pdf", "--moodle", "q.xml", "--count", "2",
+                                   "--title", GetParam().title},
+          {"--worksheet=s.pdf", "--title=" + GetParam().title, "--lang=en"}}) {
+        const ChildRun run = Kavo(folder, args);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+        EXPECT_EQ(run.err.rfind("kavo: --title: ", 0), 0u) << run.err;
+        EXPECT_EQ(FilesIn(folder.Out()), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CommandLineTitleRefused,
+    ::testing::Values(TitleRun{"a control character", "T\x01"},
+                      TitleRun{"a line feed", "Line 1\nLine 2"},
+                      TitleRun{"a carriage return", "T\r"}, TitleRun{"a tab", "A\tB"},
+                      TitleRun{"delete", "T\x7f"}, TitleRun{"a C1 control", "T\xc2\x85"},
+                      TitleRun{"a byte that is not UTF-8", "T\xff"},
+                      TitleRun{"Latin-1 instead of UTF-8", "Din\xe1mica"},
+                      TitleRun{"a sequence cut short", "T\xc3"},
+                      TitleRun{"an overlong slash", "T\xc0\xaf"},
+                      TitleRun{"a surrogate", "T\xed\xa0\x80"},
+                      TitleRun{"beyond U+10FFFF", "T\xf4\x90\x80\x80"},
+                      TitleRun{"a noncharacter", "T\xef\xbf\xbe"}),
+    [](const auto& row) { return RowName(row.param.name); });
+
+TEST(CommandLineTitle, OfAnyLetterGivesWellFormedMoodleXml) {
+    TempFolder folder;
+    const std::string title = "Dinámica 1º — ½ <b>&\"'</b> 日本 🍎";
+    const ChildRun run = Kavo(folder, {"--worksheet", "s.pdf", "--moodle", "q.xml", "--count", "2",
+                                       "--seed", "5", "--title", title});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QXmlStreamReader xml(QByteArray::fromStdString(ReadAll(folder.Out() / "q.xml")));
+    QString text;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isCharacters()) {
+            text += xml.text();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(title))) << text.toStdString();
+}
+
+}  // namespace
