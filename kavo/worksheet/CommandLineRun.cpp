@@ -1,8 +1,12 @@
 #include "kavo/worksheet/CommandLineRun.h"
 
 #include <QGuiApplication>
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
 #include <ostream>
 
+#include "kavo/languages/FailureReason.h"
 #include "kavo/worksheet/Sheet.h"
 #include "kavo/worksheet/SheetFiles.h"
 #include "kavo/worksheet/SheetOptions.h"
@@ -18,11 +22,8 @@ constexpr int kDone = 0;
 constexpr int kWriteFailed = 1;
 constexpr int kBadOptions = 2;
 
-}  // namespace
-
-int RunCommandLine(int& argc, char** argv, const std::vector<std::string>& words,
-                   std::uint64_t randomSeed, std::ostream& out, std::ostream& err) {
-    CommandLine line = ParseCommandLine(words);
+int Run(int& argc, char** argv, CommandLine& line, std::uint64_t randomSeed, std::ostream& out,
+        std::ostream& err) {
     switch (line.kind) {
         case CommandLine::Kind::Help:
             out << SheetText(SheetTextId::HelpText, line.options.language);
@@ -70,6 +71,40 @@ int RunCommandLine(int& argc, char** argv, const std::vector<std::string>& words
         out << written << '\n';
     }
     return kDone;
+}
+
+// Output to a full disk or a closed pipe shows only when the buffers are written out, so
+// standard output is flushed and closed here, and a failure is a failure of the run.
+int FinishOutput(int code, std::ostream& out, std::ostream& err, Language language) {
+    errno = 0;
+    out.flush();
+    bool failed = !out;
+    if (out.rdbuf() == std::cout.rdbuf()) {
+        failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || failed;
+        const int flushError = errno;
+        failed = std::fclose(stdout) != 0 || failed;
+        if (flushError != 0) {
+            errno = flushError;
+        }
+    }
+    if (!failed) {
+        return code;
+    }
+    const int error = errno != 0 ? errno : EIO;
+    err << "kavo: "
+        << SheetText(SheetTextId::OutputWriteFailed, language,
+                     {languages::FailureReason(error, language)})
+        << '\n';
+    return kWriteFailed;
+}
+
+}  // namespace
+
+int RunCommandLine(int& argc, char** argv, const std::vector<std::string>& words,
+                   std::uint64_t randomSeed, std::ostream& out, std::ostream& err) {
+    CommandLine line = ParseCommandLine(words);
+    const int code = Run(argc, argv, line, randomSeed, out, err);
+    return FinishOutput(code, out, err, line.options.language);
 }
 
 }  // namespace kavo::worksheet

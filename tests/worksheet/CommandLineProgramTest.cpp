@@ -14,6 +14,8 @@
 #include <QXmlStreamReader>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -171,20 +173,20 @@ TEST_P(CommandLineTitleRefused, WithExitCode2AndNothingWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CommandLineTitleRefused,
-    ::testing::Values(TitleRun{"a control character", "T\x01"},
-                      TitleRun{"a line feed", "Line 1\nLine 2"},
-                      TitleRun{"a carriage return", "T\r"}, TitleRun{"a tab", "A\tB"},
-                      TitleRun{"delete", "T\x7f"}, TitleRun{"a C1 control", "T\xc2\x85"},
-                      TitleRun{"a byte that is not UTF-8", "T\xff"},
-                      TitleRun{"Latin-1 instead of UTF-8", "Din\xe1mica"},
-                      TitleRun{"a sequence cut short", "T\xc3"},
-                      TitleRun{"an overlong slash", "T\xc0\xaf"},
-                      TitleRun{"a surrogate", "T\xed\xa0\x80"},
-                      TitleRun{"beyond U+10FFFF", "T\xf4\x90\x80\x80"},
-                      TitleRun{"a noncharacter", "T\xef\xbf\xbe"}),
-    [](const auto& row) { return RowName(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineTitleRefused,
+                         ::testing::Values(TitleRun{"a control character", "T\x01"},
+                                           TitleRun{"a line feed", "Line 1\nLine 2"},
+                                           TitleRun{"a carriage return", "T\r"},
+                                           TitleRun{"a tab", "A\tB"}, TitleRun{"delete", "T\x7f"},
+                                           TitleRun{"a C1 control", "T\xc2\x85"},
+                                           TitleRun{"a byte that is not UTF-8", "T\xff"},
+                                           TitleRun{"Latin-1 instead of UTF-8", "Din\xe1mica"},
+                                           TitleRun{"a sequence cut short", "T\xc3"},
+                                           TitleRun{"an overlong slash", "T\xc0\xaf"},
+                                           TitleRun{"a surrogate", "T\xed\xa0\x80"},
+                                           TitleRun{"beyond U+10FFFF", "T\xf4\x90\x80\x80"},
+                                           TitleRun{"a noncharacter", "T\xef\xbf\xbe"}),
+                         [](const auto& row) { return RowName(row.param.name); });
 
 TEST(CommandLineTitle, OfAnyLetterGivesWellFormedMoodleXml) {
     TempFolder folder;
@@ -203,5 +205,55 @@ TEST(CommandLineTitle, OfAnyLetterGivesWellFormedMoodleXml) {
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(title))) << text.toStdString();
 }
+
+// ---- A full standard output ----
+
+struct FullOutputRun {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // the whole of standard error
+};
+
+void PrintTo(const FullOutputRun& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CommandLineFullOutput : public ::testing::TestWithParam<FullOutputRun> {};
+
+// What a disk that is full does to standard output: a node like the system's full device,
+// made in the test's own folder.
+TEST_P(CommandLineFullOutput, IsAWriteErrorWithExitCode1) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "making a device node (c 1 7) needs root";
+    }
+    TempFolder folder;
+    const fs::path full = folder.Root() / "full";
+    ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0) << std::strerror(errno);
+    RunSettings settings;
+    settings.stdoutPath = full;
+    const ChildRun run = Kavo(folder, GetParam().args, settings);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.err, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CommandLineFullOutput,
+    ::testing::Values(
+        FullOutputRun{"help",
+                      {"--help"},
+                      "kavo: error de escritura: no queda espacio en el disco (No space left on "
+                      "device)\n"},
+        FullOutputRun{"help in English",
+                      {"--help", "--lang", "en"},
+                      "kavo: write error: no space left on the disk (No space left on device)\n"},
+        FullOutputRun{"version",
+                      {"--version"},
+                      "kavo: error de escritura: no queda espacio en el disco (No space left on "
+                      "device)\n"},
+        FullOutputRun{"the lines that name the files written",
+                      {"--worksheet", "s.pdf", "--count", "1", "--seed", "1", "--lang", "ca"},
+                      "kavo: error d'escriptura: no queda espai al disc (No space left on "
+                      "device)\n"}),
+    [](const auto& row) { return RowName(row.param.name); });
 
 }  // namespace
