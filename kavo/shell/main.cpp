@@ -15,6 +15,7 @@
 #include "kavo/platform/NativeDesktop.h"
 #include "kavo/platform/ProcessSignals.h"
 #include "kavo/platform/QtMessageBoxes.h"
+#include "kavo/platform/RuntimeFolder.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/FirstPaintExit.h"
 #include "kavo/shell/InterfaceLanguageSetting.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     // every other start opens the window.
     const std::vector<std::string> commandWords(argv + 1, argv + argc);
     if (kavo::worksheet::IsCommandLineRun(commandWords)) {
+        const kavo::platform::PrivateRuntimeFolder runtimeFolder;
         return kavo::worksheet::RunCommandLine(argc, argv, commandWords, RandomSeed(), std::cout,
                                                std::cerr);
     }

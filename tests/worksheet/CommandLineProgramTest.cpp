@@ -13,6 +13,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -125,6 +126,7 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
     }
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -255,5 +257,53 @@ INSTANTIATE_TEST_SUITE_P(
                       "kavo: error d'escriptura: no queda espai al disc (No space left on "
                       "device)\n"}),
     [](const auto& row) { return RowName(row.param.name); });
+
+// ---- No runtime folder ----
+
+struct RuntimeRun {
+    const char* name;
+    // XDG_RUNTIME_DIR relative to the test's folder; nullptr: not set. A folder "open" is
+    // made there with mode 0755, which Qt would refuse.
+    const char* runtime;
+};
+
+void PrintTo(const RuntimeRun& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CommandLineWithoutRuntimeFolder : public ::testing::TestWithParam<RuntimeRun> {};
+
+// A start from cron, ssh or a service has no usable XDG_RUNTIME_DIR: the command line needs
+// none, says nothing about it and leaves nothing in the temporary folder.
+TEST_P(CommandLineWithoutRuntimeFolder, WarnsOfNothingAndLeavesNothing) {
+    TempFolder folder;
+    const fs::path temporary = folder.Root() / "tmp";
+    fs::create_directory(temporary);
+    fs::create_directory(folder.Root() / "open");
+    fs::permissions(folder.Root() / "open", fs::perms(0755), fs::perm_options::replace);
+    RunSettings settings;
+    settings.ownRuntimeFolder = false;
+    settings.env = {{"TMPDIR", temporary.string()}};
+    if (GetParam().runtime == nullptr) {
+        settings.unset = {"XDG_RUNTIME_DIR"};
+    } else {
+        settings.env.emplace_back("XDG_RUNTIME_DIR", (folder.Root() / GetParam().runtime).string());
+    }
+    const ChildRun run =
+        Kavo(folder, {"--worksheet", "s.pdf", "--moodle", "q.xml", "--count", "2", "--seed", "4"},
+             settings);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(FilesIn(temporary), std::vector<std::string>{});
+    EXPECT_EQ(FilesIn(folder.Out()), (std::vector<std::string>{"q.xml", "s.pdf"}));
+    EXPECT_EQ(FilesIn(folder.Root() / "open"), std::vector<std::string>{});
+    EXPECT_EQ(fs::status(folder.Root() / "open").permissions(), fs::perms(0755));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineWithoutRuntimeFolder,
+                         ::testing::Values(RuntimeRun{"not set", nullptr},
+                                           RuntimeRun{"a folder open to all", "open"},
+                                           RuntimeRun{"a folder that does not exist", "gone"}),
+                         [](const auto& row) { return RowName(row.param.name); });
 
 }  // namespace
