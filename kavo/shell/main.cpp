@@ -19,6 +19,7 @@
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/FirstPaintExit.h"
 #include "kavo/shell/InterfaceLanguageSetting.h"
+#include "kavo/shell/KavoApplication.h"
 #include "kavo/shell/MainWindowLook.h"
 #include "kavo/shell/Program.h"
 #include "kavo/ui/Look.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
                                                std::cerr);
     }
 
-    QApplication app(argc, argv);
+    kavo::shell::KavoApplication app(argc, argv);
     // The design's colours are palette colours; a desktop theme must not override them.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The desktop's high-contrast setting, read once; without it the design's colours stay.
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
     kavo::platform::NativeDesktop desktop;
 
     kavo::shell::Program program(*boxes, desktop, std::move(options));
+    app.setOutOfMemoryReaction([&boxes, &program] {
+        kavo::shell::ShowOutOfMemoryMessage(*boxes, &program.window(), program.interfaceLanguage());
+    });
     if (qEnvironmentVariable("KAVO_EXIT_AT_FIRST_PAINT") == QLatin1String("1")) {
         kavo::shell::FirstPaintExit::Install(program.window());
     }

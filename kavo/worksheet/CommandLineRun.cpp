@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <new>
 #include <ostream>
 
 #include "kavo/languages/FailureReason.h"
@@ -21,6 +23,8 @@ constexpr std::uint64_t kRandomSeeds = 1000000;
 constexpr int kDone = 0;
 constexpr int kWriteFailed = 1;
 constexpr int kBadOptions = 2;
+
+constexpr std::size_t kMemoryKeptForCleanUp = std::size_t{64} << 20;
 
 int Run(int& argc, char** argv, CommandLine& line, std::uint64_t randomSeed, std::ostream& out,
         std::ostream& err) {
@@ -53,18 +57,27 @@ int Run(int& argc, char** argv, CommandLine& line, std::uint64_t randomSeed, std
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
+    // Throwing the unfinished files away ends their PDFs, which needs memory of its own:
+    // this much is kept back for that way out.
+    auto reserve = std::make_unique<char[]>(kMemoryKeptForCleanUp);
     SheetFiles files(*made.sheet);
     std::string error;
-    if (!files.Open(error)) {
-        err << "kavo: " << error << '\n';
-        return kWriteFailed;
+    try {
+        if (!files.Open(error)) {
+            err << "kavo: " << error << '\n';
+            return kWriteFailed;
+        }
+        while (files.Step()) {
+        }
+        if (!files.Commit(error)) {
+            err << "kavo: " << error << '\n';
+            return kWriteFailed;
+        }
+    } catch (const std::bad_alloc&) {
+        reserve.reset();
+        throw;
     }
-    while (files.Step()) {
-    }
-    if (!files.Commit(error)) {
-        err << "kavo: " << error << '\n';
-        return kWriteFailed;
-    }
+    reserve.reset();
     out << SheetText(SheetTextId::SeedUsed, options.language, {std::to_string(options.seed)})
         << '\n';
     for (const std::string& written : files.WrittenLines()) {
@@ -102,8 +115,17 @@ int FinishOutput(int code, std::ostream& out, std::ostream& err, Language langua
 
 int RunCommandLine(int& argc, char** argv, const std::vector<std::string>& words,
                    std::uint64_t randomSeed, std::ostream& out, std::ostream& err) {
-    CommandLine line = ParseCommandLine(words);
-    const int code = Run(argc, argv, line, randomSeed, out, err);
+    CommandLine line;
+    int code = kDone;
+    try {
+        line = ParseCommandLine(words);
+        code = Run(argc, argv, line, randomSeed, out, err);
+    } catch (const std::bad_alloc&) {
+        // The files' writers have thrown their temporary files away on the way here, and
+        // the sheet's memory is free again; the message itself needs none.
+        err << "kavo: " << SheetText(SheetTextId::OutOfMemory, line.options.language) << '\n';
+        code = kWriteFailed;
+    }
     return FinishOutput(code, out, err, line.options.language);
 }
 

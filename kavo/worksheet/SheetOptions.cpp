@@ -443,6 +443,7 @@ class Parser {
             if (!fs::is_directory(full.parent_path(), error)) {
                 CommandLine line;
                 line.kind = CommandLine::Kind::Error;
+                line.options.language = language_;
                 line.error =
                     SheetText(Id::ErrorNoFolder, language_, {name, full.parent_path().string()});
                 return line;
@@ -458,6 +459,7 @@ class Parser {
     CommandLine Fail(std::string_view option, Id id) const {
         CommandLine line;
         line.kind = CommandLine::Kind::Error;
+        line.options.language = language_;
         line.error = SheetText(id, language_, {option, rangeLimits_[0], rangeLimits_[1]});
         return line;
     }

@@ -258,6 +258,67 @@ INSTANTIATE_TEST_SUITE_P(
                       "device)\n"}),
     [](const auto& row) { return RowName(row.param.name); });
 
+// ---- Too little memory ----
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Where in a run the memory ends depends on the build and the libraries, so the run is
+// tried under a ladder of address-space limits, from just enough to start (kavo --version
+// answers) up to enough to finish: every run either finishes with all its files, or says
+// it ran out of memory with exit 1 and leaves nothing; at least one rung must be of the
+// second kind.
+TEST(CommandLineOutOfMemory, SaysSoWithExitCode1AndLeavesNothing) {
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
+    }
+    const std::vector<std::string> args{"--worksheet", "s.pdf", "--key",    "k.pdf",   "--moodle",
+                                        "q.xml",       "--csv", "k.csv",    "--count", "500",
+                                        "--seed",      "8",     "--motion", "--lang",  "en"};
+    constexpr rlim_t kMiB = rlim_t{1} << 20;
+    int outOfMemory = 0;
+    bool finished = false;
+    for (rlim_t limit = 32 * kMiB; limit <= 2048 * kMiB && !finished; limit += 4 * kMiB) {
+        TempFolder folder;
+        RunSettings settings;
+        settings.addressSpaceLimit = limit;
+        // Below what the loader and the libraries' start need, kavo never reaches main.
+        if (Kavo(folder, {"--version"}, settings).exitCode != 0) {
+            continue;
+        }
+        const ChildRun run = Kavo(folder, args, settings);
+        SCOPED_TRACE("limit " + std::to_string(limit / kMiB) + " MiB, exit " +
+                     std::to_string(run.exitCode) + ", signal " + std::to_string(run.signal) +
+                     ": " + run.err);
+        ASSERT_EQ(run.signal, 0);
+        if (run.exitCode == 0) {
+            EXPECT_EQ(FilesIn(folder.Out()),
+                      (std::vector<std::string>{"k.csv", "k.pdf", "q.xml", "s.pdf"}));
+            finished = true;
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 1);
+        // The system's libraries may have said something of their own before.
+        const std::string message = "kavo: out of memory\n";
+        EXPECT_TRUE(run.err.size() >= message.size() &&
+                    run.err.compare(run.err.size() - message.size(), message.size(), message) == 0);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(FilesIn(folder.Out()), std::vector<std::string>{});
+        ++outOfMemory;
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(outOfMemory, 0);
+}
+
 // ---- No runtime folder ----
 
 struct RuntimeRun {
