@@ -208,6 +208,111 @@ TEST(CommandLineTitle, OfAnyLetterGivesWellFormedMoodleXml) {
     EXPECT_TRUE(text.contains(QString::fromStdString(title))) << text.toStdString();
 }
 
+// ---- Decimal data: the statement gives the values the key was solved from ----
+
+// The records of a CSV text, fields unquoted; quoted fields may hold line ends.
+std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
+    std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                records.back().back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                records.back().back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            records.back().emplace_back();
+        } else if (c == '\n') {
+            records.emplace_back(1);
+        } else if (c != '\r') {
+            records.back().back() += c;
+        }
+    }
+    if (records.back() == std::vector<std::string>(1)) {
+        records.pop_back();
+    }
+    return records;
+}
+
+struct DecimalRun {
+    const char* name;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const DecimalRun& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CommandLineDecimalData : public ::testing::TestWithParam<DecimalRun> {};
+
+TEST_P(CommandLineDecimalData, TheStatementShowsTheValuesOfTheKey) {
+    TempFolder folder;
+    std::vector<std::string> args{"--worksheet", "s.pdf", "--csv",  "k.csv",
+                                  "--count",     "60",    "--seed", "19"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const ChildRun run = Kavo(folder, args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto records = CsvRecords(ReadAll(folder.Out() / "k.csv"));
+    ASSERT_EQ(records.size(), 61u);
+    const std::vector<std::string>& header = records.front();
+    int decimals = 0;
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        ASSERT_EQ(records[r].size(), header.size());
+        std::map<std::string, std::string> field;
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            field[header[i]] = records[r][i];
+        }
+        const std::string& statement = field["enunciado"];
+        SCOPED_TRACE("problem " + field["problema"] + ": " + statement);
+        std::vector<std::string> shown;  // what the statement must say, as the key has it
+        if (field["caso"] == "00") {
+            shown = {"Una masa de " + field["m1 (kg)"] + " kg",
+                     "un ángulo de " + field["α (°)"] + "°"};
+        } else {
+            const std::string angles[] = {field["α (°)"], "0", field["β (°)"]};
+            for (int i = 0; i < 3; ++i) {
+                const std::string mass = field["m" + std::to_string(i + 1) + " (kg)"];
+                if (!mass.empty()) {
+                    shown.push_back("m" + std::to_string(i + 1) + " = " + mass +
+                                    " kg, ángulo del plano = " + angles[i] + "°");
+                }
+            }
+        }
+        if (field.count("t (s)") != 0) {
+            shown.push_back("al cabo de " + field["t (s)"] + " s");
+        }
+        for (const std::string& part : shown) {
+            EXPECT_NE(statement.find(part), std::string::npos) << part;
+            decimals += part.find('.') != std::string::npos;
+        }
+    }
+    // The rows are made to draw values with decimals.
+    EXPECT_GT(decimals, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CommandLineDecimalData,
+    ::testing::Values(DecimalRun{"grams and a hundredth of a degree",
+                                 {"--masses", "0.001:0.1:0.001", "--angles", "30,60.04"}},
+                      DecimalRun{"half kilograms and half degrees",
+                                 {"--masses", "0.5:20:0.5", "--angles", "5:90:2.5"}},
+                      DecimalRun{"whole masses, thousandths of a degree",
+                                 {"--masses", "1:3", "--angles", "30.125,45.001,89.999"}},
+                      DecimalRun{
+                          "one body only",
+                          {"--masses", "0.25:2:0.25", "--cases", "00", "--angles", "12.5,33.3"}},
+                      DecimalRun{"with the motion question",
+                                 {"--masses", "0.25:2:0.25", "--angles", "30.5,45", "--time",
+                                  "0.5:2:0.25", "--v0", "0:1:0.125"}}),
+    [](const auto& row) { return RowName(row.param.name); });
+
 // ---- A full standard output ----
 
 struct FullOutputRun {
