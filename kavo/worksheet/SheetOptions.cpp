@@ -508,9 +508,11 @@ std::vector<std::string> CommandLineWords(const SheetOptions& o) {
     const auto range = [](const DecimalRange& r) {
         return DecimalText(r.min) + ":" + DecimalText(r.max) + ":" + DecimalText(r.step);
     };
-    std::vector<std::string> words{"--worksheet", o.sheetPath, "--count", std::to_string(o.count)};
+    // Every value after "=", so a file name that starts with "--" is still a value.
+    std::vector<std::string> words{"--worksheet=" + o.sheetPath,
+                                   "--count=" + std::to_string(o.count)};
     if (o.seedGiven) {
-        words.insert(words.end(), {"--seed", std::to_string(o.seed)});
+        words.push_back("--seed=" + std::to_string(o.seed));
     }
     std::string cases;
     for (const std::string& c : o.cases) {
@@ -533,7 +535,7 @@ std::vector<std::string> CommandLineWords(const SheetOptions& o) {
          {std::pair{"--key", &o.keyPath}, std::pair{"--moodle", &o.moodlePath},
           std::pair{"--csv", &o.csvPath}}) {
         if (!path->empty()) {
-            words.insert(words.end(), {name, *path});
+            words.push_back(std::string(name) + "=" + *path);
         }
     }
     if (!o.title.empty()) {
