@@ -15,8 +15,10 @@
 #include "kavo/platform/NativeDesktop.h"
 #include "kavo/platform/ProcessSignals.h"
 #include "kavo/platform/QtMessageBoxes.h"
+#include "kavo/platform/RuntimeFolder.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/FirstPaintExit.h"
+#include "kavo/shell/KavoApplication.h"
 #include "kavo/shell/MainWindowLook.h"
 #include "kavo/shell/Program.h"
 #include "kavo/ui/Look.h"
@@ -45,11 +47,12 @@ int main(int argc, char** argv) {
     // every other start opens the window.
     const std::vector<std::string> commandWords(argv + 1, argv + argc);
     if (kavo::worksheet::IsCommandLineRun(commandWords)) {
+        const kavo::platform::PrivateRuntimeFolder runtimeFolder;
         return kavo::worksheet::RunCommandLine(argc, argv, commandWords, RandomSeed(), std::cout,
                                                std::cerr);
     }
 
-    QApplication app(argc, argv);
+    kavo::shell::KavoApplication app(argc, argv);
     // The design's colours are palette colours; a desktop theme must not override them.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The desktop's high-contrast setting, read once; without it the design's colours stay.
@@ -81,6 +84,9 @@ int main(int argc, char** argv) {
     kavo::platform::NativeDesktop desktop;
 
     kavo::shell::Program program(*boxes, desktop, std::move(options));
+    app.setOutOfMemoryReaction([&boxes, &program] {
+        kavo::shell::ShowOutOfMemoryMessage(*boxes, &program.window(), program.interfaceLanguage());
+    });
     if (qEnvironmentVariable("KAVO_EXIT_AT_FIRST_PAINT") == QLatin1String("1")) {
         kavo::shell::FirstPaintExit::Install(program.window());
     }

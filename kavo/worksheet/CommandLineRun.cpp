@@ -1,8 +1,14 @@
 #include "kavo/worksheet/CommandLineRun.h"
 
 #include <QGuiApplication>
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <new>
 #include <ostream>
 
+#include "kavo/languages/FailureReason.h"
 #include "kavo/worksheet/Sheet.h"
 #include "kavo/worksheet/SheetFiles.h"
 #include "kavo/worksheet/SheetOptions.h"
@@ -18,11 +24,10 @@ constexpr int kDone = 0;
 constexpr int kWriteFailed = 1;
 constexpr int kBadOptions = 2;
 
-}  // namespace
+constexpr std::size_t kMemoryKeptForCleanUp = std::size_t{64} << 20;
 
-int RunCommandLine(int& argc, char** argv, const std::vector<std::string>& words,
-                   std::uint64_t randomSeed, std::ostream& out, std::ostream& err) {
-    CommandLine line = ParseCommandLine(words);
+int Run(int& argc, char** argv, CommandLine& line, std::uint64_t randomSeed, std::ostream& out,
+        std::ostream& err) {
     switch (line.kind) {
         case CommandLine::Kind::Help:
             out << SheetText(SheetTextId::HelpText, line.options.language);
@@ -52,24 +57,76 @@ int RunCommandLine(int& argc, char** argv, const std::vector<std::string>& words
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
+    // Throwing the unfinished files away ends their PDFs, which needs memory of its own:
+    // this much is kept back for that way out.
+    auto reserve = std::make_unique<char[]>(kMemoryKeptForCleanUp);
     SheetFiles files(*made.sheet);
     std::string error;
-    if (!files.Open(error)) {
-        err << "kavo: " << error << '\n';
-        return kWriteFailed;
+    try {
+        if (!files.Open(error)) {
+            err << "kavo: " << error << '\n';
+            return kWriteFailed;
+        }
+        while (files.Step()) {
+        }
+        if (!files.Commit(error)) {
+            err << "kavo: " << error << '\n';
+            return kWriteFailed;
+        }
+    } catch (const std::bad_alloc&) {
+        reserve.reset();
+        throw;
     }
-    while (files.Step()) {
-    }
-    if (!files.Commit(error)) {
-        err << "kavo: " << error << '\n';
-        return kWriteFailed;
-    }
+    reserve.reset();
     out << SheetText(SheetTextId::SeedUsed, options.language, {std::to_string(options.seed)})
         << '\n';
     for (const std::string& written : files.WrittenLines()) {
         out << written << '\n';
     }
     return kDone;
+}
+
+// Output to a full disk or a closed pipe shows only when the buffers are written out, so
+// standard output is flushed and closed here, and a failure is a failure of the run.
+int FinishOutput(int code, std::ostream& out, std::ostream& err, Language language) {
+    errno = 0;
+    out.flush();
+    bool failed = !out;
+    if (out.rdbuf() == std::cout.rdbuf()) {
+        failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || failed;
+        const int flushError = errno;
+        failed = std::fclose(stdout) != 0 || failed;
+        if (flushError != 0) {
+            errno = flushError;
+        }
+    }
+    if (!failed) {
+        return code;
+    }
+    const int error = errno != 0 ? errno : EIO;
+    err << "kavo: "
+        << SheetText(SheetTextId::OutputWriteFailed, language,
+                     {languages::FailureReason(error, language)})
+        << '\n';
+    return kWriteFailed;
+}
+
+}  // namespace
+
+int RunCommandLine(int& argc, char** argv, const std::vector<std::string>& words,
+                   std::uint64_t randomSeed, std::ostream& out, std::ostream& err) {
+    CommandLine line;
+    int code = kDone;
+    try {
+        line = ParseCommandLine(words);
+        code = Run(argc, argv, line, randomSeed, out, err);
+    } catch (const std::bad_alloc&) {
+        // The files' writers have thrown their temporary files away on the way here, and
+        // the sheet's memory is free again; the message itself needs none.
+        err << "kavo: " << SheetText(SheetTextId::OutOfMemory, line.options.language) << '\n';
+        code = kWriteFailed;
+    }
+    return FinishOutput(code, out, err, line.options.language);
 }
 
 }  // namespace kavo::worksheet

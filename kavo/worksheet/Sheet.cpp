@@ -7,6 +7,8 @@
 #include "kavo/engine/Inputs.h"
 #include "kavo/engine/MotionPanel.h"
 #include "kavo/engine/Texts.h"
+#include "kavo/languages/Catalogue.h"
+#include "kavo/languages/Fill.h"
 #include "kavo/numbers/Numbers.h"
 #include "kavo/worksheet/SheetRandom.h"
 #include "kavo/worksheet/SheetTexts.h"
@@ -69,6 +71,47 @@ KeyAnswer Answer(std::string name, std::string valueText, std::string unit, doub
     return {std::move(name), std::move(valueText), std::move(unit), std::max(tolerance, shown)};
 }
 
+// The engine writes a statement's masses and angles to a tenth at most ("##0. #", "#0.#"),
+// which is all the main window's whole numbers need. Options that allow finer values get
+// a statement of their own, from the same texts, with every value as it was drawn and
+// solved: the key's digits.
+bool EngineShowsEveryValue(const SheetOptions& o) {
+    const auto whole = [](std::int64_t thousandths) { return thousandths % kUnitsPerOne == 0; };
+    return whole(o.masses.min) && whole(o.masses.step) &&
+           std::all_of(o.angles.begin(), o.angles.end(), whole);
+}
+
+// The data part of ComposeProblemText's statement, with the drawn values' own digits.
+std::string ExactDataStatement(const Candidate& c, const engine::Problem& problem,
+                               Language language) {
+    using languages::TextId;
+    const std::string lineEnd = engine::kLineEnd;
+    const auto words = [language](TextId id) { return languages::Text(id, language); };
+    if (problem.CaseCode == "00") {
+        return languages::Fill(words(TextId::StatementSingleMass),
+                               {DecimalText(c.masses[0]), DecimalText(c.alpha)}) +
+               lineEnd + std::string(words(TextId::StatementAskItsAcceleration)) + lineEnd;
+    }
+    std::string statement = std::string(words(TextId::StatementConnectedMasses)) + lineEnd;
+    const std::array<std::int64_t, 3> angles{c.alpha, 0, c.beta};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!problem.OpPla[i]) {
+            continue;
+        }
+        statement += languages::Fill(
+            words(TextId::StatementMassLine),
+            {std::to_string(i + 1), DecimalText(c.masses[i]), DecimalText(angles[i])});
+        if (i == 2) {
+            statement += words(TextId::StatementClockwise);
+        }
+        statement += lineEnd;
+    }
+    statement += std::string(words(problem.CaseCode == "11" ? TextId::StatementAskTensions
+                                                            : TextId::StatementAskTension)) +
+                 lineEnd;
+    return statement;
+}
+
 enum class Refusal { None, NotSolvable, StandsStill };
 
 // Solves a candidate through the engine as the main window would with these box texts.
@@ -112,6 +155,16 @@ Refusal Solve(const Candidate& c, const SheetOptions& o, SheetProblem& out) {
     engine::ProblemRecord record;
     engine::ComposeProblemText(problem, window, record, o.language);
     p.statement = std::move(record.statement);
+    if (!EngineShowsEveryValue(o)) {
+        // The engine's data part without the motion question, replaced; its motion question
+        // (the time and velocity are box texts, exact already) stays.
+        engine::ProblemWindowTexts dataOnly = window;
+        dataOnly.addMotion = false;
+        engine::ProblemRecord data;
+        engine::ComposeProblemText(problem, dataOnly, data, o.language);
+        p.statement = ExactDataStatement(c, problem, o.language) +
+                      p.statement.substr(std::min(data.statement.size(), p.statement.size()));
+    }
     // The saved results open with a blank line that the key does not need.
     const std::string_view lineEnd = engine::kLineEnd;
     p.key = record.results.substr(0, lineEnd.size()) == lineEnd

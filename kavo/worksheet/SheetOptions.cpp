@@ -164,6 +164,53 @@ std::optional<Language> ParseLanguage(std::string_view text) {
     return std::nullopt;
 }
 
+// One line of UTF-8 text: no malformed, overlong or surrogate sequences, nothing beyond
+// U+10FFFF, no control characters (C0, DEL, C1) and no U+FFFE/U+FFFF, so the title can go
+// into XML and onto one line of a page as it is.
+bool IsOneLineOfText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t code = 0;
+        char32_t lowest = 0;
+        if (lead < 0x80) {
+            length = 1;
+            code = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            code = lead & 0x1F;
+            lowest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            code = lead & 0x0F;
+            lowest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            code = lead & 0x07;
+            lowest = 0x10000;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code < 0x20 ||
+            (code >= 0x7F && code <= 0x9F) || code == 0xFFFE || code == 0xFFFF) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 std::string Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
@@ -350,6 +397,9 @@ class Parser {
             return std::nullopt;
         }
         if (name == "--title") {
+            if (!IsOneLineOfText(value)) {
+                return Id::ErrorTitle;
+            }
             o.title = std::string(value);
             return std::nullopt;
         }
@@ -393,6 +443,7 @@ class Parser {
             if (!fs::is_directory(full.parent_path(), error)) {
                 CommandLine line;
                 line.kind = CommandLine::Kind::Error;
+                line.options.language = language_;
                 line.error =
                     SheetText(Id::ErrorNoFolder, language_, {name, full.parent_path().string()});
                 return line;
@@ -408,6 +459,7 @@ class Parser {
     CommandLine Fail(std::string_view option, Id id) const {
         CommandLine line;
         line.kind = CommandLine::Kind::Error;
+        line.options.language = language_;
         line.error = SheetText(id, language_, {option, rangeLimits_[0], rangeLimits_[1]});
         return line;
     }
@@ -456,9 +508,11 @@ std::vector<std::string> CommandLineWords(const SheetOptions& o) {
     const auto range = [](const DecimalRange& r) {
         return DecimalText(r.min) + ":" + DecimalText(r.max) + ":" + DecimalText(r.step);
     };
-    std::vector<std::string> words{"--worksheet", o.sheetPath, "--count", std::to_string(o.count)};
+    // Every value after "=", so a file name that starts with "--" is still a value.
+    std::vector<std::string> words{"--worksheet=" + o.sheetPath,
+                                   "--count=" + std::to_string(o.count)};
     if (o.seedGiven) {
-        words.insert(words.end(), {"--seed", std::to_string(o.seed)});
+        words.push_back("--seed=" + std::to_string(o.seed));
     }
     std::string cases;
     for (const std::string& c : o.cases) {
@@ -481,7 +535,7 @@ std::vector<std::string> CommandLineWords(const SheetOptions& o) {
          {std::pair{"--key", &o.keyPath}, std::pair{"--moodle", &o.moodlePath},
           std::pair{"--csv", &o.csvPath}}) {
         if (!path->empty()) {
-            words.insert(words.end(), {name, *path});
+            words.push_back(std::string(name) + "=" + *path);
         }
     }
     if (!o.title.empty()) {

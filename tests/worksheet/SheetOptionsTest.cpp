@@ -219,8 +219,8 @@ TEST(CommandLineMessages, AreInTheLanguageAskedForWhereverItStands) {
 TEST(CommandLineWords, ReadBackAsTheSameOptions) {
     SheetOptions o;
     o.sheetPath = "hoja.pdf";
-    o.keyPath = "soluciones.pdf";
-    o.csvPath = "tabla.csv";
+    o.keyPath = "--soluciones.pdf";  // a name that looks like an option is still a name
+    o.csvPath = "tabla=a.csv";
     o.count = 37;
     o.seed = 123456;
     o.seedGiven = true;
