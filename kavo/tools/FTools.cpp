@@ -14,8 +14,8 @@
 #include "kavo/languages/Catalogue.h"
 #include "kavo/languages/FailureReason.h"
 #include "kavo/languages/Fill.h"
-#include "kavo/languages/LanguageSetting.h"
 #include "kavo/platform/PathRules.h"
+#include "kavo/tools/LanguageFile.h"
 #include "kavo/ui/ControlTable.h"
 
 namespace kavo::tools {
@@ -148,8 +148,8 @@ FTools::FTools(ToolsTable& table, languages::Language& language, std::string com
     connect(btOk_, &QPushButton::clicked, this, &FTools::accept);
     connect(btEsc_, &QPushButton::clicked, this, &QWidget::close);
 
-    const auto choice = languages::SelectToolsLanguage(
-        language_, commandLineWord, std::filesystem::path(languages::kLanguageFileName));
+    const auto choice =
+        SelectToolsLanguage(language_, commandLineWord, std::filesystem::path(kLanguageFileName));
     language_ = choice.language;
     noLanguageGiven_ = choice.noLanguageGiven;
     applyToolsLanguage();
