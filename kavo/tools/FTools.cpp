@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <string>
 
+#include "kavo/files/PathRules.h"
 #include "kavo/languages/Catalogue.h"
 #include "kavo/languages/FailureReason.h"
 #include "kavo/languages/Fill.h"
-#include "kavo/platform/PathRules.h"
 #include "kavo/tools/LanguageFile.h"
 #include "kavo/ui/ControlTable.h"
 
@@ -229,7 +229,7 @@ void FTools::storeTool() {
         return;
     }
     const FolderSplit split =
-        SplitFolder(ed_[1]->text().toStdString(), platform::kTypedPathSeparators);
+        SplitFolder(ed_[1]->text().toStdString(), files::kTypedPathSeparators);
     Tool tool{title.toStdString(), split.name,
               split.hasFolder ? split.folder : ed_[2]->text().toStdString(),
               ed_[3]->text().toStdString()};
@@ -256,7 +256,7 @@ void FTools::browse() {
     if (!chosen || chosen->isEmpty()) {
         return;
     }
-    const FolderSplit split = SplitFolder(chosen->toStdString(), platform::kTypedPathSeparators);
+    const FolderSplit split = SplitFolder(chosen->toStdString(), files::kTypedPathSeparators);
     ed_[2]->setText(QString::fromStdString(split.folder));
     ed_[1]->setText(QString::fromStdString(split.name));
 }
