@@ -82,7 +82,7 @@ class Program final : public QObject {
     // windows follow while the interface is Spanish.
     languages::Language language() const { return language_; }
     // The language of every window; a Spanish interface leaves the problem list's and the
-    // tools editor's captions and About's title to the language setting, as they always were.
+    // tools editor's captions and About's title to the language setting.
     languages::Language interfaceLanguage() const;
 
     // The program's other windows while they are open, else null.

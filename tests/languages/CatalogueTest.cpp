@@ -1,6 +1,6 @@
 // The text catalogue as a whole: no language is missing a text, the translations keep the
 // placeholders of their row, the texts that go into problem files fit Windows-1252, and the
-// Spanish column says what the program has always said.
+// Spanish column holds the program's own Spanish texts, byte for byte.
 #include <gtest/gtest.h>
 
 #include <array>
