@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "kavo/platform/SafeFile.h"
+#include "kavo/files/SafeFile.h"
 #include "picvert/BmpDecoder.h"
 #include "picvert/ConversionError.h"
 #include "picvert/JpegCodec.h"
@@ -130,16 +130,16 @@ class SourceFile {
 // until the complete JPEG takes its place (the main program keeps it once picvert has ended
 // with exit code 0), and an existing output that may not be written stays as it is.
 void WriteOutput(const std::string& output, std::span<const std::uint8_t> data) {
-    kavo::platform::SafeFileWriter file = kavo::platform::SafeFileWriter::Open(output);
+    kavo::files::SafeFileWriter file = kavo::files::SafeFileWriter::Open(output);
     if (!file.ok()) {
         CannotCreate(output);
     }
     file.Write(data);
-    const kavo::platform::SafeFileStatus done = file.Commit();
+    const kavo::files::SafeFileStatus done = file.Commit();
     if (done.ok()) {
         return;
     }
-    if (done.step == kavo::platform::SafeFileStep::Write) {
+    if (done.step == kavo::files::SafeFileStep::Write) {
         Fail(ErrorKind::StreamWrite, std::string(messages::kStreamWriteError));
     }
     CannotCreate(output);

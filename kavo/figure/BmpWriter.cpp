@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "kavo/platform/SafeFile.h"
+#include "kavo/files/SafeFile.h"
 
 namespace kavo::figure {
 
@@ -42,7 +42,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 }  // namespace
 
 BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowSource& rows,
-                   platform::SafeFileOptions options) {
+                   files::SafeFileOptions options) {
     if (width <= 0 || height <= 0 || !rows) {
         return Failure(kBadSize);
     }
@@ -72,7 +72,7 @@ BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowS
     Put32(header, 0);  // colours used
     Put32(header, 0);  // important colours
 
-    platform::SafeFileWriter file = platform::SafeFileWriter::Open(path, options);
+    files::SafeFileWriter file = files::SafeFileWriter::Open(path, options);
     std::vector<std::uint8_t> pending = std::move(header);
     pending.reserve(kChunk + static_cast<std::size_t>(stride));
     const auto w = static_cast<std::size_t>(width);
@@ -93,20 +93,20 @@ BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowS
     }
     file.Write(pending);
 
-    const platform::SafeFileStatus done = file.Commit();
+    const files::SafeFileStatus done = file.Commit();
     if (done.ok()) {
         return {true, {}};
     }
-    const char* doing = done.step == platform::SafeFileStep::Create  ? kCannotCreate
-                        : done.step == platform::SafeFileStep::Write ? kCannotWrite
-                                                                     : kCannotReplace;
+    const char* doing = done.step == files::SafeFileStep::Create  ? kCannotCreate
+                        : done.step == files::SafeFileStep::Write ? kCannotWrite
+                                                                  : kCannotReplace;
     BmpResult failed = Failure(doing + path + ": " + done.text());
     failed.fileError = done.error;
     return failed;
 }
 
 BmpResult WriteBmp(const std::string& path, int width, int height,
-                   std::span<const std::uint8_t> rgbTopDown, platform::SafeFileOptions options) {
+                   std::span<const std::uint8_t> rgbTopDown, files::SafeFileOptions options) {
     if (width <= 0 || height <= 0) {
         return Failure(kBadSize);
     }

@@ -1,5 +1,5 @@
 // Writes an image as an uncompressed 24-bit Windows BMP (bottom-up rows, 40-byte info
-// header). It goes through platform::SafeFileWriter: an ordinary file appears only when
+// header). It goes through files::SafeFileWriter: an ordinary file appears only when
 // complete, written beside the target under a temporary name and renamed into place.
 #pragma once
 
@@ -8,14 +8,14 @@
 #include <span>
 #include <string>
 
-#include "kavo/platform/SafeFile.h"
+#include "kavo/files/SafeFile.h"
 
 namespace kavo::figure {
 
 struct BmpResult {
     bool ok = false;
     std::string error;  // why it failed, with the system's reason; empty on success
-    // The file's failure: an errno value or one of platform/FileErrors.h; 0 on success and
+    // The file's failure: an errno value or one of files/FileErrors.h; 0 on success and
     // when the image itself was at fault.
     int fileError = 0;
 };
@@ -25,10 +25,9 @@ using BmpRowSource = std::function<void(int row, std::uint8_t* rgb)>;
 
 // options say what becomes of a destination that is a device, FIFO or socket.
 BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowSource& rows,
-                   platform::SafeFileOptions options = {});
+                   files::SafeFileOptions options = {});
 // rgbTopDown holds height rows of 3 * width bytes, top row first.
 BmpResult WriteBmp(const std::string& path, int width, int height,
-                   std::span<const std::uint8_t> rgbTopDown,
-                   platform::SafeFileOptions options = {});
+                   std::span<const std::uint8_t> rgbTopDown, files::SafeFileOptions options = {});
 
 }  // namespace kavo::figure

@@ -372,7 +372,7 @@ void QPainterCanvas::Text(std::string_view utf8) {
 }
 
 BmpResult SaveImageAsBmp(const QImage& image, const std::string& path,
-                         platform::SafeFileOptions options) {
+                         files::SafeFileOptions options) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     if (rgb.isNull()) {
         return {false, kEmptyImage};

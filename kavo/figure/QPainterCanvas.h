@@ -129,6 +129,6 @@ class QPainterCanvas final : public Canvas {
 
 // Saves an image as a 24-bit BMP at its pixel size (alpha dropped).
 BmpResult SaveImageAsBmp(const QImage& image, const std::string& path,
-                         platform::SafeFileOptions options = {});
+                         files::SafeFileOptions options = {});
 
 }  // namespace kavo::figure

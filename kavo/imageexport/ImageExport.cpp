@@ -15,12 +15,12 @@
 #include <utility>
 
 #include "kavo/figure/QPainterCanvas.h"
+#include "kavo/files/FileErrors.h"
+#include "kavo/files/SafeFile.h"
 #include "kavo/imageexport/ExportMessages.h"
 #include "kavo/languages/Catalogue.h"
 #include "kavo/languages/FailureReason.h"
 #include "kavo/platform/Companions.h"
-#include "kavo/platform/FileErrors.h"
-#include "kavo/platform/SafeFile.h"
 
 namespace kavo::imageexport {
 
@@ -143,7 +143,7 @@ JpegLook LookAt(const QString& jpeg) {
     } else if (status.type() == fs::file_type::directory) {
         look.refusal = EISDIR;
     } else if (status.type() != fs::file_type::regular) {
-        look.refusal = platform::kErrorNotRegularFile;
+        look.refusal = files::kErrorNotRegularFile;
     } else {
         look.exists = true;
         look.written = fs::last_write_time(path, error);
@@ -193,9 +193,8 @@ void ImageExport::SaveFigureImage() {
 
     // A device, FIFO or socket at the BMP's name is refused at once: a FIFO would hold the
     // window until a reader came, and picvert could not read a picture back from any of them.
-    const figure::BmpResult written =
-        figure::SaveImageAsBmp(figureImage_(), QFile::encodeName(bitmap).toStdString(),
-                               {platform::OtherFileKinds::Refuse});
+    const figure::BmpResult written = figure::SaveImageAsBmp(
+        figureImage_(), QFile::encodeName(bitmap).toStdString(), {files::OtherFileKinds::Refuse});
     if (!written.ok) {
         boxes_.inform(window_, bitmap + QLatin1Char('\n') + Reason(written, language_),
                       Caption(TextId::ImageCannotWriteTitle, language_));

@@ -4,8 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include "kavo/files/FileErrors.h"
 #include "kavo/languages/Catalogue.h"
-#include "kavo/platform/FileErrors.h"
 
 namespace kavo::languages {
 
@@ -26,17 +26,17 @@ std::optional<TextId> ReasonOf(int error) {
         case EROFS:
             return TextId::ReasonReadOnly;
         case EFBIG:
-        case platform::kErrorFileTooLarge:
+        case files::kErrorFileTooLarge:
             return TextId::ReasonTooLarge;
         case ENAMETOOLONG:
             return TextId::ReasonNameTooLong;
         case EISDIR:
             return TextId::ReasonIsFolder;
-        case platform::kErrorNotRegularFile:
+        case files::kErrorNotRegularFile:
             return TextId::ReasonNotRegularFile;
-        case platform::kErrorUnsafeLink:
+        case files::kErrorUnsafeLink:
             return TextId::ReasonUnsafeLink;
-        case platform::kErrorSameFile:
+        case files::kErrorSameFile:
             return TextId::ReasonSameFile;
         default:
             return std::nullopt;
@@ -44,7 +44,7 @@ std::optional<TextId> ReasonOf(int error) {
 }
 
 bool OurOwn(int error) {
-    return error >= platform::kErrorNotRegularFile && error <= platform::kErrorFileTooLarge;
+    return error >= files::kErrorNotRegularFile && error <= files::kErrorFileTooLarge;
 }
 
 }  // namespace

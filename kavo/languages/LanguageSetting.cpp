@@ -1,7 +1,5 @@
 #include "kavo/languages/LanguageSetting.h"
 
-#include "kavo/textfile/TextFile.h"
-
 namespace kavo::languages {
 
 namespace {
@@ -14,16 +12,6 @@ std::string Lower(std::string_view text) {
         }
     }
     return out;
-}
-
-Language Match(std::string_view word) {
-    if (word == "cat") {
-        return Language::Catalan;
-    }
-    if (word == "esp") {
-        return Language::Spanish;
-    }
-    return Language::English;  // "engl" and every other word
 }
 
 }  // namespace
@@ -39,18 +27,15 @@ std::string CommandLineWord(const std::vector<std::string>& arguments) {
     return Lower(joined);
 }
 
-LanguageChoice SelectToolsLanguage(Language current, std::string_view commandLineWord,
-                                   const std::filesystem::path& languageFile) {
-    if (!commandLineWord.empty()) {
-        return {Match(commandLineWord), false};
+Language LanguageOfWord(std::string_view word) {
+    const std::string lower = Lower(word);
+    if (lower == "cat") {
+        return Language::Catalan;
     }
-    // Only a regular file of a sensible size is read: a FIFO or a device in its place must
-    // not hold up the editor. Missing, empty or unreadable, it names no language.
-    const textfile::FileLines read = textfile::ReadTextLines(languageFile);
-    if (!read.ok() || read.lines.empty() || read.lines.front().empty()) {
-        return {current, true};
+    if (lower == "esp") {
+        return Language::Spanish;
     }
-    return {Match(Lower(read.lines.front())), false};
+    return Language::English;  // "engl" and every other word
 }
 
 }  // namespace kavo::languages

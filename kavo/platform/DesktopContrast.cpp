@@ -12,4 +12,10 @@ bool NamesHighContrastTheme(const QString& theme) {
     return plain.contains(QLatin1String("highcontrast"), Qt::CaseInsensitive);
 }
 
+std::future<bool> ReadDesktopContrast(QProcessEnvironment environment) {
+    return std::async(std::launch::async, [environment = std::move(environment)] {
+        return DesktopWantsHighContrast(environment);
+    });
+}
+
 }  // namespace kavo::platform

@@ -2,11 +2,12 @@
 // read the way the desktops keep it: on Linux the GTK theme in GTK_THEME, or else GNOME's
 // settings (org.gnome.desktop.a11y.interface high-contrast, or a high-contrast gtk-theme),
 // read through gsettings when it is installed; on Windows the system's high-contrast mode.
-// main.cpp reads it once, at start-up.
+// main.cpp reads it once, at start-up, beside the application's own start.
 #pragma once
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <future>
 
 namespace kavo::platform {
 
@@ -18,5 +19,11 @@ bool NamesHighContrastTheme(const QString& theme);
 // set decides alone, so a run can ask for either look whatever the desktop says; gsettings is
 // looked up on the environment's PATH and runs with that environment.
 bool DesktopWantsHighContrast(const QProcessEnvironment& environment);
+
+// DesktopWantsHighContrast on a thread of its own: the settings it may have to ask child
+// processes for arrive while the application connects to the display and builds its window's
+// fonts, instead of before. Start it before the QApplication, take the answer before the first
+// window is built.
+std::future<bool> ReadDesktopContrast(QProcessEnvironment environment);
 
 }  // namespace kavo::platform

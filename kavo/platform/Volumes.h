@@ -6,12 +6,12 @@
 #include <QStringList>
 #include <Qt>
 
-#include "kavo/platform/PathRules.h"
+#include "kavo/files/PathRules.h"
 
 namespace kavo::platform {
 
 inline constexpr Qt::CaseSensitivity kPathCase =
-    kPathsIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    files::kPathsIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
 
 // The roots of the mounted volumes in Qt's form ("/" separators), each once: the system's
 // root first, then by path.

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "kavo/files/PathRules.h"
 #include "kavo/languages/Language.h"
-#include "kavo/platform/PathRules.h"
 
 namespace kavo::problems {
 
@@ -20,9 +20,9 @@ inline constexpr std::string_view kProblemFilePattern = "*.txt";
 inline constexpr std::string_view kDefaultExtension = ".txt";
 
 // "Prbls" + separator + the name as typed.
-std::string ProblemPath(std::string_view name, char separator = platform::kNativeSeparator);
+std::string ProblemPath(std::string_view name, char separator = files::kNativeSeparator);
 // The path a problem is saved to: ".txt" is added when the path holds no "." at all.
-std::string SavePath(std::string_view name, char separator = platform::kNativeSeparator);
+std::string SavePath(std::string_view name, char separator = files::kNativeSeparator);
 
 // The line that separates two problems of one file: 75 dashes.
 inline constexpr std::string_view kSeparatorDashes =
@@ -33,7 +33,7 @@ struct ProblemWriteResult {
     // Why it failed: the system's words ("Not a directory") for a file failure, whose code
     // is then beside it; a refusal of the text itself, already in the language, has code 0.
     std::string error;
-    int code = 0;  // errno or platform/FileErrors.h
+    int code = 0;  // errno or files/FileErrors.h
 };
 
 // Appends one problem to the file at path, creating it when missing. The texts are UTF-8

@@ -19,7 +19,9 @@ QPixmap Blank(int width, int height, qreal ratio) {
 }  // namespace
 
 QIcon ProgramIcon() {
-    return QIcon(QStringLiteral(":/kavo/kavo.png"));
+    // Read as the PNG it is: a QIcon made from the file name asks every image plugin whether
+    // it knows the format, and loading them all costs more than the icon.
+    return QIcon(QPixmap(QStringLiteral(":/kavo/kavo.png"), "PNG"));
 }
 
 QPixmap CameraImage(qreal ratio) {

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "kavo/platform/SafeFile.h"
+#include "kavo/files/SafeFile.h"
 #include "kavo/textfile/TextFile.h"
 
 namespace kavo::shell {
@@ -224,8 +224,8 @@ int WriteInterfaceLanguage(const std::filesystem::path& file, Language language)
     if (!read.ok() && read.error != ENOENT) {
         return read.error;
     }
-    return platform::WriteWholeFile(file, WithInterfaceLanguage(read.bytes, language),
-                                    platform::SafeFileOptions{platform::OtherFileKinds::Refuse})
+    return files::WriteWholeFile(file, WithInterfaceLanguage(read.bytes, language),
+                                 files::SafeFileOptions{files::OtherFileKinds::Refuse})
         .error;
 }
 

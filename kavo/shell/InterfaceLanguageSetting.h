@@ -33,7 +33,7 @@ std::filesystem::path UserSettingsFile();
 
 struct KeptInterfaceLanguage {
     languages::Language language = languages::Language::Spanish;
-    // Why the file could not be read (errno or platform::FileErrors.h); 0 when it was read
+    // Why the file could not be read (errno or files/FileErrors.h); 0 when it was read
     // or there is none.
     int error = 0;
 };
@@ -44,7 +44,7 @@ KeptInterfaceLanguage ReadInterfaceLanguage(const std::filesystem::path& file);
 KeptInterfaceLanguage ReadInterfaceLanguage();
 
 // Keeps the choice for the next runs, making the folder when needed; 0 when it was written,
-// else why not (errno or platform::FileErrors.h), the file then as it was.
+// else why not (errno or files/FileErrors.h), the file then as it was.
 int WriteInterfaceLanguage(const std::filesystem::path& file, languages::Language language);
 int WriteInterfaceLanguage(languages::Language language);
 

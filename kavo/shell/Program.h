@@ -50,7 +50,7 @@ struct ProgramOptions {
     imageexport::SavePathAsker askSavePath;
     // The interface language kavo starts in (main.cpp reads the user's kept choice).
     languages::Language interfaceLanguage = languages::Language::Spanish;
-    // Why the kept choice could not be read (errno or platform::FileErrors.h), 0 when it was
+    // Why the kept choice could not be read (errno or files/FileErrors.h), 0 when it was
     // read or there is none: the window then says so once. settingsFile names it.
     int interfaceLanguageReadError = 0;
     std::filesystem::path settingsFile;
@@ -82,7 +82,7 @@ class Program final : public QObject {
     // windows follow while the interface is Spanish.
     languages::Language language() const { return language_; }
     // The language of every window; a Spanish interface leaves the problem list's and the
-    // tools editor's captions and About's title to the language setting, as they always were.
+    // tools editor's captions and About's title to the language setting.
     languages::Language interfaceLanguage() const;
 
     // The program's other windows while they are open, else null.

@@ -4,6 +4,7 @@
 #include <QStyleFactory>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -52,11 +53,14 @@ int main(int argc, char** argv) {
                                                std::cerr);
     }
 
+    // The desktop's high-contrast setting, read once while the application starts; without
+    // it the design's colours stay.
+    std::future<bool> highContrast =
+        kavo::platform::ReadDesktopContrast(QProcessEnvironment::systemEnvironment());
     kavo::shell::KavoApplication app(argc, argv);
     // The design's colours are palette colours; a desktop theme must not override them.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // The desktop's high-contrast setting, read once; without it the design's colours stay.
-    if (kavo::platform::DesktopWantsHighContrast(QProcessEnvironment::systemEnvironment())) {
+    if (highContrast.get()) {
         kavo::ui::UseContrast(kavo::ui::Contrast::High);
         QApplication::setPalette(kavo::ui::HighContrastPalette());
     }

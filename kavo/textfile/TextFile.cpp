@@ -12,9 +12,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "kavo/platform/FileErrors.h"
-#include "kavo/platform/FileLock.h"
-#include "kavo/platform/SafeFile.h"
+#include "kavo/files/FileErrors.h"
+#include "kavo/files/FileLock.h"
+#include "kavo/files/SafeFile.h"
 
 namespace kavo::textfile {
 
@@ -75,7 +75,7 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
 
 WriteResult Failure(const std::filesystem::path& path, int code) {
     code = code != 0 ? code : EIO;
-    return {false, path.string() + ": " + platform::SafeFileStatus{code}.text(), code};
+    return {false, path.string() + ": " + files::SafeFileStatus{code}.text(), code};
 }
 
 bool WriteFully(int fd, std::string_view bytes) {
@@ -199,7 +199,7 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t maxByte
         return {{}, errno};
     }
     if (!S_ISREG(named.st_mode)) {
-        return {{}, S_ISDIR(named.st_mode) ? EISDIR : platform::kErrorNotRegularFile};
+        return {{}, S_ISDIR(named.st_mode) ? EISDIR : files::kErrorNotRegularFile};
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -210,9 +210,9 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t maxByte
     if (::fstat(fd, &held) != 0) {
         read.error = errno;
     } else if (!S_ISREG(held.st_mode)) {
-        read.error = platform::kErrorNotRegularFile;
+        read.error = files::kErrorNotRegularFile;
     } else if (static_cast<std::uintmax_t>(held.st_size) > maxBytes) {
-        read.error = platform::kErrorFileTooLarge;
+        read.error = files::kErrorFileTooLarge;
     } else {
         // One byte past the limit tells a file that grew since fstat.
         std::string bytes(
@@ -221,7 +221,7 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t maxByte
         while (read.error == 0) {
             if (done == bytes.size()) {
                 if (done > maxBytes) {
-                    read.error = platform::kErrorFileTooLarge;
+                    read.error = files::kErrorFileTooLarge;
                     break;
                 }
                 bytes.resize(std::min(maxBytes + 1, bytes.size() * 2));
@@ -239,7 +239,7 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t maxByte
             }
         }
         if (read.error == 0 && done > maxBytes) {
-            read.error = platform::kErrorFileTooLarge;
+            read.error = files::kErrorFileTooLarge;
         }
         if (read.error == 0) {
             bytes.resize(done);
@@ -275,7 +275,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
 }
 
 WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
-    const platform::SafeFileStatus written = platform::WriteWholeFile(path, bytes);
+    const files::SafeFileStatus written = files::WriteWholeFile(path, bytes);
     if (!written.ok()) {
         return Failure(path, written.error);
     }
@@ -287,12 +287,12 @@ namespace {
 // Opens the regular file at the resolved name for appending, creating it when missing;
 // created tells whether this call made it. Returns the descriptor, or -1 and the failure in
 // error. Nothing here waits: a FIFO is refused whether or not a reader holds it.
-int OpenForAppend(const platform::ResolvedName& at, bool& created, int& error) {
+int OpenForAppend(const files::ResolvedName& at, bool& created, int& error) {
     constexpr int kFlags = O_WRONLY | O_APPEND | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     const char* const name = at.name().c_str();
     struct stat named {};
     if (::fstatat(at.folder(), name, &named, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(named.st_mode)) {
-        error = S_ISDIR(named.st_mode) ? EISDIR : platform::kErrorNotRegularFile;
+        error = S_ISDIR(named.st_mode) ? EISDIR : files::kErrorNotRegularFile;
         return -1;
     }
     created = true;
@@ -303,7 +303,7 @@ int OpenForAppend(const platform::ResolvedName& at, bool& created, int& error) {
     }
     if (fd < 0) {
         // A FIFO put in the file's place since the look, without a reader.
-        error = errno == ENXIO ? platform::kErrorNotRegularFile : errno;
+        error = errno == ENXIO ? files::kErrorNotRegularFile : errno;
         return -1;
     }
     // The open file decides, whatever the name showed a moment before.
@@ -312,7 +312,7 @@ int OpenForAppend(const platform::ResolvedName& at, bool& created, int& error) {
     if (::fstat(fd, &held) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         error = errno;
     } else if (!S_ISREG(held.st_mode)) {
-        error = platform::kErrorNotRegularFile;
+        error = files::kErrorNotRegularFile;
     } else {
         return fd;
     }
@@ -322,7 +322,7 @@ int OpenForAppend(const platform::ResolvedName& at, bool& created, int& error) {
 
 // Whether the name still leads to the open file. A writer whose append failed removes the
 // file it had created; one that waited for the lock meanwhile holds a file nobody sees.
-bool StillNamed(const platform::ResolvedName& at, const struct stat& held) {
+bool StillNamed(const files::ResolvedName& at, const struct stat& held) {
     struct stat named {};
     return ::fstatat(at.folder(), at.name().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            named.st_dev == held.st_dev && named.st_ino == held.st_ino;
@@ -338,7 +338,7 @@ WriteResult AppendSeparated(const std::filesystem::path& path, std::string_view 
                             std::string_view bytes) {
     // A removed file is looked up again; a handful of turns covers any real race.
     for (int attempt = 0;; ++attempt) {
-        const platform::ResolvedName at = platform::ResolveNoFollow(path);
+        const files::ResolvedName at = files::ResolveNoFollow(path);
         if (!at.ok()) {
             return Failure(path, at.error());
         }
@@ -349,7 +349,7 @@ WriteResult AppendSeparated(const std::filesystem::path& path, std::string_view 
             return Failure(path, error);
         }
         struct stat held {};
-        if (!platform::LockWholeFile(fd) || ::fstat(fd, &held) != 0) {
+        if (!files::LockWholeFile(fd) || ::fstat(fd, &held) != 0) {
             WriteResult failed = Failure(path, errno);
             ::close(fd);
             return failed;
@@ -373,11 +373,11 @@ WriteResult AppendSeparated(const std::filesystem::path& path, std::string_view 
             } else if (::ftruncate(fd, size) == 0) {
                 ::fsync(fd);
             }
-            platform::UnlockWholeFile(fd);
+            files::UnlockWholeFile(fd);
             ::close(fd);
             return failed;
         }
-        platform::UnlockWholeFile(fd);
+        files::UnlockWholeFile(fd);
         // The bytes are on the disk already; a complaint from close would only make the
         // caller save the same bytes a second time.
         ::close(fd);

@@ -38,7 +38,7 @@ inline constexpr std::size_t kSmallFileLimit = std::size_t{1} << 20;
 
 struct FileBytes {
     std::string bytes;
-    int error = 0;  // errno, or platform::kErrorNotRegularFile / kErrorFileTooLarge; 0: read
+    int error = 0;  // errno, or files::kErrorNotRegularFile / kErrorFileTooLarge; 0: read
     bool ok() const { return error == 0; }
 };
 
@@ -65,10 +65,10 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
 struct WriteResult {
     bool ok = false;
     std::string error;  // why it failed, in the system's words (strerror)
-    int code = 0;       // the errno or platform/FileErrors.h code of the failure; 0 when ok
+    int code = 0;       // the errno or files/FileErrors.h code of the failure; 0 when ok
 };
 
-// Replaces the file with bytes as a whole, through platform::SafeFileWriter: an ordinary
+// Replaces the file with bytes as a whole, through files::SafeFileWriter: an ordinary
 // file is written to a temporary file beside it, flushed, then renamed into place, so a
 // failure leaves the old file untouched; links are followed, mode and owner kept.
 WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
@@ -77,7 +77,7 @@ WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view byte
 WriteResult AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 // Appends bytes to the file (created when missing, 0666 less the umask), with separator in
 // front when the file already holds something. The name is resolved by the safe writer's
-// rules (platform::ResolveNoFollow: no planted link is followed), and only a regular file is
+// rules (files::ResolveNoFollow: no planted link is followed), and only a regular file is
 // appended to: a device, FIFO or socket is refused at once (kErrorNotRegularFile), without
 // waiting for a FIFO's reader. The whole append holds an exclusive lock on
 // the file, and the size that decides on the separator is the one seen under it, so writers

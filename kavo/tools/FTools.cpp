@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <string>
 
+#include "kavo/files/PathRules.h"
 #include "kavo/languages/Catalogue.h"
 #include "kavo/languages/FailureReason.h"
 #include "kavo/languages/Fill.h"
-#include "kavo/languages/LanguageSetting.h"
-#include "kavo/platform/PathRules.h"
+#include "kavo/tools/LanguageFile.h"
 #include "kavo/ui/ControlTable.h"
 
 namespace kavo::tools {
@@ -148,8 +148,8 @@ FTools::FTools(ToolsTable& table, languages::Language& language, std::string com
     connect(btOk_, &QPushButton::clicked, this, &FTools::accept);
     connect(btEsc_, &QPushButton::clicked, this, &QWidget::close);
 
-    const auto choice = languages::SelectToolsLanguage(
-        language_, commandLineWord, std::filesystem::path(languages::kLanguageFileName));
+    const auto choice =
+        SelectToolsLanguage(language_, commandLineWord, std::filesystem::path(kLanguageFileName));
     language_ = choice.language;
     noLanguageGiven_ = choice.noLanguageGiven;
     applyToolsLanguage();
@@ -229,7 +229,7 @@ void FTools::storeTool() {
         return;
     }
     const FolderSplit split =
-        SplitFolder(ed_[1]->text().toStdString(), platform::kTypedPathSeparators);
+        SplitFolder(ed_[1]->text().toStdString(), files::kTypedPathSeparators);
     Tool tool{title.toStdString(), split.name,
               split.hasFolder ? split.folder : ed_[2]->text().toStdString(),
               ed_[3]->text().toStdString()};
@@ -256,7 +256,7 @@ void FTools::browse() {
     if (!chosen || chosen->isEmpty()) {
         return;
     }
-    const FolderSplit split = SplitFolder(chosen->toStdString(), platform::kTypedPathSeparators);
+    const FolderSplit split = SplitFolder(chosen->toStdString(), files::kTypedPathSeparators);
     ed_[2]->setText(QString::fromStdString(split.folder));
     ed_[1]->setText(QString::fromStdString(split.name));
 }

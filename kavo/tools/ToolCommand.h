@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "kavo/platform/PathRules.h"
+#include "kavo/files/PathRules.h"
 #include "kavo/tools/ToolsFile.h"
 
 namespace kavo::tools {
@@ -16,6 +16,6 @@ bool IsExecutable(std::string_view commandText);
 
 // File, one blank and the parameters, without trailing blanks; with a work directory,
 // the work directory and the separator go in front.
-std::string CommandText(const Tool& tool, char separator = platform::kNativeSeparator);
+std::string CommandText(const Tool& tool, char separator = files::kNativeSeparator);
 
 }  // namespace kavo::tools

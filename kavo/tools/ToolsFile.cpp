@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "kavo/platform/SafeFile.h"
+#include "kavo/files/SafeFile.h"
 
 namespace kavo::tools {
 
@@ -107,8 +107,8 @@ ToolsSaveResult SaveTools(const ToolsTable& table, const std::filesystem::path& 
     if (!bytes) {
         return {0, std::move(unfit)};
     }
-    const platform::SafeFileStatus written = platform::WriteWholeFile(
-        file, *bytes, platform::SafeFileOptions{platform::OtherFileKinds::Refuse});
+    const files::SafeFileStatus written =
+        files::WriteWholeFile(file, *bytes, files::SafeFileOptions{files::OtherFileKinds::Refuse});
     return {written.error, std::nullopt};
 }
 

@@ -76,7 +76,7 @@ struct UnfitField {
 std::optional<std::string> ToolsFileBytes(const ToolsTable& table, UnfitField* unfit = nullptr);
 
 struct ToolsSaveResult {
-    int error = 0;  // errno or platform::FileErrors.h of the write; 0 when it was written
+    int error = 0;  // errno or files/FileErrors.h of the write; 0 when it was written
     std::optional<UnfitField> unfit;  // set when nothing was written for a character
     bool ok() const { return error == 0 && !unfit; }
 };
@@ -93,7 +93,7 @@ struct FolderSplit {
 };
 
 // Splits a path at its last separator (any character of `separators`, such as
-// platform::kTypedPathSeparators).
+// files::kTypedPathSeparators).
 FolderSplit SplitFolder(std::string_view path, std::string_view separators);
 
 }  // namespace kavo::tools

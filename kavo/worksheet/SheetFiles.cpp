@@ -78,7 +78,7 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 // back; a move elsewhere is refused rather than let bytes land out of place.
 class SheetFiles::Device final : public QIODevice {
   public:
-    explicit Device(platform::SafeFileWriter& writer) : writer_(writer) {
+    explicit Device(files::SafeFileWriter& writer) : writer_(writer) {
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
     // From now on the bytes are dropped: the file is thrown away.
@@ -103,7 +103,7 @@ class SheetFiles::Device final : public QIODevice {
     }
 
   private:
-    platform::SafeFileWriter& writer_;
+    files::SafeFileWriter& writer_;
     bool discarding_ = false;
     bool moved_ = false;
 };
@@ -111,7 +111,7 @@ class SheetFiles::Device final : public QIODevice {
 struct SheetFiles::Output {
     std::string path;  // as given, bytes and all
     SheetTextId writtenText;
-    std::optional<platform::SafeFileWriter> writer;
+    std::optional<files::SafeFileWriter> writer;
 
     Output(const std::string& p, SheetTextId text) : path(p), writtenText(text) {}
     // The writer's failure, or an error of its own for a step that failed without one.
@@ -129,7 +129,7 @@ struct SheetFiles::Pdf {
     Pdf(const std::string& path, SheetTextId text) : output(path, text) {}
 };
 
-SheetFiles::SheetFiles(const Sheet& sheet, platform::SafeFileOptions options,
+SheetFiles::SheetFiles(const Sheet& sheet, files::SafeFileOptions options,
                        std::optional<Language> messages)
     : sheet_(sheet), options_(options), language_(messages.value_or(sheet.options.language)) {}
 
@@ -198,13 +198,13 @@ bool SheetFiles::Open(std::string& error) {
     for (std::size_t i = 1; i < outputs.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
             if (SameFile(PathOf(outputs[j]->path), PathOf(outputs[i]->path))) {
-                error = FailureLine(*outputs[i], platform::kErrorSameFile);
+                error = FailureLine(*outputs[i], files::kErrorSameFile);
                 return false;
             }
         }
     }
     for (Output* output : outputs) {
-        output->writer.emplace(platform::SafeFileWriter::Open(PathOf(output->path), options_));
+        output->writer.emplace(files::SafeFileWriter::Open(PathOf(output->path), options_));
         if (!output->writer->ok()) {
             error = FailureLine(*output, output->Error());
             return false;
@@ -318,14 +318,14 @@ bool SheetFiles::Commit(std::string& error) {
     // Every file is complete. All are flushed to the disk before the first is renamed into
     // place, so a full disk or a failed write leaves every old file as it was.
     for (Output* output : outputs) {
-        const platform::SafeFileStatus status = output->writer->Flush();
+        const files::SafeFileStatus status = output->writer->Flush();
         if (!status.ok()) {
             error = FailureLine(*output, status.error);
             return false;
         }
     }
     for (Output* output : outputs) {
-        const platform::SafeFileStatus status = output->writer->Commit();
+        const files::SafeFileStatus status = output->writer->Commit();
         if (!status.ok()) {
             error = FailureLine(*output, status.error);
             return false;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kavo/platform/SafeFile.h"
+#include "kavo/files/SafeFile.h"
 #include "kavo/worksheet/Sheet.h"
 
 namespace kavo::worksheet {
@@ -20,7 +20,7 @@ class SheetFiles {
     // options say what becomes of an output that is a device or FIFO: the command line
     // writes through, a window refuses it. The lines it gives are in messages, else in the
     // sheet's language (a window speaks its own).
-    explicit SheetFiles(const Sheet& sheet, platform::SafeFileOptions options = {},
+    explicit SheetFiles(const Sheet& sheet, files::SafeFileOptions options = {},
                         std::optional<Language> messages = std::nullopt);
     ~SheetFiles();  // what was not committed is thrown away
     SheetFiles(const SheetFiles&) = delete;
@@ -50,7 +50,7 @@ class SheetFiles {
     std::string FailureLine(const Output& output, int error) const;
 
     const Sheet& sheet_;
-    platform::SafeFileOptions options_;
+    files::SafeFileOptions options_;
     Language language_;  // of the lines it gives
     std::vector<std::unique_ptr<Pdf>> pdfs_;
     std::unique_ptr<Output> moodle_;

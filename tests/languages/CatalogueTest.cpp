@@ -1,6 +1,6 @@
 // The text catalogue as a whole: no language is missing a text, the translations keep the
 // placeholders of their row, the texts that go into problem files fit Windows-1252, and the
-// Spanish column says what the program has always said.
+// Spanish column holds the program's own Spanish texts, byte for byte.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "kavo/files/FileErrors.h"
 #include "kavo/languages/Catalogue.h"
 #include "kavo/languages/FailureReason.h"
 #include "kavo/languages/Fill.h"
-#include "kavo/platform/FileErrors.h"
 #include "kavo/textfile/TextFile.h"
 
 namespace kavo::languages {
@@ -179,12 +179,12 @@ TEST(FailureReason, SaysTheCommonFailuresInTheLanguage) {
               std::string("permís denegat (") + std::strerror(EACCES) + ")");
     EXPECT_EQ(FailureReason(EROFS, Language::English),
               std::string("the disk is read-only (") + std::strerror(EROFS) + ")");
-    EXPECT_EQ(FailureReason(platform::kErrorNotRegularFile, Language::Spanish),
+    EXPECT_EQ(FailureReason(files::kErrorNotRegularFile, Language::Spanish),
               "no es un fichero normal (un dispositivo, FIFO o socket)");
     EXPECT_EQ(FailureReason(EXDEV, Language::Spanish), std::strerror(EXDEV));
     for (const int error : {ENOSPC, EACCES, EPERM, ENOENT, EROFS, EFBIG, ENAMETOOLONG, EISDIR,
-                            platform::kErrorNotRegularFile, platform::kErrorUnsafeLink,
-                            platform::kErrorSameFile, platform::kErrorFileTooLarge}) {
+                            files::kErrorNotRegularFile, files::kErrorUnsafeLink,
+                            files::kErrorSameFile, files::kErrorFileTooLarge}) {
         EXPECT_NE(FailureReason(error, Language::Spanish), FailureReason(error, Language::English))
             << error;
     }

@@ -439,7 +439,7 @@ class InterfaceLanguageTest : public QObject {
 
     // Choosing in the menu keeps the choice for the next start, and the problem list, About
     // and the problem saved follow the interface; a Spanish interface leaves the first two to
-    // the language setting of the tools editor, as before.
+    // the language setting of the tools editor.
     void programFollowsTheChoice_data() {
         QTest::addColumn<std::optional<Language>>("chosen");  // nullopt: never chosen
         QTest::addColumn<QString>("languageFile");            // Lng.txt, read by the tools editor

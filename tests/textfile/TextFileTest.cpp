@@ -1,6 +1,6 @@
 #include "kavo/textfile/TextFile.h"
 
-#include "kavo/platform/FileErrors.h"
+#include "kavo/files/FileErrors.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -111,18 +111,18 @@ TEST_F(TempDir, AppendRefusesWhatIsNotARegularFileWithoutWaiting) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const WriteResult noReader = AppendToFile(fifo, "x");
     EXPECT_FALSE(noReader.ok);
-    EXPECT_EQ(noReader.code, kavo::platform::kErrorNotRegularFile);
+    EXPECT_EQ(noReader.code, kavo::files::kErrorNotRegularFile);
 
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    EXPECT_EQ(AppendSeparated(fifo, "--", "x").code, kavo::platform::kErrorNotRegularFile);
+    EXPECT_EQ(AppendSeparated(fifo, "--", "x").code, kavo::files::kErrorNotRegularFile);
     char byte = 0;
     EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing may reach the reader";
     ::close(reader);
 
     fs::create_symlink("/dev/null", dir_ / "null.txt");
     const WriteResult device = AppendToFile(dir_ / "null.txt", "x");
-    EXPECT_EQ(device.code, kavo::platform::kErrorNotRegularFile);
+    EXPECT_EQ(device.code, kavo::files::kErrorNotRegularFile);
     EXPECT_EQ(device.error, (dir_ / "null.txt").string() + ": Not a regular file");
     ::alarm(0);
 }

@@ -121,7 +121,7 @@ const AcceptedCase kAccepted[] = {
      Kind::Help,
      [](const SheetOptions& o) { EXPECT_EQ(o.language, Language::English); }},
     {"version", {"--version"}, Kind::Version, nullptr},
-    // Any other start opens the window, as it always did.
+    // Any other start is not ours: it opens the main window.
     {"no words", {}, Kind::NotOurs, nullptr},
     {"the language word engl", {"engl"}, Kind::NotOurs, nullptr},
     {"the language word cat", {"cat"}, Kind::NotOurs, nullptr},

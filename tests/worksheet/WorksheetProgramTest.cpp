@@ -695,7 +695,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnsweredRun{"version", {"--version"}, "kavo 1.0\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Any other start opens the window as before; here it ends at its first paint.
+// Any other start opens the main window; here it ends at its first paint.
 TEST(WorksheetProgram, OtherStartsOpenTheWindow) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"engl"}, {"--lang", "en"}, {"s.pdf", "--worksheet"}}) {

@@ -404,7 +404,7 @@ void WorksheetDialog::Make() {
     sheet_ = std::make_unique<Sheet>(std::move(*made.sheet));
     // A device or FIFO could block the window or never end: refused at once.
     files_ = std::make_unique<SheetFiles>(
-        *sheet_, platform::SafeFileOptions{platform::OtherFileKinds::Refuse}, language_);
+        *sheet_, files::SafeFileOptions{files::OtherFileKinds::Refuse}, language_);
     std::string error;
     if (!files_->Open(error)) {
         files_.reset();

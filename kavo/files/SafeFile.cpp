@@ -1,4 +1,4 @@
-#include "kavo/platform/SafeFile.h"
+#include "kavo/files/SafeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +18,7 @@
 #include <unistd.h>
 #endif
 
-namespace kavo::platform {
+namespace kavo::files {
 
 namespace fs = std::filesystem;
 
@@ -651,4 +651,4 @@ void SafeFileWriter::Discard() {
 
 #endif
 
-}  // namespace kavo::platform
+}  // namespace kavo::files

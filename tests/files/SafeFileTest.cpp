@@ -1,7 +1,7 @@
 // The safe writer against real destinations of every kind, made in a fresh temporary folder,
 // and run in a forked child (as another user or under a file-size limit where a row asks):
 // what it writes, what stays as it was, and that no temporary file is left behind.
-#include "kavo/platform/SafeFile.h"
+#include "kavo/files/SafeFile.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace kavo::platform {
+namespace kavo::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -693,4 +693,4 @@ TEST_F(SafeFileWriterTest, RefusesOtherKindsWhenAskedWithoutWaiting) {
 }
 
 }  // namespace
-}  // namespace kavo::platform
+}  // namespace kavo::files

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace kavo::platform {
+namespace kavo::files {
 
 #ifdef _WIN32
 // The separator the program puts into the paths it builds.
@@ -20,4 +20,4 @@ inline constexpr std::string_view kTypedPathSeparators = "\\/";
 inline constexpr bool kPathsIgnoreCase = false;
 #endif
 
-}  // namespace kavo::platform
+}  // namespace kavo::files

@@ -1,4 +1,4 @@
-#include "kavo/platform/FileLock.h"
+#include "kavo/files/FileLock.h"
 
 #include <cerrno>
 
@@ -9,7 +9,7 @@
 #include <sys/file.h>
 #endif
 
-namespace kavo::platform {
+namespace kavo::files {
 
 #ifdef _WIN32
 
@@ -52,4 +52,4 @@ void UnlockWholeFile(int fd) {
 
 #endif
 
-}  // namespace kavo::platform
+}  // namespace kavo::files

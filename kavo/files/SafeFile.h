@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "kavo/platform/FileErrors.h"
+#include "kavo/files/FileErrors.h"
 
-namespace kavo::platform {
+namespace kavo::files {
 
 // What to do with a destination that is a device, FIFO or socket. A converter run from the
 // console writes through, as a console program writes to /dev/null; a window refuses them
@@ -129,4 +129,4 @@ class ResolvedName {
 ResolvedName ResolveNoFollow(const std::filesystem::path& path);
 #endif
 
-}  // namespace kavo::platform
+}  // namespace kavo::files

@@ -3,7 +3,7 @@
 // lock wait for it; programs that never ask for it are not held back.
 #pragma once
 
-namespace kavo::platform {
+namespace kavo::files {
 
 // Waits until the lock on the whole file behind fd is ours. False, with errno set, when
 // the system refuses it.
@@ -11,4 +11,4 @@ bool LockWholeFile(int fd);
 // Gives the lock back; closing fd does as well.
 void UnlockWholeFile(int fd);
 
-}  // namespace kavo::platform
+}  // namespace kavo::files

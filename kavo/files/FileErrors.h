@@ -3,7 +3,7 @@
 // either kind.
 #pragma once
 
-namespace kavo::platform {
+namespace kavo::files {
 
 // A device, FIFO or socket where only a regular file will do (it could block or never end).
 inline constexpr int kErrorNotRegularFile = 0x10001;
@@ -15,4 +15,4 @@ inline constexpr int kErrorSameFile = 0x10003;
 // A file to read that is larger than any real file of its kind.
 inline constexpr int kErrorFileTooLarge = 0x10004;
 
-}  // namespace kavo::platform
+}  // namespace kavo::files
