@@ -15,6 +15,7 @@
 #include "kavo/engine/Texts.h"
 #include "kavo/imageexport/ImageExport.h"
 #include "kavo/languages/Language.h"
+#include "kavo/shell/QtTranslations.h"
 #include "kavo/tools/ToolsFile.h"
 
 namespace kavo::about {
@@ -93,6 +94,7 @@ class Program final : public QObject {
     platform::MessageBoxes& boxes_;
     platform::Desktop& desktop_;
     ProgramOptions options_;
+    QtTranslations qtTranslations_;
     tools::ToolsTable toolsTable_;
     engine::ProblemRecord record_;
     languages::Language language_ = languages::kStartLanguage;
