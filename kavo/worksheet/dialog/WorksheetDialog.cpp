@@ -124,7 +124,7 @@ void WorksheetDialog::Build() {
     problemsForm->addRow(Text(SheetTextId::DialogSeed), seedRow);
     auto* casesColumn = new QVBoxLayout;
     for (std::size_t i = 0; i < kCases.size(); ++i) {
-        auto* box = new QCheckBox(QString::fromLatin1(kCases[i]) + QStringLiteral("  ") +
+        auto* box = new QCheckBox(QString::fromLatin1(kCases[i]) + QLatin1Char(' ') +
                                   Text(kCaseCaptions[i]));
         box->setObjectName(QStringLiteral("case") + QString::fromLatin1(kCases[i]));
         box->setChecked(true);
