@@ -17,7 +17,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Qt and libjpeg come from the shared-library scan; what the programs start or draw with is
 # named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-liberation, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-liberation, libqt6svg6, qt6-translations-l10n")
 # Stripped, and without .comment and .note (packaging/CMakeLists.txt), as Debian strips.
 set(CPACK_STRIP_FILES ON)
 include(CPack)

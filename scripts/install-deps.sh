@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev locales
   # run
   fonts-liberation xdg-utils libqt6svg6
+  qt6-translations-l10n  # Qt's own dialog and context-menu words in Spanish and Catalan
   # tests: real X window, reference encoder, screenshots
   xvfb xdotool x11-utils libjpeg-turbo-progs imagemagick poppler-utils
   # tests: the Debian package (CPack's DEB generator runs file on every binary) and the

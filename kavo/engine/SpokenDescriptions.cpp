@@ -77,9 +77,9 @@ std::string DescribeVelocityGraph(std::string_view timeText, std::string_view in
     if (Trimmed(timeText).empty() || Trimmed(velocityText).empty()) {
         return Words(TextId::GraphNoTime, language);
     }
-    return languages::Fill(
-        languages::Text(TextId::VelocityGraphShows, language),
-        {Trimmed(timeText), Trimmed(initialVelocityText), Trimmed(velocityText)});
+    return languages::Fill(languages::Text(TextId::VelocityGraphShows, language),
+                           {Trimmed(timeText), Trimmed(initialVelocityText), Trimmed(velocityText)},
+                           language);
 }
 
 std::string DescribeDisplacementGraph(std::string_view timeText, std::string_view displacementText,

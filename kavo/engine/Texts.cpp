@@ -124,7 +124,7 @@ void ComposeProblemText(const Problem& problem, const ProblemWindowTexts& window
     std::string statement;
     if (problem.CaseCode == "00") {
         statement = Fill(languages::Text(TextId::StatementSingleMass, language),
-                         {R(problem.Mass[0], "##0. #"), R(problem.Angle[0], "#0. #")}) +
+                         {R(problem.Mass[0], "##0. #"), R(problem.Angle[0], "#0. #")}, language) +
                     kCrLf + Words(TextId::StatementAskItsAcceleration, language) + kCrLf;
     } else {
         statement = Words(TextId::StatementConnectedMasses, language) + kCrLf;
@@ -152,10 +152,10 @@ void ComposeProblemText(const Problem& problem, const ProblemWindowTexts& window
             window.initialVelocityText == "0"
                 ? Words(TextId::StatementStartsAtRest, language)
                 : Fill(languages::Text(TextId::StatementStartsMoving, language),
-                       {window.initialVelocityText});
-        statement +=
-            Fill(languages::Text(TextId::StatementAskMotion, language), {window.timeText, start}) +
-            kCrLf;
+                       {window.initialVelocityText}, language);
+        statement += Fill(languages::Text(TextId::StatementAskMotion, language),
+                          {window.timeText, start}, language) +
+                     kCrLf;
     }
 
     std::string results;

@@ -93,6 +93,8 @@ FPrbls::FPrbls(languages::Language language, ProblemListMode mode, ProblemTextsP
 void FPrbls::setInterfaceLanguage(languages::Language shown) {
     interface_ = shown;
     ui::ApplyCaptions(this, kControls, interface_);
+    // Spoken in the language the title shows.
+    ui::ApplySpokenTexts(this, kControls, textLanguage());
     // The title keeps the mode the window was built in, as it does when the mode changes.
     setWindowTitle(ui::TextFor(titleMode_ == ProblemListMode::Save ? TextId::ProblemListSaveTitle
                                                                    : TextId::ProblemListOpenTitle,

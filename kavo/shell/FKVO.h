@@ -155,6 +155,7 @@ class FKVO : public QMainWindow {
     QAction* AddMenuEntry(QMenu* menu, const char* name, languages::TextId caption);
     QString Caption(languages::TextId id) const;
     void ApplyCaptions();
+    void FitMotionCheckBox();
     void WireEvents();
     // Keyboard and screen reader (FKVOKeyboard.cpp): the shortcuts, the menus' keys, the time
     // bar's keys and the text alternatives of the figure and the graphs.

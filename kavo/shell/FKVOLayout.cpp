@@ -11,8 +11,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "kavo/engine/MotionPanel.h"
 #include "kavo/engine/Texts.h"
@@ -324,6 +327,7 @@ void FKVO::BuildLayout() {
             OpPla[u]->raise();
         }
     }
+    FitMotionCheckBox();
     PMov->setEnabled(false);
     OpAdd->setChecked(true);
     IdV0->setText(QStringLiteral("0  "));
@@ -458,6 +462,28 @@ void FKVO::setInterfaceLanguage(languages::Language language) {
     ApplyCaptions();
 }
 
+// "Include in problem" is longer than the design's "Añadir al probl.": the check box grows
+// to the frame's inner edge, then to the left over the empty end of the frame's title line;
+// a caption that fits keeps the design's place.
+void FKVO::FitMotionCheckBox() {
+    QRect design = OpAdd->geometry();
+    for (const ui::ControlRow& row : kControls) {
+        if (std::string_view(row.name) == "OpAdd") {
+            design = ui::RectFromTwips(row.place);
+        }
+    }
+    const QStyle* style = OpAdd->style();
+    const int needed = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, OpAdd) +
+                       style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, OpAdd) +
+                       OpAdd->fontMetrics().horizontalAdvance(OpAdd->text().trimmed());
+    QRect place = design;
+    if (needed > design.width()) {
+        place.setRight(std::max(design.right(), PMov->width() - 4));
+        place.setLeft(std::min(design.left(), place.right() + 1 - needed));
+    }
+    OpAdd->setGeometry(place);
+}
+
 void FKVO::ApplyCaptions() {
     setWindowTitle(Caption(TextId::MainWindowCaption));
     std::array<QString, 4> equations;
@@ -468,6 +494,7 @@ void FKVO::ApplyCaptions() {
     for (std::size_t i = 0; i < EtM.size(); ++i) {
         ui::SpaceCaptionPastBox(EtM[i], IdM[i]);
     }
+    FitMotionCheckBox();
     for (const auto& [action, caption] : menuCaptions_) {
         action->setText(Caption(caption));
     }

@@ -19,6 +19,7 @@ namespace kavo::shell {
 
 Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, ProgramOptions options)
     : boxes_(boxes), desktop_(desktop), options_(std::move(options)), browser_(desktop, boxes) {
+    qtTranslations_.use(options_.interfaceLanguage);
     WindowOptions windowOptions;
     windowOptions.randomSeed = options_.randomSeed;
     windowOptions.resultsFile = options_.resultsFile;
@@ -88,6 +89,7 @@ languages::Language Program::interfaceLanguage() const {
 }
 
 void Program::InterfaceLanguageChosen(languages::Language language) {
+    qtTranslations_.use(language);
     imageExport_->setLanguage(language);
     browser_.setLanguage(language);
     if (problemList_) {

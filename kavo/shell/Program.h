@@ -17,6 +17,7 @@
 #include "kavo/imageexport/ImageExport.h"
 #include "kavo/languages/Language.h"
 #include "kavo/languages/TextId.h"
+#include "kavo/shell/QtTranslations.h"
 #include "kavo/tools/ToolsFile.h"
 
 namespace kavo::about {
@@ -105,6 +106,7 @@ class Program final : public QObject {
     platform::MessageBoxes& boxes_;
     platform::Desktop& desktop_;
     ProgramOptions options_;
+    QtTranslations qtTranslations_;
     tools::ToolsTable toolsTable_;
     engine::ProblemRecord record_;
     languages::Language language_ = languages::kStartLanguage;

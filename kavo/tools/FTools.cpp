@@ -169,6 +169,8 @@ void FTools::applyToolsLanguage() {
         ui::FindControl<QLabel>(this, caption.control)
             ->setText(ui::TextFor(caption.text, language));
     }
+    // Spoken in the language the captions show.
+    ui::ApplySpokenTexts(this, kControls, language);
 }
 
 languages::Language FTools::captionLanguage() const {

@@ -245,22 +245,34 @@ void Finish(const ControlRow& row, QWidget* widget) {
     }
 }
 
-// A control without a spoken description keeps the one its window gives it (a figure's
-// text alternative, written as it is drawn).
-void ApplySpoken(const ControlRow& row, QWidget* widget, languages::Language language) {
-    if (row.spokenName) {
-        SetSpoken(widget, TextFor(*row.spokenName, language), widget->accessibleDescription());
-    }
-    if (row.spokenDescription) {
-        SetSpoken(widget, widget->accessibleName(), TextFor(*row.spokenDescription, language));
-    }
-}
-
 // A check box whose place holds its box and no caption.
 bool BoxOnly(const QWidget* box) {
     const QStyle* style = box->style();
     return box->width() < style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
                               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+}
+
+// A control without a spoken description keeps the one its window gives it (a figure's
+// text alternative, written as it is drawn). A button's spoken name begins with the caption
+// it shows, so a user who says what is shown ("OK") finds it; a name that says more moves
+// into the description.
+void ApplySpoken(const ControlRow& row, QWidget* widget, languages::Language language) {
+    QString name = row.spokenName ? TextFor(*row.spokenName, language) : widget->accessibleName();
+    QString description = row.spokenDescription ? TextFor(*row.spokenDescription, language)
+                                                : widget->accessibleDescription();
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    const QString caption =
+        button != nullptr ? button->text().remove(QLatin1Char('&')).simplified() : QString();
+    const bool worded =
+        std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetter(); });
+    if (row.spokenName && worded && !name.startsWith(caption, Qt::CaseInsensitive) &&
+        !(row.kind == ControlKind::CheckBox && BoxOnly(widget))) {
+        description = row.spokenDescription ? name + QStringLiteral(". ") + description : name;
+        name = caption;
+    }
+    if (row.spokenName || row.spokenDescription) {
+        SetSpoken(widget, name, description);
+    }
 }
 
 // What the keyboard needs of a control once it is placed: a custom control in the keyboard

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "kavo/languages/Fill.h"
+
 namespace kavo::worksheet {
 
 namespace {
@@ -35,22 +37,7 @@ std::string_view SheetText(SheetTextId id, Language language) {
 
 std::string SheetText(SheetTextId id, Language language,
                       std::initializer_list<std::string_view> arguments) {
-    const std::string_view pattern = SheetText(id, language);
-    std::string out;
-    out.reserve(pattern.size() + 32);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-        if (pattern[i] == '%' && next >= '1' && next <= '9') {
-            const auto index = static_cast<std::size_t>(next - '1');
-            if (index < arguments.size()) {
-                out += *(arguments.begin() + index);
-                ++i;
-                continue;
-            }
-        }
-        out += pattern[i];
-    }
-    return out;
+    return languages::Fill(SheetText(id, language), arguments, language);
 }
 
 }  // namespace kavo::worksheet

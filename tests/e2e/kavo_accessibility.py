@@ -392,7 +392,8 @@ def run(program):
     type_text("3")
     key("Return")
     alert = window(app, "alert", "Ángulo no permitido:   3°")
-    faults = check_window(alert, [("push button", "OK")])
+    # Qt's own button, in the interface language (Spanish here).
+    faults = check_window(alert, [("push button", "Aceptar")])
     if description(alert) != "Debe estar entre   5° y   90°  ":
         faults.append("the alert's description: %r" % description(alert))
     report("the message box", faults)
@@ -407,8 +408,8 @@ def run(program):
     problems = window(app, "frame", "Abrir...")
     report("the problem list", check_window(problems, [
         ("list", "Problemas guardados"), ("text", "Nombre del fichero"),
-        ("push button", "Cancelar"), ("push button", "Aceptar")]))
-    tab_to(problems, "push button", "Cancelar")
+        ("push button", "Esc"), ("push button", "OK")]))
+    tab_to(problems, "push button", "Esc")
     key("Return")
     window_gone(app, "Abrir...")
     give_keyboard_to_main_window()
@@ -423,8 +424,8 @@ def run(program):
         ("push button", "Borrar la utilidad"), ("panel", "Utilidad"), ("text", "Título"),
         ("text", "Fichero"), ("text", "Directorio de trabajo"), ("text", "Parámetros"),
         ("push button", "Elegir el fichero"), ("push button", "Guardar la utilidad en la lista"),
-        ("push button", "Cancelar"), ("push button", "Guardar las utilidades y cerrar")]))
-    tab_to(tools, "push button", "Cancelar")
+        ("push button", "Esc"), ("push button", "Ok")]))
+    tab_to(tools, "push button", "Esc")
     key("Return")
     window_gone(app, "Edición utilidades")
     give_keyboard_to_main_window()
@@ -433,8 +434,8 @@ def run(program):
     wait_for("the Info menu", lambda: showing(find(main_window, "menu item", "Sobre...  ")))
     key("Return")
     about = window(app, "dialog", "Sobre Kavo V1.0")
-    report("About", check_window(about, [("push button", "Cerrar"), ("frame", "Año")]))
-    wait_focus(about, "push button", "Cerrar")
+    report("About", check_window(about, [("push button", "OK"), ("frame", "Año")]))
+    wait_focus(about, "push button", "OK")
     key("Return")
     window_gone(app, "Sobre Kavo V1.0")
     give_keyboard_to_main_window()
@@ -446,7 +447,7 @@ def run(program):
         ("list", "Ficheros"), ("text", "Nombre del fichero"),
         ("push button", "Abrir el fichero en el editor de texto"),
         ("push button", "Abrir la carpeta en el gestor de archivos"),
-        ("push button", "Cancelar"), ("push button", "Aceptar")]))
+        ("push button", "Cancelar"), ("push button", "OK")]))
     tab_to(browser, "push button", "Cancelar")
     key("Return")
     window_gone(app, "Dirs & Files")

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"catalan_greek_letter_in_the_statement", Language::Catalan,
                     "Una massa de 10 kg sobre un pla d'angle α\r\n", "a = 1\r\n",
                     "El problema conté el caràcter «α» (U+03B1), que un fitxer de problemes "
-                    "(Windows-1252) no pot contenir. Canvieu-lo i torneu a guardar."},
+                    "(Windows-1252) no pot contenir. Canvieu-lo i torneu a desar."},
         RefusalCase{"english_character_beyond_the_basic_plane", Language::English,
                     "A mass of 10 kg\r\n", "a = 3.43 m/s² \xF0\x9F\x98\x80\r\n",
                     "The problem contains the character “\xF0\x9F\x98\x80” (U+1F600), which a "

@@ -493,7 +493,7 @@ class ImageExportTest : public QObject {
         QTest::addColumn<QString>("keptAs");
         QTest::newRow("Spanish") << Language::Spanish << kSaved << kCannotReplace
                                  << QStringLiteral("La figura queda en ");
-        QTest::newRow("Catalan") << Language::Catalan << QStringLiteral("Gràfic guardat:")
+        QTest::newRow("Catalan") << Language::Catalan << QStringLiteral("Figura desada:")
                                  << QStringLiteral("No es pot substituir la imatge")
                                  << QStringLiteral("La figura queda a ");
         QTest::newRow("English") << Language::English << QStringLiteral("Figure saved:")

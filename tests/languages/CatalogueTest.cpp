@@ -164,6 +164,67 @@ TEST(Fill, PutsEachArgumentInOncePassingOverWhatItPutIn) {
     EXPECT_EQ(Fill("100% of %1, %3 and %", {"x"}), "100% of x, %3 and %");
 }
 
+struct ElisionCase {
+    const char* name;
+    Language language;
+    TextId id;
+    std::array<const char*, 3> arguments;
+    const char* expected;
+};
+
+void PrintTo(const ElisionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CatalanElision : public ::testing::TestWithParam<ElisionCase> {};
+
+// Catalan "de" before 1 and 11 (said "u", "onze") is "d'"; other numbers, other words ending
+// in "de" and the other languages keep theirs.
+TEST_P(CatalanElision, FollowsTheNumberSaid) {
+    const ElisionCase& c = GetParam();
+    EXPECT_EQ(
+        Fill(Text(c.id, c.language), {c.arguments[0], c.arguments[1], c.arguments[2]}, c.language),
+        c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CatalanElision,
+    ::testing::Values(
+        ElisionCase{"ca_mass_of_11_kg",
+                    Language::Catalan,
+                    TextId::StatementSingleMass,
+                    {"11", "30", ""},
+                    "Una massa d'11 kg es troba sobre un pla inclinat que forma un angle de 30° "
+                    "amb l'horitzontal."},
+        ElisionCase{"ca_mass_of_1_5_kg",
+                    Language::Catalan,
+                    TextId::StatementSingleMass,
+                    {"1.5", "11", ""},
+                    "Una massa d'1.5 kg es troba sobre un pla inclinat que forma un angle d'11° "
+                    "amb l'horitzontal."},
+        ElisionCase{"ca_mass_of_10_kg_stays",
+                    Language::Catalan,
+                    TextId::StatementSingleMass,
+                    {"10", "110", ""},
+                    "Una massa de 10 kg es troba sobre un pla inclinat que forma un angle de 110° "
+                    "amb l'horitzontal."},
+        ElisionCase{"ca_velocity_from_1",
+                    Language::Catalan,
+                    TextId::VelocityGraphShows,
+                    {"1", "1", "10.8"},
+                    "De 0 a 1 s la velocitat passa d'1 a 10.8 m/s."},
+        ElisionCase{"ca_velocity_starts_at_1",
+                    Language::Catalan,
+                    TextId::StatementStartsMoving,
+                    {"1", "", ""},
+                    "tenia una velocitat d'1 m/s."},
+        ElisionCase{"es_keeps_de_1",
+                    Language::Spanish,
+                    TextId::StatementStartsMoving,
+                    {"1", "", ""},
+                    "tenía una velocidad de 1 m/s."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace kavo::languages
 

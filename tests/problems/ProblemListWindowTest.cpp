@@ -672,7 +672,7 @@ void ProblemListWindowTest::editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnl
         << Language::English << "Saved"
         << "The problem has been saved, but the text editor could not be started for this file:";
     QTest::newRow("Catalan") << Language::Catalan << "Guardat"
-                             << "El problema s'ha guardat, però no s'ha pogut obrir l'editor de "
+                             << "El problema s'ha desat, però no s'ha pogut obrir l'editor de "
                                 "text per a aquest fitxer:";
     QTest::newRow("Spanish") << Language::Spanish << "Guardado"
                              << "El problema se ha guardado, pero no se ha podido abrir el editor "

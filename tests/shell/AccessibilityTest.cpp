@@ -23,8 +23,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -302,6 +304,102 @@ class AccessibilityTest : public QObject {
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void everyCaptionBeginsItsName_data() { everyControlHasANameOfItsOwn_data(); }
+    // Label in name: a button or check box that shows a caption in words is named by a name
+    // that begins with it ("OK", not "Cerrar"), so a voice-control user finds it by what is
+    // shown; a box-only check box and symbol captions ("+", "<-") are left out.
+    void everyCaptionBeginsItsName() {
+        QFETCH(QString, window);
+        QFETCH(Language, language);
+        QWidget* shown = Open(window, language);
+        QVERIFY(shown);
+        if (auto* main = qobject_cast<FKVO*>(shown)) {
+            Solve(*main);
+        }
+        QStringList faults;
+        for (QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
+            if (!IsControl(button, shown) || button->isHidden()) {
+                continue;
+            }
+            const QString caption = button->text().remove(QLatin1Char('&')).simplified();
+            const bool worded =
+                std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetter(); });
+            const QStyle* style = button->style();
+            const bool boxOnly =
+                qobject_cast<QCheckBox*>(button) != nullptr &&
+                button->width() <
+                    style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
+                        style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+            if (!worded || boxOnly) {
+                continue;
+            }
+            const QString name = SpokenName(button).simplified();
+            if (!name.startsWith(caption, Qt::CaseInsensitive)) {
+                faults << QStringLiteral("%1: shows \"%2\", named \"%3\"")
+                              .arg(button->objectName(), caption, name);
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void spokenNamesFollowTheShownLanguage_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<Language>("setting");
+        for (const QString& window :
+             {QStringLiteral("tools editor"), QStringLiteral("problem list")}) {
+            for (const Language setting : {Language::Catalan, Language::English}) {
+                QTest::addRow("%s, setting %s, interface es", qPrintable(window), Code(setting))
+                    << window << setting;
+            }
+        }
+    }
+    // The tools editor and the problem list show the program's language setting while the
+    // interface is Spanish; what they say to a screen reader is in the same language.
+    void spokenNamesFollowTheShownLanguage() {
+        QFETCH(QString, window);
+        QFETCH(Language, setting);
+        using kavo::languages::TextId;
+        const auto text = [](TextId id, Language language) {
+            return QString::fromUtf8(kavo::languages::Text(id, language));
+        };
+        QWidget* shown = nullptr;
+        QString list;
+        TextId listName{};
+        TextId title{};
+        if (window == QLatin1String("tools editor")) {
+            toolsLanguage_ = setting;
+            auto* editor = new kavo::tools::FTools(
+                table_, toolsLanguage_, std::string(), *boxes_, nullptr, kavo::tools::FileChooser{},
+                std::filesystem::path(
+                    folder_->filePath(QStringLiteral("Tools.rel")).toStdString()));
+            editor->setInterfaceLanguage(Language::Spanish);
+            shown = editor;
+            list = QStringLiteral("Lst");
+            listName = TextId::SpokenToolsList;
+            title = TextId::ToolsEditorTitle;
+        } else {
+            auto* problems = new kavo::problems::FPrbls(
+                setting, kavo::problems::ProblemListMode::Open,
+                kavo::problems::ProblemTextsProvider{}, *desktop_, *boxes_);
+            problems->setInterfaceLanguage(Language::Spanish);
+            shown = problems;
+            list = QStringLiteral("IdF");
+            listName = TextId::SpokenFileName;
+            title = TextId::ProblemListOpenTitle;
+        }
+        window_ = shown;
+        QCOMPARE(shown->windowTitle(), text(title, setting));
+        auto* named = shown->findChild<QWidget*>(list);
+        QVERIFY(named);
+        QCOMPARE(SpokenName(named), text(listName, setting));
+        auto* esc = shown->findChild<QAbstractButton*>(QStringLiteral("BtEsc"));
+        QVERIFY(esc);
+        QVERIFY2(QAccessible::queryAccessibleInterface(esc)
+                     ->text(QAccessible::Description)
+                     .contains(text(TextId::SpokenCancelDetail, setting)),
+                 qPrintable(esc->accessibleDescription()));
     }
 
     void namesAreWrittenForAListener_data() {

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -579,6 +581,74 @@ class InterfaceLanguageTest : public QObject {
         QTest::mouseClick(ImFoto(w), Qt::LeftButton);
         QCOMPARE(browserTitle, Caption(TextId::BrowserTitle, to));
         QVERIFY2(browserForeign.isEmpty(), qPrintable(browserForeign.join(QLatin1Char('\n'))));
+    }
+
+    // Qt's own words follow the interface language too: the file dialog's labels and buttons
+    // and a text box's context menu, in a dialog opened before the change as in one opened
+    // after it.
+    void qtsOwnWordsFollowTheLanguage_data() {
+        QTest::addColumn<Language>("from");
+        QTest::addColumn<Language>("to");
+        QTest::addColumn<QStringList>("dialogWords");
+        QTest::addColumn<QString>("selectAll");
+        const QStringList spanish{QStringLiteral("Ver en:"), QStringLiteral("Nombre de fichero:"),
+                                  QStringLiteral("Guardar"), QStringLiteral("Cancelar")};
+        const QStringList catalan{QStringLiteral("Cerca a:"), QStringLiteral("Nom de fitxer:"),
+                                  QStringLiteral("Desa"), QString::fromUtf8("Cancel·la")};
+        const QStringList english{QStringLiteral("Look in:"), QStringLiteral("File name:"),
+                                  QStringLiteral("Save"), QStringLiteral("Cancel")};
+        QTest::newRow("es as started") << Language::Spanish << Language::Spanish << spanish
+                                       << QStringLiteral("Seleccionar todo");
+        QTest::newRow("ca as started") << Language::Catalan << Language::Catalan << catalan
+                                       << QStringLiteral("Selecciona-ho tot");
+        QTest::newRow("es to ca") << Language::Spanish << Language::Catalan << catalan
+                                  << QStringLiteral("Selecciona-ho tot");
+        QTest::newRow("en to es") << Language::English << Language::Spanish << spanish
+                                  << QStringLiteral("Seleccionar todo");
+        QTest::newRow("ca to en") << Language::Catalan << Language::English << english
+                                  << QStringLiteral("Select All");
+    }
+    void qtsOwnWordsFollowTheLanguage() {
+        QFETCH(Language, from);
+        QFETCH(Language, to);
+        QFETCH(QStringList, dialogWords);
+        QFETCH(QString, selectAll);
+        kavo::shell::ProgramOptions options;
+        options.interfaceLanguage = from;
+        kavo::shell::Program program(*boxes_, *desktop_, std::move(options));
+        FKVO& w = program.window();
+        const auto makeDialog = [&w] {
+            auto* dialog = new QFileDialog(&w);
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            return dialog;
+        };
+        std::unique_ptr<QFileDialog> before(makeDialog());
+        if (from != to) {
+            Choose(w, to);
+            // Qt posts the change to every window.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        }
+        std::unique_ptr<QFileDialog> after(makeDialog());
+        for (QFileDialog* dialog : {before.get(), after.get()}) {
+            QStringList words;
+            for (const char* label : {"lookInLabel", "fileNameLabel"}) {
+                words << Control<QLabel>(*dialog, QLatin1String(label))->text();
+            }
+            for (const QAbstractButton* button :
+                 Control<QDialogButtonBox>(*dialog, QStringLiteral("buttonBox"))->buttons()) {
+                words << button->text();
+            }
+            // Qt drops a button's "&" when it retranslates it; the words are what counts.
+            words.replaceInStrings(QStringLiteral("&"), QString());
+            QCOMPARE(words, dialogWords);
+        }
+        std::unique_ptr<QMenu> menu(IdM(w, 0)->createStandardContextMenu());
+        QStringList entries;
+        for (const QAction* entry : menu->actions()) {
+            entries << entry->text().section(QLatin1Char('\t'), 0, 0);
+        }
+        QVERIFY2(entries.contains(selectAll), qPrintable(entries.join(QStringLiteral(", "))));
     }
 
     // The tools menu's and the tool starts' messages are in the interface language: a table

@@ -1,6 +1,7 @@
 // The worksheet dialog: its preview follows the fields, it writes the files in steps while
 // the event loop keeps running, and a refused field or a stop leaves nothing behind.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 
 using kavo::languages::Language;
 using kavo::worksheet::WorksheetDialog;
+
+Q_DECLARE_METATYPE(kavo::languages::Language)
 
 namespace {
 
@@ -70,21 +73,66 @@ class WorksheetDialogTest : public QObject {
         QVERIFY(Field<QLabel>(dialog, "status")->text().startsWith(QStringLiteral("Hecho: ")));
     }
 
-    void aRefusedFieldNamesItsOptionAndWritesNothing() {
+    void aRefusedFieldIsNamedAndMarked_data() {
+        QTest::addColumn<Language>("window");
+        QTest::addColumn<QString>("sheetLanguage");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("en: masses above their top") << Language::English << "en"
+                                                    << "masses"
+                                                    << "50:10"
+                                                    << "Masses (kg): give MIN:MAX";
+        QTest::newRow("es window, English sheet: the line in Spanish")
+            << Language::Spanish << "en"
+            << "masses"
+            << "50:10"
+            << "Masas (kg): escriba MIN:MAX";
+        QTest::newRow("ca: an angle out of range") << Language::Catalan << "ca"
+                                                   << "angles"
+                                                   << "100"
+                                                   << "Angles (°): escriviu angles";
+        QTest::newRow("es: a seed that is no number") << Language::Spanish << "es"
+                                                      << "seed"
+                                                      << "abc"
+                                                      << "Semilla: escriba un número";
+    }
+    // The line names the field by its caption, never by a command-line option; the field is
+    // marked, takes the focus and says the refusal; nothing is written. Put right, the mark
+    // goes.
+    void aRefusedFieldIsNamedAndMarked() {
+        QFETCH(Language, window);
+        QFETCH(QString, sheetLanguage);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
         QTemporaryDir folder;
-        WorksheetDialog dialog(Language::English, 7);
+        WorksheetDialog dialog(window, 7);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* language = Field<QComboBox>(dialog, "language");
+        language->setCurrentIndex(language->findData(sheetLanguage));
         Field<QLineEdit>(dialog, "sheetFile")
             ->setText(folder.filePath(QStringLiteral("sheet.pdf")));
-        auto* masses = Field<QLineEdit>(dialog, "masses");
-        masses->setText(QStringLiteral("50:10"));
+        auto* refused = dialog.findChild<QLineEdit*>(field);
+        QVERIFY(refused);
+        const QString good = refused->text();
+        const QColor normal = refused->palette().color(QPalette::Base);
+        refused->setText(typed);
         QTest::mouseClick(Field<QPushButton>(dialog, "make"), Qt::LeftButton);
         QVERIFY(!dialog.Working());
         const QString status = Field<QLabel>(dialog, "status")->text();
-        QVERIFY2(status.startsWith(QStringLiteral("--masses: give MIN:MAX")), qPrintable(status));
-        QCOMPARE(QApplication::focusWidget(), masses);
+        QVERIFY2(status.startsWith(line), qPrintable(status));
+        QVERIFY2(!status.contains(QStringLiteral("--")), qPrintable(status));
+        QCOMPARE(QApplication::focusWidget(), refused);
+        QVERIFY(refused->palette().color(QPalette::Base) != normal);
+        QCOMPARE(refused->accessibleDescription(), status);
         QCOMPARE(FilesIn(folder), QStringList{});
+
+        refused->setText(good);
+        QTRY_VERIFY(Field<QLabel>(dialog, "status")->text().isEmpty());
+        QCOMPARE(refused->palette().color(QPalette::Base), normal);
+        QVERIFY(refused->accessibleDescription() != status);
     }
 
     void stopLeavesNoFile() {

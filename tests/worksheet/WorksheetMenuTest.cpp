@@ -53,7 +53,7 @@ class WorksheetMenuTest : public QObject {
         QCOMPARE(captions, (QStringList{"Guardar problema", "Abrir...", "Hoja de problemas...",
                                         QString(), "Salir"}));
         program_->window().setInterfaceLanguage(kavo::languages::Language::English);
-        QCOMPARE(Entry()->text(), QStringLiteral("Problem sheet..."));
+        QCOMPARE(Entry()->text(), QStringLiteral("Worksheet..."));
     }
 
     void opensOneDialogBesideTheWindow() {

@@ -66,6 +66,17 @@ QString RangeText(const DecimalRange& r) {
                                   DecimalText(r.step));
 }
 
+// A sheet's refusal is in the sheet's language; the window says it in its own.
+std::string RefusalInWindowLanguage(SheetOptions options, const std::string& refusal,
+                                    Language window) {
+    if (options.language == window) {
+        return refusal;
+    }
+    options.language = window;
+    const SheetResult again = MakeSheet(options);
+    return again.sheet ? refusal : again.error;
+}
+
 }  // namespace
 
 WorksheetDialog::WorksheetDialog(Language language, std::uint64_t seed, QWidget* parent)
@@ -113,7 +124,7 @@ void WorksheetDialog::Build() {
     problemsForm->addRow(Text(SheetTextId::DialogSeed), seedRow);
     auto* casesColumn = new QVBoxLayout;
     for (std::size_t i = 0; i < kCases.size(); ++i) {
-        auto* box = new QCheckBox(QString::fromLatin1(kCases[i]) + QStringLiteral("  ") +
+        auto* box = new QCheckBox(QString::fromLatin1(kCases[i]) + QLatin1Char(' ') +
                                   Text(kCaseCaptions[i]));
         box->setObjectName(QStringLiteral("case") + QString::fromLatin1(kCases[i]));
         box->setChecked(true);
@@ -147,7 +158,7 @@ void WorksheetDialog::Build() {
     sheetForm->addRow(Text(SheetTextId::DialogTitleText), title_);
     paper_ = named(new QComboBox, "paper");
     paper_->addItem(QStringLiteral("A4"), QStringLiteral("a4"));
-    paper_->addItem(QStringLiteral("Letter"), QStringLiteral("letter"));
+    paper_->addItem(Text(SheetTextId::DialogPaperLetter), QStringLiteral("letter"));
     sheetForm->addRow(Text(SheetTextId::DialogPaper), paper_);
     sheetLanguage_ = named(new QComboBox, "language");
     sheetLanguage_->addItem(QStringLiteral("Español"), QStringLiteral("es"));
@@ -233,26 +244,41 @@ void WorksheetDialog::Build() {
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
     // For a screen reader: a box that shares its row with a button is named by the row's label
-    // (Qt would take the frame's title), and the button says which box it serves.
+    // (Qt would take the frame's title), and the button says which box it serves. A refusal
+    // names a field by its caption up to the format that follows it ("Masas (kg)").
     for (const QFormLayout* form : {problemsForm, sheetForm, filesForm}) {
         for (int row = 0; row < form->rowCount(); ++row) {
             QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
             QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+            if (QLayoutItem* spanning = form->itemAt(row, QFormLayout::SpanningRole)) {
+                if (auto* box = qobject_cast<QCheckBox*>(spanning->widget())) {
+                    fieldNames_.emplace_back(box, box->text());
+                }
+                continue;
+            }
             const auto* caption = label ? qobject_cast<const QLabel*>(label->widget()) : nullptr;
-            QLayout* parts = field ? field->layout() : nullptr;
-            if (caption == nullptr || parts == nullptr) {
+            if (caption == nullptr || field == nullptr) {
                 continue;
             }
             QString name = caption->text().trimmed();
             if (name.endsWith(QLatin1Char(':'))) {
                 name.chop(1);
             }
-            for (int k = 0; k < parts->count(); ++k) {
+            const QString shortName = name.section(QStringLiteral(", "), 0, 0);
+            if (field->widget() != nullptr) {
+                fieldNames_.emplace_back(field->widget(), shortName);
+                continue;
+            }
+            QLayout* parts = field->layout();
+            for (int k = 0; parts != nullptr && k < parts->count(); ++k) {
                 QWidget* part = parts->itemAt(k)->widget();
                 if (qobject_cast<QLineEdit*>(part) != nullptr) {
                     part->setAccessibleName(name);
                 } else if (qobject_cast<QPushButton*>(part) != nullptr) {
                     part->setAccessibleDescription(name);
+                }
+                if (part != nullptr && qobject_cast<QPushButton*>(part) == nullptr) {
+                    fieldNames_.emplace_back(part, shortName);
                 }
             }
         }
@@ -310,7 +336,11 @@ std::optional<SheetOptions> WorksheetDialog::ReadOptions(bool preview) {
     }
     const CommandLine line = ParseCommandLine(Words(preview));
     if (line.kind != CommandLine::Kind::Worksheet) {
-        ShowError(line.error);
+        // The refusal in the window's language, whatever the sheet's: the last --lang counts.
+        std::vector<std::string> words = Words(preview);
+        words.push_back(std::string("--lang=") + LanguageCode(language_));
+        const CommandLine again = ParseCommandLine(words);
+        ShowError(again.error.empty() ? line.error : again.error);
         return std::nullopt;
     }
     SheetOptions options = line.options;
@@ -321,12 +351,11 @@ std::optional<SheetOptions> WorksheetDialog::ReadOptions(bool preview) {
     return options;
 }
 
-// The line names the option as the command line spells it; the field that gives it takes
-// the focus.
+// The refusal names the option as the command line spells it; the line says the field's
+// name in its place, and the field is marked and takes the focus.
 void WorksheetDialog::ShowError(const std::string& error) {
-    ShowStatus(QString::fromStdString(error));
-    errorShown_ = true;
-    const std::string option = error.substr(0, error.find(':'));
+    const std::size_t colon = error.find(':');
+    const std::string option = error.substr(0, colon);
     const std::array<std::pair<const char*, QWidget*>, 12> fields{{{"--count", count_},
                                                                    {"--seed", seed_},
                                                                    {"--cases", cases_.front()},
@@ -339,15 +368,66 @@ void WorksheetDialog::ShowError(const std::string& error) {
                                                                    {"--key", keyFile_},
                                                                    {"--moodle", moodleFile_},
                                                                    {"--csv", csvFile_}}};
+    QWidget* refused = nullptr;
     for (const auto& [name, field] : fields) {
         if (option == name) {
-            field->setFocus();
+            refused = field;
         }
     }
+    QString line = QString::fromStdString(error);
+    if (refused != nullptr && colon != std::string::npos) {
+        for (const auto& [field, name] : fieldNames_) {
+            if (field == refused) {
+                line = name + QString::fromStdString(error.substr(colon));
+                break;
+            }
+        }
+    } else if (option.starts_with("--") && colon != std::string::npos) {
+        // A refusal of no field of its own: the reason alone.
+        line = QString::fromStdString(error.substr(colon + 1)).trimmed();
+        if (!line.isEmpty()) {
+            line[0] = line[0].toUpper();
+        }
+    }
+    ShowStatus(line);
+    errorShown_ = true;
+    MarkRefused(refused, line);
+    if (refused != nullptr) {
+        refused->setFocus();
+    }
+}
+
+void WorksheetDialog::MarkRefused(QWidget* field, const QString& refusal) {
+    if (refused_ != nullptr && refused_ != field) {
+        refused_->setPalette(refusedPalette_);
+        refused_->setAccessibleDescription(refusedDescription_);
+        refused_ = nullptr;
+    }
+    if (field == nullptr) {
+        return;
+    }
+    if (refused_ == nullptr) {
+        refused_ = field;
+        refusedPalette_ = field->palette();
+        refusedDescription_ = field->accessibleDescription();
+    }
+    // A pale red box (a check box: its caption in dark red), readable in any contrast.
+    QPalette marked = refusedPalette_;
+    if (qobject_cast<QCheckBox*>(field) != nullptr) {
+        marked.setColor(QPalette::WindowText, QColor(0xA0, 0x00, 0x00));
+    } else {
+        marked.setColor(QPalette::Base, QColor(0xFF, 0xD8, 0xD8));
+        marked.setColor(QPalette::Text, QColor(0x00, 0x00, 0x00));
+    }
+    field->setPalette(marked);
+    field->setAccessibleDescription(refusal);
 }
 
 void WorksheetDialog::ShowStatus(const QString& text) {
     status_->setText(text);
+    if (errorShown_) {
+        MarkRefused(nullptr, QString());
+    }
     errorShown_ = false;
 }
 
@@ -359,7 +439,7 @@ void WorksheetDialog::UpdatePreview() {
     // The whole set, so the page's footer counts the pages the sheet will have.
     const SheetResult made = MakeSheet(*options);
     if (!made.sheet) {
-        ShowError(made.error);
+        ShowError(RefusalInWindowLanguage(*options, made.error, language_));
         return;
     }
     // The fields are right again: the refusal they gave goes; any other line stays.
@@ -398,7 +478,7 @@ void WorksheetDialog::Make() {
     ShowStatus(Text(SheetTextId::ProgressSolving));
     SheetResult made = MakeSheet(*options);
     if (!made.sheet) {
-        ShowError(made.error);
+        ShowError(RefusalInWindowLanguage(*options, made.error, language_));
         return;
     }
     sheet_ = std::make_unique<Sheet>(std::move(*made.sheet));

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QPalette>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
@@ -54,6 +56,8 @@ class WorksheetDialog final : public QDialog {
     // Parses the fields; on a refusal shows the line and puts the focus on the field.
     std::optional<SheetOptions> ReadOptions(bool preview);
     void ShowError(const std::string& error);
+    // Marks the field a refusal names (and says the refusal to a screen reader), or unmarks.
+    void MarkRefused(QWidget* field, const QString& refusal);
     void ShowStatus(const QString& text);
     void UpdatePreview();
     void NewSeed();
@@ -90,6 +94,11 @@ class WorksheetDialog final : public QDialog {
     QPushButton* stop_ = nullptr;
 
     bool errorShown_ = false;  // the status line holds a refusal of the fields
+    // Each field with the name its caption gives it ("Masas (kg)"), for the refusals.
+    std::vector<std::pair<QWidget*, QString>> fieldNames_;
+    QPointer<QWidget> refused_;  // the field marked, with what it had before
+    QPalette refusedPalette_;
+    QString refusedDescription_;
     QTimer previewTimer_;
     QTimer workTimer_;
     std::unique_ptr<Sheet> sheet_;  // the sheet being written
