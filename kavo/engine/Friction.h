@@ -18,9 +18,9 @@
 // and body 2's equation, T2 - T1 + f2 = m2·a, then holds as well. With every μ = 0 the
 // numbers are bit for bit those of Solve.
 //
-// A driving force within a billionth of Fs counts as at the limit, so at rest: μs = tan(angle)
-// typed for a textbook problem should not slide because the program's π makes the sine and
-// the cosine of 45° differ in the last bits.
+// A driving force within a billionth of Fs counts as at the limit, so at rest: a body on 15°
+// with μs = tan 15° would otherwise slide, its weight's pull exceeding μs·N by one unit in the
+// last place.
 #pragma once
 
 #include <array>
