@@ -435,6 +435,14 @@ const SystemCase kSystems[] = {
      -3,
      FrictionState::Moving},
 
+    {"left_and_table_the_table_angle_is_never_read",
+     {6, 10, 0},
+     {40, 35, 45},
+     "10",
+     {kSlippery, kSlippery, kNone},
+     0,
+     FrictionState::StartsMoving},
+
     // Right plane only: bodies 1 and 3 on the two slopes, one string over the top.
     {"two_slopes_frictionless",
      {10, 20, 10},
