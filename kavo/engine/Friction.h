@@ -121,6 +121,7 @@ struct FrictionMotion {
     std::vector<MotionPhase> phases;  // one or two; empty when fault is not None
     std::optional<double> stopTime;
 
+    // The accessors below need fault == None (at least one phase).
     const MotionPhase& PhaseAt(double t) const;
     double VelocityAt(double t) const;
     double DisplacementAt(double t) const;
