@@ -77,7 +77,7 @@ QLineEdit* MakeTextBox(const ControlRow& row, QWidget* parent) {
 }
 
 QComboBox* MakeDropDown(const ControlRow& row, QWidget* parent) {
-    auto* box = new QComboBox(parent);
+    auto* box = new SettingBox(parent);
     ApplyFont(box, row.font);
     if (row.kind == ControlKind::EditableDropDown) {
         box->setEditable(true);
@@ -147,7 +147,7 @@ QWidget* Make(const ControlRow& row, const QString& caption, QWidget* parent,
             return box;
         }
         case ControlKind::ComboBox: {
-            auto* box = new QComboBox(parent);
+            auto* box = new SettingBox(parent);
             ApplyFont(box, row.font);
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);

@@ -1,8 +1,10 @@
 // The few controls of the main window that Qt has no widget for: a picture box with a kept
-// image, and the passive shapes and lines that take no events.
+// image, the passive shapes and lines that take no events, and the lists a screen reader names
+// for what they set.
 #pragma once
 
 #include <QColor>
+#include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QRectF>
@@ -82,6 +84,16 @@ class ShapeWidget : public QWidget {
   private:
     QColor fill_;
     bool outlined_;
+};
+
+// A list to choose or type a value in, which a screen reader names by what it sets ("Ángulo
+// del plano izquierdo") and reads its entry as its value; Qt on Linux would name it by its
+// entry ("45"). The accessibility factory gives it its interface.
+class SettingBox : public QComboBox {
+    Q_OBJECT
+
+  public:
+    using QComboBox::QComboBox;
 };
 
 }  // namespace kavo::ui

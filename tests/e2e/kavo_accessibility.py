@@ -108,11 +108,11 @@ def labels_of(node):
 
 
 def spoken_name(node):
-    """What a screen reader says a node is called: a combo box by its labels, as Qt on Linux
-    names it by its text."""
+    """What a screen reader says a node is called: a combo box that Qt names by its entry, by
+    the label that names it."""
     if role(node) == "combo box":
         labels = labels_of(node)
-        return labels[0] if labels else ""
+        return labels[0] if labels else name(node)
     return name(node)
 
 

@@ -53,6 +53,7 @@ using kavo::languages::Language;
 using kavo::shell::FKVO;
 
 Q_DECLARE_METATYPE(kavo::languages::Language)
+Q_DECLARE_METATYPE(kavo::languages::TextId)
 
 namespace {
 
@@ -106,14 +107,15 @@ bool IsControl(const QWidget* widget, const QWidget* window) {
            widget->objectName() == QLatin1String("PNom");
 }
 
-// What a screen reader says for the control: its name, or for a combo box (which Qt on Linux
-// names by its text) the name of the label that names it.
+// What a screen reader says for the control: its name, or for a combo box that Qt on Linux
+// names by its entry the name of the label that names it.
 QString SpokenName(QWidget* widget) {
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(widget);
     if (spoken == nullptr) {
         return {};
     }
-    if (qobject_cast<QComboBox*>(widget) != nullptr) {
+    if (qobject_cast<QComboBox*>(widget) != nullptr &&
+        spoken->text(QAccessible::Name) == spoken->text(QAccessible::Value)) {
         for (const auto& [label, relation] : spoken->relations(QAccessible::Label)) {
             if (qobject_cast<QLabel*>(label->object()) != nullptr) {
                 return label->text(QAccessible::Name);
@@ -400,6 +402,50 @@ class AccessibilityTest : public QObject {
                      ->text(QAccessible::Description)
                      .contains(text(TextId::SpokenCancelDetail, setting)),
                  qPrintable(esc->accessibleDescription()));
+    }
+
+    void settingListsAreNamedForWhatTheySet_data() {
+        using kavo::languages::TextId;
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<TextId>("name");
+        QTest::addColumn<Language>("language");
+        const std::pair<const char*, TextId> lists[] = {{"LstA(0)", TextId::SpokenLeftAngle},
+                                                        {"LstA(2)", TextId::SpokenRightAngle},
+                                                        {"LstVel", TextId::AnimationSpeed}};
+        for (const auto& [list, name] : lists) {
+            for (const Language language : kLanguages) {
+                QTest::addRow("%s, %s", list, Code(language))
+                    << QString::fromUtf8(list) << name << language;
+            }
+        }
+    }
+    // The angle and speed lists are named for what they set, in the interface language, and
+    // never by their entry; the entry is their value and follows a change.
+    void settingListsAreNamedForWhatTheySet() {
+        QFETCH(QString, list);
+        QFETCH(kavo::languages::TextId, name);
+        QFETCH(Language, language);
+        FKVO* w = OpenMain(language);
+        QVERIFY(w);
+        Solve(*w);  // the speed list shows with the motion
+        auto* box = w->findChild<QComboBox*>(list);
+        QVERIFY(box);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->role(), QAccessible::ComboBox);
+        const QString expected = QString::fromUtf8(kavo::languages::Text(name, language));
+        QCOMPARE(spoken->text(QAccessible::Name), expected);
+        QCOMPARE(spoken->text(QAccessible::Value), box->currentText());
+        QVERIFY(!box->currentText().isEmpty());
+        box->setCurrentIndex(box->currentIndex() == 0 ? 1 : 0);
+        QCOMPARE(spoken->text(QAccessible::Value), box->currentText());
+        QCOMPARE(spoken->text(QAccessible::Name), expected);
+        // Its list is there to choose from, and its action opens it.
+        QVERIFY(spoken->childCount() >= 1);
+        QCOMPARE(spoken->child(0)->object(), static_cast<QObject*>(box->view()));
+        QVERIFY(spoken->actionInterface());
+        QVERIFY(spoken->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
     }
 
     void namesAreWrittenForAListener_data() {
