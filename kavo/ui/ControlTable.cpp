@@ -277,9 +277,10 @@ void ApplySpoken(const ControlRow& row, QWidget* widget, languages::Language lan
 
 // What the keyboard needs of a control once it is placed: a custom control in the keyboard
 // order takes the focus by Tab; the controls that Fusion draws no focus for get a ring: scroll
-// bars, custom controls, lists (an empty one shows nothing), a check box whose place leaves
-// out the caption its focus is drawn around, and a dialog's buttons (the one Enter would
-// press looks the same with the focus as without it). Buttons press on Enter.
+// bars, custom controls, lists (an empty one shows nothing), text areas (only their caret
+// would show it), a check box whose place leaves out the caption its focus is drawn around,
+// and a dialog's buttons (the one Enter would press looks the same with the focus as without
+// it). Buttons press on Enter.
 void FinishForKeyboard(const ControlRow& row, QWidget* widget, const QWidget* root) {
     if (row.kind == ControlKind::Custom && row.tabIndex >= 0) {
         widget->setFocusPolicy(Qt::TabFocus);
@@ -289,7 +290,8 @@ void FinishForKeyboard(const ControlRow& row, QWidget* widget, const QWidget* ro
     const bool dialogButton =
         row.kind == ControlKind::Button && qobject_cast<const QDialog*>(root->window()) != nullptr;
     if (focusable && (row.kind == ControlKind::ScrollBar || row.kind == ControlKind::Custom ||
-                      row.kind == ControlKind::List || boxOnly || dialogButton)) {
+                      row.kind == ControlKind::List || row.kind == ControlKind::TextArea ||
+                      boxOnly || dialogButton)) {
         AddFocusRing(widget);
     }
     auto* button = qobject_cast<QAbstractButton*>(widget);

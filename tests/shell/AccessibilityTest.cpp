@@ -863,6 +863,45 @@ class AccessibilityTest : public QObject {
         QCOMPARE(ring->geometry(), BarrT(*w)->geometry().adjusted(-2, -2, 2, 2));
     }
 
+    // Tabbed into, the results box shows the ring the keyboard's other stops show, all round
+    // it; tabbed out of, the ring goes.
+    void theResultsBoxShowsItsRing() {
+        FKVO* w = OpenMain();
+        QVERIFY(w);
+        Solve(*w);
+        IdM(*w, 0)->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 100 && QApplication::focusWidget() != IdRsl(*w); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(IdRsl(*w)));
+        const QColor ring = QApplication::palette().color(QPalette::Highlight);
+        const QRect box = InWindow(IdRsl(*w), w);
+        // The two pixels just outside the box, on each of its sides.
+        const QRect sides[] = {QRect(box.left(), box.top() - 2, box.width(), 2),
+                               QRect(box.left(), box.bottom() + 1, box.width(), 2),
+                               QRect(box.left() - 2, box.top(), 2, box.height()),
+                               QRect(box.right() + 1, box.top(), 2, box.height())};
+        const auto ringPixels = [&](const QImage& picture, const QRect& side) {
+            int count = 0;
+            for (int y = side.top(); y <= side.bottom(); ++y) {
+                for (int x = side.left(); x <= side.right(); ++x) {
+                    count += picture.pixelColor(x, y) == ring ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        const QImage focused = w->grab().toImage();
+        for (const QRect& side : sides) {
+            QCOMPARE(ringPixels(focused, side), side.width() * side.height());
+        }
+        QTest::keyClick(IdRsl(*w), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != IdRsl(*w));
+        const QImage after = w->grab().toImage();
+        for (const QRect& side : sides) {
+            QVERIFY(ringPixels(after, side) < side.width() * side.height());
+        }
+    }
+
     // ---- High contrast ----
 
     void highContrastPaintsBlackOnWhite() {
