@@ -102,9 +102,11 @@ QWidget* Make(const ControlRow& row, const QString& caption, QWidget* parent,
               const ControlFactory& factory) {
     switch (row.kind) {
         case ControlKind::Shape:
+            return new ShapeWidget(ColourFromRgb(row.colour), ShapeStyle::Filled, parent);
         case ControlKind::OutlinedShape:
-            return new ShapeWidget(ColourFromRgb(row.colour),
-                                   row.kind == ControlKind::OutlinedShape, parent);
+            return new ShapeWidget(ColourFromRgb(row.colour), ShapeStyle::Outlined, parent);
+        case ControlKind::Rule:
+            return new ShapeWidget(ColourFromRgb(row.colour), ShapeStyle::Line, parent);
         case ControlKind::Label:
             return MakeLabel(row, caption, parent);
         case ControlKind::WrappedLabel: {

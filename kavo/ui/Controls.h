@@ -71,10 +71,13 @@ class FrameBox : public QGroupBox {
     int leadingBlankWidth_ = 0;
 };
 
-// A filled rectangle behind other controls, optionally outlined by a thin black line.
+// A filled rectangle behind other controls, optionally outlined by a thin black line, or a
+// line. In the high-contrast look a filled shape is a background (white) and a line is drawn
+// as text is (black), so it stays in sight.
+enum class ShapeStyle { Filled, Outlined, Line };
 class ShapeWidget : public QWidget {
   public:
-    ShapeWidget(const QColor& fill, bool outlined, QWidget* parent);
+    ShapeWidget(const QColor& fill, ShapeStyle style, QWidget* parent);
     void setFill(const QColor& fill);
     QColor fill() const { return fill_; }
 
@@ -83,7 +86,7 @@ class ShapeWidget : public QWidget {
 
   private:
     QColor fill_;
-    bool outlined_;
+    ShapeStyle style_;
 };
 
 // A list to choose or type a value in, which a screen reader names by what it sets ("Ángulo

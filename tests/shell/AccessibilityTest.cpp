@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -928,6 +929,78 @@ class AccessibilityTest : public QObject {
         kavo::ui::UseContrast(Contrast::Design);
         const QPalette off = IdM(*w, 1)->palette();
         QCOMPARE(off.color(QPalette::Text), off.color(QPalette::Base));
+    }
+
+    // Every line of the design's look is drawn in the high-contrast one, apart from the white
+    // around it: the rule above the system's equation as the window shows it, and every
+    // shape's lines (a shape one or two pixels thick, the outline of a larger one).
+    void highContrastKeepsEveryLine() {
+        using kavo::ui::Contrast;
+        using kavo::ui::ShapeWidget;
+        FKVO* design = OpenMain();
+        QVERIFY(design);
+        // ShapeWidget has no meta-object of its own: findChildren would take every widget.
+        const auto shapes = [](QWidget* window) {
+            QList<ShapeWidget*> found;
+            for (QWidget* widget : window->findChildren<QWidget*>()) {
+                if (auto* shape = dynamic_cast<ShapeWidget*>(widget)) {
+                    found << shape;
+                }
+            }
+            return found;
+        };
+        QHash<QString, QImage> designShapes;
+        for (ShapeWidget* shape : shapes(design)) {
+            designShapes.insert(shape->objectName(), shape->grab().toImage());
+        }
+        delete design;
+        const QPalette designPalette = QApplication::palette();
+        kavo::ui::UseContrast(Contrast::High);
+        QApplication::setPalette(kavo::ui::HighContrastPalette());
+        const auto restore = qScopeGuard([&] {
+            kavo::ui::UseContrast(Contrast::Design);
+            QApplication::setPalette(designPalette);
+        });
+        FKVO* w = OpenMain();
+        QVERIFY(w);
+        QVERIFY(!designShapes.isEmpty());
+
+        auto* rule = w->findChild<QWidget*>(QStringLiteral("LS0"));
+        QVERIFY(rule);
+        const QColor around = rule->parentWidget()->palette().color(QPalette::Window);
+        const QImage window = w->grab().toImage();
+        const QRect place = InWindow(rule, w);
+        for (int x = place.left(); x <= place.right(); ++x) {
+            QVERIFY2(window.pixelColor(x, place.top()) != around,
+                     qPrintable(QStringLiteral("the rule is lost at x = %1").arg(x)));
+        }
+
+        QStringList lost;
+        for (ShapeWidget* shape : shapes(w)) {
+            const QImage before = designShapes.value(shape->objectName());
+            const QImage now = shape->grab().toImage();
+            QVERIFY2(!before.isNull() && before.size() == now.size(),
+                     qPrintable(shape->objectName()));
+            const QColor background = shape->parentWidget()->palette().color(QPalette::Window);
+            const bool thin = std::min(before.width(), before.height()) <= 2;
+            const QPoint centre = before.rect().center();
+            for (int y = 0; y < before.height(); ++y) {
+                for (int x = 0; x < before.width(); ++x) {
+                    const bool line = thin || before.pixelColor(x, y) != before.pixelColor(centre);
+                    if (line && (now.pixelColor(x, y) == background ||
+                                 (!thin && now.pixelColor(x, y) == now.pixelColor(centre)))) {
+                        lost << QStringLiteral("%1 at %2, %3")
+                                    .arg(shape->objectName())
+                                    .arg(x)
+                                    .arg(y);
+                        y = before.height();
+                        break;
+                    }
+                }
+            }
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lines lost in high contrast: ") +
+                                            lost.join(QStringLiteral(", "))));
     }
 
     // Without the desktop's setting every colour is the design's.
