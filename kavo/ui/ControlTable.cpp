@@ -259,9 +259,15 @@ bool BoxOnly(const QWidget* box) {
 // it shows, so a user who says what is shown ("OK") finds it; a name that says more moves
 // into the description.
 void ApplySpoken(const ControlRow& row, QWidget* widget, languages::Language language) {
+    // A description made here from a moved name is made again in the new language.
+    const char* const moved = "kavoMovedName";
+    QString kept = widget->accessibleDescription();
+    if (kept == widget->property(moved).toString()) {
+        kept.clear();
+    }
     QString name = row.spokenName ? TextFor(*row.spokenName, language) : widget->accessibleName();
-    QString description = row.spokenDescription ? TextFor(*row.spokenDescription, language)
-                                                : widget->accessibleDescription();
+    QString description = row.spokenDescription ? TextFor(*row.spokenDescription, language) : kept;
+    widget->setProperty(moved, QVariant());
     const auto* button = qobject_cast<const QAbstractButton*>(widget);
     const QString caption =
         button != nullptr ? button->text().remove(QLatin1Char('&')).simplified() : QString();
@@ -271,6 +277,7 @@ void ApplySpoken(const ControlRow& row, QWidget* widget, languages::Language lan
         !(row.kind == ControlKind::CheckBox && BoxOnly(widget))) {
         description = row.spokenDescription ? name + QStringLiteral(". ") + description : name;
         name = caption;
+        widget->setProperty(moved, description);
     }
     if (row.spokenName || row.spokenDescription) {
         SetSpoken(widget, name, description);
