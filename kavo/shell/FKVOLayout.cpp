@@ -204,7 +204,7 @@ constexpr ControlRow kControls[] = {
      TextId::EquationBody3, 2},
     {"EtEq(3)", K::Label, "Frame3", {240, 1215, 2505, 240}, kSans975, 0x0000C0, kNone,
      TextId::EquationSystem, 1},
-    {"LS0", K::Shape, "Frame3", {240, 1125, 2760, 15}, {}, 0x000040},
+    {"LS0", K::Rule, "Frame3", {240, 1125, 2760, 15}, {}, 0x000040},
 
     // Motion zone.
     {"PMov", K::Frame, nullptr, {600, 6240, 4095, 3375}, kSans975Bold, 0x800080,

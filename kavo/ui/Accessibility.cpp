@@ -1,5 +1,6 @@
 #include "kavo/ui/Accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
+
+#include "kavo/ui/Controls.h"
 
 namespace kavo::ui {
 
@@ -151,6 +154,68 @@ class KeyStepper final : public QObject {
     KeySteps steps_;
 };
 
+// A combo box as Qt presents one (its list, then its line edit when editable; an action that
+// opens and closes the list), except that its name is the name it was given, and its entry
+// only its value.
+class SettingBoxAccessible final : public QAccessibleWidget {
+  public:
+    explicit SettingBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    int childCount() const override { return box()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0) {
+            return QAccessible::queryAccessibleInterface(box()->view());
+        }
+        if (index == 1 && box()->isEditable()) {
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        }
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child->object() == box()->view()) {
+            return 0;
+        }
+        if (box()->isEditable() && child->object() == box()->lineEdit()) {
+            return 1;
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        if (box()->isEditable()) {
+            QLineEdit* edit = box()->lineEdit();
+            if (QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()).contains(x, y)) {
+                return child(1);
+            }
+        }
+        return nullptr;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
+        }
+        if (t == QAccessible::Name && box()->accessibleName().isEmpty()) {
+            return text(QAccessible::Value);
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+        } else if (box()->view()->isVisible()) {
+            box()->hidePopup();
+        } else {
+            box()->showPopup();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+};
+
 // The nearest of Qt's own classes the object's class derives from.
 QLatin1String QtBaseClass(const QObject* object) {
     for (const QMetaObject* meta = object->metaObject(); meta != nullptr;
@@ -170,6 +235,9 @@ QAccessibleInterface* KavoAccessibleFactory(const QString& className, QObject* o
     auto* widget = static_cast<QWidget*>(object);
     if (className == QLatin1String("kavo::ui::PictureBox")) {
         return new QAccessibleWidget(widget, QAccessible::Graphic);
+    }
+    if (className == QLatin1String("kavo::ui::SettingBox")) {
+        return new SettingBoxAccessible(static_cast<QComboBox*>(widget));
     }
     // A window made from a plain QWidget (the problem list, the tools editor, About) is a
     // window or a dialog to a screen reader, not the panel Qt takes a plain widget for.
@@ -193,6 +261,12 @@ void SetSpoken(QWidget* widget, const QString& name, const QString& description)
     if (box == nullptr || box->parentWidget() == nullptr) {
         return;
     }
+    if (QLineEdit* edit = box->lineEdit()) {
+        edit->setAccessibleName(name);
+    }
+    if (qobject_cast<SettingBox*>(box) != nullptr) {
+        return;  // its interface says its name
+    }
     // On Linux Qt names a combo box by its text and lets the labels whose buddy it is name
     // it: a hidden label says the name.
     const QString labelName = box->objectName() + QLatin1String(kNameLabelSuffix);
@@ -208,9 +282,6 @@ void SetSpoken(QWidget* widget, const QString& name, const QString& description)
     // Where the box is and as wide as its text, so it fits wherever the box does.
     label->adjustSize();
     label->move(box->pos());
-    if (QLineEdit* edit = box->lineEdit()) {
-        edit->setAccessibleName(name);
-    }
 }
 
 void AddFocusRing(QWidget* control) {

@@ -11,8 +11,8 @@
 namespace kavo::ui {
 
 // Sets what a screen reader says for the widget: its name and its description (empty: none).
-// A combo box also gets a hidden label that names it, which is how Linux screen readers learn
-// a combo box's name.
+// A plain combo box also gets a hidden label that names it, which is how Linux screen readers
+// learn the name of a combo box that Qt names by its entry; a SettingBox says its name itself.
 void SetSpoken(QWidget* widget, const QString& name, const QString& description = {});
 
 // Shows a ring around the control while it has the keyboard focus, unless the focus came by
@@ -38,8 +38,8 @@ struct KeySteps {
 void SetKeySteps(QAbstractSlider* slider, KeySteps steps);
 
 // Qt's accessibility factory for kavo's own controls and windows (the picture boxes read as
-// pictures, windows made from plain widgets as windows); installed once, by the control table
-// and the picture boxes.
+// pictures, the setting boxes by their names, windows made from plain widgets as windows);
+// installed once, by the control table and the picture boxes.
 void InstallAccessibleFactory();
 
 }  // namespace kavo::ui

@@ -77,7 +77,7 @@ QLineEdit* MakeTextBox(const ControlRow& row, QWidget* parent) {
 }
 
 QComboBox* MakeDropDown(const ControlRow& row, QWidget* parent) {
-    auto* box = new QComboBox(parent);
+    auto* box = new SettingBox(parent);
     ApplyFont(box, row.font);
     if (row.kind == ControlKind::EditableDropDown) {
         box->setEditable(true);
@@ -102,9 +102,11 @@ QWidget* Make(const ControlRow& row, const QString& caption, QWidget* parent,
               const ControlFactory& factory) {
     switch (row.kind) {
         case ControlKind::Shape:
+            return new ShapeWidget(ColourFromRgb(row.colour), ShapeStyle::Filled, parent);
         case ControlKind::OutlinedShape:
-            return new ShapeWidget(ColourFromRgb(row.colour),
-                                   row.kind == ControlKind::OutlinedShape, parent);
+            return new ShapeWidget(ColourFromRgb(row.colour), ShapeStyle::Outlined, parent);
+        case ControlKind::Rule:
+            return new ShapeWidget(ColourFromRgb(row.colour), ShapeStyle::Line, parent);
         case ControlKind::Label:
             return MakeLabel(row, caption, parent);
         case ControlKind::WrappedLabel: {
@@ -147,7 +149,7 @@ QWidget* Make(const ControlRow& row, const QString& caption, QWidget* parent,
             return box;
         }
         case ControlKind::ComboBox: {
-            auto* box = new QComboBox(parent);
+            auto* box = new SettingBox(parent);
             ApplyFont(box, row.font);
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);
@@ -257,9 +259,15 @@ bool BoxOnly(const QWidget* box) {
 // it shows, so a user who says what is shown ("OK") finds it; a name that says more moves
 // into the description.
 void ApplySpoken(const ControlRow& row, QWidget* widget, languages::Language language) {
+    // A description made here from a moved name is made again in the new language.
+    const char* const moved = "kavoMovedName";
+    QString kept = widget->accessibleDescription();
+    if (kept == widget->property(moved).toString()) {
+        kept.clear();
+    }
     QString name = row.spokenName ? TextFor(*row.spokenName, language) : widget->accessibleName();
-    QString description = row.spokenDescription ? TextFor(*row.spokenDescription, language)
-                                                : widget->accessibleDescription();
+    QString description = row.spokenDescription ? TextFor(*row.spokenDescription, language) : kept;
+    widget->setProperty(moved, QVariant());
     const auto* button = qobject_cast<const QAbstractButton*>(widget);
     const QString caption =
         button != nullptr ? button->text().remove(QLatin1Char('&')).simplified() : QString();
@@ -269,6 +277,7 @@ void ApplySpoken(const ControlRow& row, QWidget* widget, languages::Language lan
         !(row.kind == ControlKind::CheckBox && BoxOnly(widget))) {
         description = row.spokenDescription ? name + QStringLiteral(". ") + description : name;
         name = caption;
+        widget->setProperty(moved, description);
     }
     if (row.spokenName || row.spokenDescription) {
         SetSpoken(widget, name, description);
@@ -277,9 +286,10 @@ void ApplySpoken(const ControlRow& row, QWidget* widget, languages::Language lan
 
 // What the keyboard needs of a control once it is placed: a custom control in the keyboard
 // order takes the focus by Tab; the controls that Fusion draws no focus for get a ring: scroll
-// bars, custom controls, lists (an empty one shows nothing), a check box whose place leaves
-// out the caption its focus is drawn around, and a dialog's buttons (the one Enter would
-// press looks the same with the focus as without it). Buttons press on Enter.
+// bars, custom controls, lists (an empty one shows nothing), text areas (only their caret
+// would show it), a check box whose place leaves out the caption its focus is drawn around,
+// and a dialog's buttons (the one Enter would press looks the same with the focus as without
+// it). Buttons press on Enter.
 void FinishForKeyboard(const ControlRow& row, QWidget* widget, const QWidget* root) {
     if (row.kind == ControlKind::Custom && row.tabIndex >= 0) {
         widget->setFocusPolicy(Qt::TabFocus);
@@ -289,7 +299,8 @@ void FinishForKeyboard(const ControlRow& row, QWidget* widget, const QWidget* ro
     const bool dialogButton =
         row.kind == ControlKind::Button && qobject_cast<const QDialog*>(root->window()) != nullptr;
     if (focusable && (row.kind == ControlKind::ScrollBar || row.kind == ControlKind::Custom ||
-                      row.kind == ControlKind::List || boxOnly || dialogButton)) {
+                      row.kind == ControlKind::List || row.kind == ControlKind::TextArea ||
+                      boxOnly || dialogButton)) {
         AddFocusRing(widget);
     }
     auto* button = qobject_cast<QAbstractButton*>(widget);

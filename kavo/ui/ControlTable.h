@@ -21,6 +21,7 @@ namespace kavo::ui {
 enum class ControlKind {
     Shape,          // a passive filled rectangle (colour: the fill)
     OutlinedShape,  // the same, outlined by a thin black line
+    Rule,           // a line (colour: its colour), drawn as text is in the high-contrast look
     Label,          // one line of plain text that grows to the right when its font is wider
     WrappedLabel,   // centred lines of text whose font shrinks until they fit the height
     TextBox,        // a single-line box (background: the application's base unless given)

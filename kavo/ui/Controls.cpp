@@ -115,8 +115,8 @@ void FrameBox::paintEvent(QPaintEvent*) {
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text);
 }
 
-ShapeWidget::ShapeWidget(const QColor& fill, bool outlined, QWidget* parent)
-    : QWidget(parent), fill_(fill), outlined_(outlined) {
+ShapeWidget::ShapeWidget(const QColor& fill, ShapeStyle style, QWidget* parent)
+    : QWidget(parent), fill_(fill), style_(style) {
     // Shapes are passive: the pointer and the clicks go to what lies beneath.
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -128,8 +128,10 @@ void ShapeWidget::setFill(const QColor& fill) {
 
 void ShapeWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), ShownColour(this, QPalette::Window, fill_));
-    if (outlined_) {
+    const QPalette::ColorRole role =
+        style_ == ShapeStyle::Line ? QPalette::WindowText : QPalette::Window;
+    painter.fillRect(rect(), ShownColour(this, role, fill_));
+    if (style_ == ShapeStyle::Outlined) {
         painter.setPen(QColor(0, 0, 0));
         painter.drawRect(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
     }

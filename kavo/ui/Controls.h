@@ -1,8 +1,10 @@
 // The few controls of the main window that Qt has no widget for: a picture box with a kept
-// image, and the passive shapes and lines that take no events.
+// image, the passive shapes and lines that take no events, and the lists a screen reader names
+// for what they set.
 #pragma once
 
 #include <QColor>
+#include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QRectF>
@@ -69,10 +71,13 @@ class FrameBox : public QGroupBox {
     int leadingBlankWidth_ = 0;
 };
 
-// A filled rectangle behind other controls, optionally outlined by a thin black line.
+// A filled rectangle behind other controls, optionally outlined by a thin black line, or a
+// line. In the high-contrast look a filled shape is a background (white) and a line is drawn
+// as text is (black), so it stays in sight.
+enum class ShapeStyle { Filled, Outlined, Line };
 class ShapeWidget : public QWidget {
   public:
-    ShapeWidget(const QColor& fill, bool outlined, QWidget* parent);
+    ShapeWidget(const QColor& fill, ShapeStyle style, QWidget* parent);
     void setFill(const QColor& fill);
     QColor fill() const { return fill_; }
 
@@ -81,7 +86,17 @@ class ShapeWidget : public QWidget {
 
   private:
     QColor fill_;
-    bool outlined_;
+    ShapeStyle style_;
+};
+
+// A list to choose or type a value in, which a screen reader names by what it sets ("Ángulo
+// del plano izquierdo") and reads its entry as its value; Qt on Linux would name it by its
+// entry ("45"). The accessibility factory gives it its interface.
+class SettingBox : public QComboBox {
+    Q_OBJECT
+
+  public:
+    using QComboBox::QComboBox;
 };
 
 }  // namespace kavo::ui

@@ -8,15 +8,22 @@ frame, no nameless button), the roles and states say what the control is and can
 figure and the graphs describe what they show, and a message box is an alert carrying its
 text. The worked example (10, 20, 30 kg; 30 and 60 degrees) goes from the first key to the
 results and the motion at 5 s with xdotool key events only, and each of the other windows is
-opened, checked and closed by the keyboard.
+opened, checked and closed by the keyboard. Then kavo starts once in Catalan and once in
+English, is solved by F6 and F5, and each window is opened by keys and closed again: in every
+language every button and check box whose caption the window shows is named by a name that
+begins with that caption, and no name or title is a text of another language that the shown
+one does not share (the texts are read from the catalogue in the source tree).
 
 Usage: kavo_accessibility.py <kavo executable> <work folder>
 """
 
+import glob
 import os
+import re
 import subprocess
 import sys
 import time
+import warnings
 
 import gi
 
@@ -35,6 +42,107 @@ COMPOUND_ROLES = {"combo box", "text", "list", "spin button", "menu bar", "popup
 
 class Failure(Exception):
     pass
+
+
+# ---- What the windows show, from the source tree ----
+
+SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+LANGUAGES = ("en", "ca", "es")  # the catalogue's columns
+LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
+ESCAPES = {"n": "\n", "t": "\t", '"': '"', "\\": "\\", "'": "'"}
+
+
+def c_string(body):
+    return re.sub(r"\\(.)", lambda m: ESCAPES.get(m.group(1), m.group(1)), body)
+
+
+def shown(text):
+    """A caption as it reads on screen: no access-key marks, blanks run together."""
+    return " ".join(text.replace("&", "").split())
+
+
+def read_catalogue():
+    """Every catalogue text: id -> {language: text}."""
+    texts = {}
+    for path in glob.glob(os.path.join(SOURCE, "kavo", "**", "*.inc"), recursive=True):
+        with open(path, encoding="utf-8") as source:
+            content = source.read()
+        for entry in re.finditer(r"KAVO_(?:SHEET_)?TEXT\(\s*(\w+)\s*,(.*?)\)\s*$", content,
+                                 re.S | re.M):
+            columns, current = [], None
+            # Adjacent literals make one text; a comma at the top ends it.
+            rest = entry.group(2)
+            position = 0
+            while position < len(rest):
+                literal = LITERAL.match(rest, position)
+                if literal:
+                    current = (current or "") + c_string(literal.group(1))
+                    position = literal.end()
+                elif rest[position] == ",":
+                    columns.append(current)
+                    current = None
+                    position += 1
+                else:
+                    position += 1
+            columns.append(current)
+            if len(columns) == 3 and None not in columns:
+                texts[entry.group(1)] = dict(zip(LANGUAGES, columns))
+    if not texts:
+        raise Failure("no catalogue texts under %s" % SOURCE)
+    return texts
+
+
+CATALOGUE = read_catalogue()
+SHOWN_TEXTS = {language: {shown(t[language]) for t in CATALOGUE.values()}
+               for language in LANGUAGES}
+
+
+def text(text_id, language):
+    return shown(CATALOGUE[text_id][language])
+
+
+def top_level_fields(row):
+    fields, depth, start = [], 0, 0
+    for i, c in enumerate(row):
+        if c in "{(":
+            depth += 1
+        elif c in "})":
+            depth -= 1
+        elif c == "," and depth == 0:
+            fields.append(row[start:i].strip())
+            start = i + 1
+    fields.append(row[start:].strip())
+    return fields
+
+
+def table_captions(source_file):
+    """The caption ids of the buttons and check boxes of a window's control table that show
+    them: not hidden at the start, and not a check box too narrow for its caption."""
+    with open(os.path.join(SOURCE, source_file), encoding="utf-8") as source:
+        content = source.read()
+    captions = []
+    for row in re.finditer(r'\{"[^"]+",\s*(?:K|ControlKind)::(Button|FilledButton|CheckBox)\b',
+                           content):
+        depth, end = 0, row.start()
+        while True:
+            depth += {"{": 1, "}": -1}.get(content[end], 0)
+            if depth == 0:
+                break
+            end += 1
+        fields = top_level_fields(content[row.start() + 1:end])
+        if len(fields) < 8 or not fields[7].startswith("TextId::"):
+            continue
+        hidden = len(fields) > 9 and fields[9] == "true"
+        width = int(top_level_fields(fields[3].strip("{}"))[2])
+        if hidden or (row.group(1) == "CheckBox" and width < 400):
+            continue
+        captions.append(fields[7][len("TextId::"):])
+    return captions
+
+
+WINDOW_TABLES = {"main": "kavo/shell/FKVOLayout.cpp", "problems": "kavo/problems/FPrbls.cpp",
+                 "tools": "kavo/tools/FTools.cpp", "about": "kavo/about/Fabout.cpp",
+                 "browser": "kavo/browser/FCerc.cpp"}
 
 
 def wait_for(what, condition, limit=WAIT_LIMIT):
@@ -108,11 +216,11 @@ def labels_of(node):
 
 
 def spoken_name(node):
-    """What a screen reader says a node is called: a combo box by its labels, as Qt on Linux
-    names it by its text."""
+    """What a screen reader says a node is called: a combo box that Qt names by its entry, by
+    the label that names it."""
     if role(node) == "combo box":
         labels = labels_of(node)
-        return labels[0] if labels else ""
+        return labels[0] if labels else name(node)
     return name(node)
 
 
@@ -250,6 +358,8 @@ S = Atspi.StateType
 def check_main_window(main, solved):
     faults = []
     check_names(main, faults)
+    check_language(main, "es", faults)
+    check_captions(main, "main", "es", faults)
     expect(main, faults, "menu bar", "Barra de menús")
     expect(main, faults, "text", "m1, masa del cuerpo 1, en kg", [S.FOCUSABLE, S.EDITABLE],
            detail="plano izquierdo")
@@ -287,9 +397,39 @@ def check_main_window(main, solved):
     return faults
 
 
-def check_window(root, expected):
+def check_captions(root, table, language, faults):
+    """Label in name: each caption the window's table shows begins the name of a button or
+    check box of the window, so a user who says what is shown finds it."""
+    names = [shown(spoken_name(node)) for node, _ in walk(root)
+             if role(node) in ("push button", "check box", "toggle button") and showing(node)]
+    for caption_id in table_captions(WINDOW_TABLES[table]):
+        caption = text(caption_id, language)
+        if not any(c.isalpha() for c in caption):
+            continue
+        if not any(n.lower().startswith(caption.lower()) for n in names):
+            faults.append("%s: nothing named from its caption %r (names: %s)" %
+                          (name(root), caption, ", ".join(repr(n) for n in names)))
+
+
+def check_language(root, language, faults):
+    """No name, title or description is a text that only another language has."""
+    others = set().union(*(SHOWN_TEXTS[other] for other in LANGUAGES if other != language))
+    for node, ancestors in walk(root):
+        if not showing(node) and node is not root:
+            continue
+        for what, said in (("name", spoken_name(node)), ("description", description(node))):
+            said = shown(said)
+            if said and said in others and said not in SHOWN_TEXTS[language]:
+                faults.append("%s %r in %r: the %s is not %s" %
+                              (role(node), said, name(root), what, language))
+
+
+def check_window(root, expected, language="es", table=None):
     faults = []
     check_names(root, faults)
+    check_language(root, language, faults)
+    if table is not None:
+        check_captions(root, table, language, faults)
     for node_role, node_name in expected:
         expect(root, faults, node_role, node_name)
     return faults
@@ -305,25 +445,116 @@ def report(what, faults):
 
 def main():
     kavo, work = sys.argv[1], sys.argv[2]
-    os.makedirs(work, exist_ok=True)
+    for language, walk_language in (("es", run), ("ca", survey), ("en", survey)):
+        start_and_walk(kavo, os.path.join(work, language), language, walk_language)
+
+
+def start_and_walk(kavo, work, language, walk_language):
+    """kavo in the interface language, kept in its settings file, walked by walk_language."""
+    config = os.path.join(work, "config")
+    os.makedirs(os.path.join(config, "Kavo"), exist_ok=True)
+    with open(os.path.join(config, "Kavo", "kavo.conf"), "w", encoding="utf-8") as settings:
+        settings.write("[Interface]\nLanguage=%s\n" % language)
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                        QT_QPA_PLATFORM="xcb", KAVO_RANDOM_SEED="20261223",
-                       XDG_CONFIG_HOME=os.path.join(work, "config"))
+                       XDG_CONFIG_HOME=config)
     for variable in ("KAVO_MESSAGES_TO_STDERR", "GTK_THEME"):
         environment.pop(variable, None)
     environment["GTK_THEME"] = "Adwaita"  # the design's colours, whatever the desktop says
     with open(os.path.join(work, "kavo.err"), "wb") as err:
         program = subprocess.Popen([kavo], cwd=work, env=environment, stderr=err)
     try:
-        run(program)
-    except Failure:
+        if walk_language is run:
+            run(program)
+        else:
+            walk_language(program, language)
+    except Failure as failure:
         # What the screen showed when the walk stopped, beside the log.
         subprocess.run(["import", "-window", "root", os.path.join(work, "failure.png")])
-        raise
+        raise Failure("%s (kavo's standard error in %s): %s" %
+                      (language, os.path.join(work, "kavo.err"), failure)) from None
     finally:
         if program.poll() is None:
             program.kill()
             program.wait()
+
+
+def main_window_of(app):
+    def find():
+        for node in children(app):
+            if node is not None and role(node) == "frame" and name(node).startswith("Kavo") \
+                    and showing(node):
+                return node
+        return None
+    return wait_for("kavo's main window", find)
+
+
+def other_window(app, main_window):
+    """The one showing window of the program besides the main window."""
+    def find():
+        for node in children(app):
+            if node is not None and node != main_window and showing(node) and \
+                    role(node) in ("frame", "dialog"):
+                return node
+        return None
+    return wait_for("a window to open", find)
+
+
+def press(root, caption):
+    """The button whose name begins with the caption is pressed through its action."""
+    for node, _ in walk(root):
+        if role(node) == "push button" and showing(node) and \
+                shown(name(node)).lower().startswith(caption.lower()):
+            for i in range(node.get_n_actions()):
+                with warnings.catch_warnings():  # the name's newer call is not in every version
+                    warnings.simplefilter("ignore", DeprecationWarning)
+                    action = node.get_action_name(i)
+                if action.lower() == "press":
+                    node.do_action(i)
+                    return
+    raise Failure("no button %r to press in %r" % (caption, name(root)))
+
+
+# Alt and the letter of the file and tools menus in each language (Info: Alt+I in all).
+FILE_KEY = {"es": "alt+a", "ca": "alt+a", "en": "alt+f"}
+TOOLS_KEY = {"es": "alt+u", "ca": "alt+e", "en": "alt+t"}
+
+
+def survey(program, language):
+    """Every window in the language: opened by keys, checked, closed by its own button."""
+    app = the_app()
+    main_window = main_window_of(app)
+    give_keyboard_to_main_window()
+    wait_focus(main_window, "text", text("SpokenMass1", language))
+    key("F6", "F5")  # masses at random, solved: the motion panel shows
+    results = find(main_window, "text", text("SpokenResults", language))
+    wait_for("the results", lambda: "m/s²" in text_of(results))
+    report("%s: main window" % language, check_window(main_window, [], language, "main"))
+    windows = [
+        ("problem list", [FILE_KEY[language], "Down", "Return"], "problems",
+         text("ProblemListEscButton", language)),
+        ("tools editor", [TOOLS_KEY[language], "Return"], "tools",
+         text("ProblemListEscButton", language)),
+        ("About", ["alt+i", "Return"], "about", text("AboutOkButton", language)),
+        ("Dirs & Files", ["F7"], "browser", text("BrowserCancelButton", language)),
+        ("worksheet dialog", [FILE_KEY[language], "Down", "Down", "Return"], None,
+         text("DialogClose", language)),
+    ]
+    for what, keys, table, close in windows:
+        key(*keys)
+        shown_window = other_window(app, main_window)
+        title = name(shown_window)
+        report("%s: %s" % (language, what), check_window(shown_window, [], language, table))
+        press(shown_window, close)
+        window_gone(app, title)
+        give_keyboard_to_main_window()
+    key(FILE_KEY[language])
+    wait_for("the file menu", lambda: showing(find(main_window, "menu item",
+                                                   text("ExitEntry", language))))
+    key("Up", "Return")
+    status = program.wait(timeout=WAIT_LIMIT)
+    if status != 0:
+        raise Failure("kavo ended with %d" % status)
 
 
 def give_keyboard_to_main_window():
@@ -408,7 +639,7 @@ def run(program):
     problems = window(app, "frame", "Abrir...")
     report("the problem list", check_window(problems, [
         ("list", "Problemas guardados"), ("text", "Nombre del fichero"),
-        ("push button", "Esc"), ("push button", "OK")]))
+        ("push button", "Esc"), ("push button", "OK")], table="problems"))
     tab_to(problems, "push button", "Esc")
     key("Return")
     window_gone(app, "Abrir...")
@@ -424,7 +655,7 @@ def run(program):
         ("push button", "Borrar la utilidad"), ("panel", "Utilidad"), ("text", "Título"),
         ("text", "Fichero"), ("text", "Directorio de trabajo"), ("text", "Parámetros"),
         ("push button", "Elegir el fichero"), ("push button", "Guardar la utilidad en la lista"),
-        ("push button", "Esc"), ("push button", "Ok")]))
+        ("push button", "Esc"), ("push button", "Ok")], table="tools"))
     tab_to(tools, "push button", "Esc")
     key("Return")
     window_gone(app, "Edición utilidades")
@@ -434,7 +665,8 @@ def run(program):
     wait_for("the Info menu", lambda: showing(find(main_window, "menu item", "Sobre...  ")))
     key("Return")
     about = window(app, "dialog", "Sobre Kavo V1.0")
-    report("About", check_window(about, [("push button", "OK"), ("frame", "Año")]))
+    report("About", check_window(about, [("push button", "OK"), ("frame", "Año")],
+                                 table="about"))
     wait_focus(about, "push button", "OK")
     key("Return")
     window_gone(app, "Sobre Kavo V1.0")
@@ -447,7 +679,7 @@ def run(program):
         ("list", "Ficheros"), ("text", "Nombre del fichero"),
         ("push button", "Abrir el fichero en el editor de texto"),
         ("push button", "Abrir la carpeta en el gestor de archivos"),
-        ("push button", "Cancelar"), ("push button", "OK")]))
+        ("push button", "Cancelar"), ("push button", "OK")], table="browser"))
     tab_to(browser, "push button", "Cancelar")
     key("Return")
     window_gone(app, "Dirs & Files")

@@ -25,6 +25,6 @@ dbus-run-session -- /usr/bin/python3 "$here/kavo_accessibility.py" "$kavo" "$out
 cat "$out/walk.log"
 if ((status != 0)); then
     echo "--- stderr of kavo:" >&2
-    cat "$out/work/kavo.err" >&2 || true
+    cat "$out"/work/*/kavo.err >&2 || true
 fi
 exit "$status"

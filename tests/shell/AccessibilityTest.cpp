@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -53,6 +54,7 @@ using kavo::languages::Language;
 using kavo::shell::FKVO;
 
 Q_DECLARE_METATYPE(kavo::languages::Language)
+Q_DECLARE_METATYPE(kavo::languages::TextId)
 
 namespace {
 
@@ -106,14 +108,15 @@ bool IsControl(const QWidget* widget, const QWidget* window) {
            widget->objectName() == QLatin1String("PNom");
 }
 
-// What a screen reader says for the control: its name, or for a combo box (which Qt on Linux
-// names by its text) the name of the label that names it.
+// What a screen reader says for the control: its name, or for a combo box that Qt on Linux
+// names by its entry the name of the label that names it.
 QString SpokenName(QWidget* widget) {
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(widget);
     if (spoken == nullptr) {
         return {};
     }
-    if (qobject_cast<QComboBox*>(widget) != nullptr) {
+    if (qobject_cast<QComboBox*>(widget) != nullptr &&
+        spoken->text(QAccessible::Name) == spoken->text(QAccessible::Value)) {
         for (const auto& [label, relation] : spoken->relations(QAccessible::Label)) {
             if (qobject_cast<QLabel*>(label->object()) != nullptr) {
                 return label->text(QAccessible::Name);
@@ -400,6 +403,50 @@ class AccessibilityTest : public QObject {
                      ->text(QAccessible::Description)
                      .contains(text(TextId::SpokenCancelDetail, setting)),
                  qPrintable(esc->accessibleDescription()));
+    }
+
+    void settingListsAreNamedForWhatTheySet_data() {
+        using kavo::languages::TextId;
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<TextId>("name");
+        QTest::addColumn<Language>("language");
+        const std::pair<const char*, TextId> lists[] = {{"LstA(0)", TextId::SpokenLeftAngle},
+                                                        {"LstA(2)", TextId::SpokenRightAngle},
+                                                        {"LstVel", TextId::AnimationSpeed}};
+        for (const auto& [list, name] : lists) {
+            for (const Language language : kLanguages) {
+                QTest::addRow("%s, %s", list, Code(language))
+                    << QString::fromUtf8(list) << name << language;
+            }
+        }
+    }
+    // The angle and speed lists are named for what they set, in the interface language, and
+    // never by their entry; the entry is their value and follows a change.
+    void settingListsAreNamedForWhatTheySet() {
+        QFETCH(QString, list);
+        QFETCH(kavo::languages::TextId, name);
+        QFETCH(Language, language);
+        FKVO* w = OpenMain(language);
+        QVERIFY(w);
+        Solve(*w);  // the speed list shows with the motion
+        auto* box = w->findChild<QComboBox*>(list);
+        QVERIFY(box);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->role(), QAccessible::ComboBox);
+        const QString expected = QString::fromUtf8(kavo::languages::Text(name, language));
+        QCOMPARE(spoken->text(QAccessible::Name), expected);
+        QCOMPARE(spoken->text(QAccessible::Value), box->currentText());
+        QVERIFY(!box->currentText().isEmpty());
+        box->setCurrentIndex(box->currentIndex() == 0 ? 1 : 0);
+        QCOMPARE(spoken->text(QAccessible::Value), box->currentText());
+        QCOMPARE(spoken->text(QAccessible::Name), expected);
+        // Its list is there to choose from, and its action opens it.
+        QVERIFY(spoken->childCount() >= 1);
+        QCOMPARE(spoken->child(0)->object(), static_cast<QObject*>(box->view()));
+        QVERIFY(spoken->actionInterface());
+        QVERIFY(spoken->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
     }
 
     void namesAreWrittenForAListener_data() {
@@ -817,6 +864,45 @@ class AccessibilityTest : public QObject {
         QCOMPARE(ring->geometry(), BarrT(*w)->geometry().adjusted(-2, -2, 2, 2));
     }
 
+    // Tabbed into, the results box shows the ring the keyboard's other stops show, all round
+    // it; tabbed out of, the ring goes.
+    void theResultsBoxShowsItsRing() {
+        FKVO* w = OpenMain();
+        QVERIFY(w);
+        Solve(*w);
+        IdM(*w, 0)->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 100 && QApplication::focusWidget() != IdRsl(*w); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(IdRsl(*w)));
+        const QColor ring = QApplication::palette().color(QPalette::Highlight);
+        const QRect box = InWindow(IdRsl(*w), w);
+        // The two pixels just outside the box, on each of its sides.
+        const QRect sides[] = {QRect(box.left(), box.top() - 2, box.width(), 2),
+                               QRect(box.left(), box.bottom() + 1, box.width(), 2),
+                               QRect(box.left() - 2, box.top(), 2, box.height()),
+                               QRect(box.right() + 1, box.top(), 2, box.height())};
+        const auto ringPixels = [&](const QImage& picture, const QRect& side) {
+            int count = 0;
+            for (int y = side.top(); y <= side.bottom(); ++y) {
+                for (int x = side.left(); x <= side.right(); ++x) {
+                    count += picture.pixelColor(x, y) == ring ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        const QImage focused = w->grab().toImage();
+        for (const QRect& side : sides) {
+            QCOMPARE(ringPixels(focused, side), side.width() * side.height());
+        }
+        QTest::keyClick(IdRsl(*w), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != IdRsl(*w));
+        const QImage after = w->grab().toImage();
+        for (const QRect& side : sides) {
+            QVERIFY(ringPixels(after, side) < side.width() * side.height());
+        }
+    }
+
     // ---- High contrast ----
 
     void highContrastPaintsBlackOnWhite() {
@@ -843,6 +929,78 @@ class AccessibilityTest : public QObject {
         kavo::ui::UseContrast(Contrast::Design);
         const QPalette off = IdM(*w, 1)->palette();
         QCOMPARE(off.color(QPalette::Text), off.color(QPalette::Base));
+    }
+
+    // Every line of the design's look is drawn in the high-contrast one, apart from the white
+    // around it: the rule above the system's equation as the window shows it, and every
+    // shape's lines (a shape one or two pixels thick, the outline of a larger one).
+    void highContrastKeepsEveryLine() {
+        using kavo::ui::Contrast;
+        using kavo::ui::ShapeWidget;
+        FKVO* design = OpenMain();
+        QVERIFY(design);
+        // ShapeWidget has no meta-object of its own: findChildren would take every widget.
+        const auto shapes = [](QWidget* window) {
+            QList<ShapeWidget*> found;
+            for (QWidget* widget : window->findChildren<QWidget*>()) {
+                if (auto* shape = dynamic_cast<ShapeWidget*>(widget)) {
+                    found << shape;
+                }
+            }
+            return found;
+        };
+        QHash<QString, QImage> designShapes;
+        for (ShapeWidget* shape : shapes(design)) {
+            designShapes.insert(shape->objectName(), shape->grab().toImage());
+        }
+        delete design;
+        const QPalette designPalette = QApplication::palette();
+        kavo::ui::UseContrast(Contrast::High);
+        QApplication::setPalette(kavo::ui::HighContrastPalette());
+        const auto restore = qScopeGuard([&] {
+            kavo::ui::UseContrast(Contrast::Design);
+            QApplication::setPalette(designPalette);
+        });
+        FKVO* w = OpenMain();
+        QVERIFY(w);
+        QVERIFY(!designShapes.isEmpty());
+
+        auto* rule = w->findChild<QWidget*>(QStringLiteral("LS0"));
+        QVERIFY(rule);
+        const QColor around = rule->parentWidget()->palette().color(QPalette::Window);
+        const QImage window = w->grab().toImage();
+        const QRect place = InWindow(rule, w);
+        for (int x = place.left(); x <= place.right(); ++x) {
+            QVERIFY2(window.pixelColor(x, place.top()) != around,
+                     qPrintable(QStringLiteral("the rule is lost at x = %1").arg(x)));
+        }
+
+        QStringList lost;
+        for (ShapeWidget* shape : shapes(w)) {
+            const QImage before = designShapes.value(shape->objectName());
+            const QImage now = shape->grab().toImage();
+            QVERIFY2(!before.isNull() && before.size() == now.size(),
+                     qPrintable(shape->objectName()));
+            const QColor background = shape->parentWidget()->palette().color(QPalette::Window);
+            const bool thin = std::min(before.width(), before.height()) <= 2;
+            const QPoint centre = before.rect().center();
+            for (int y = 0; y < before.height(); ++y) {
+                for (int x = 0; x < before.width(); ++x) {
+                    const bool line = thin || before.pixelColor(x, y) != before.pixelColor(centre);
+                    if (line && (now.pixelColor(x, y) == background ||
+                                 (!thin && now.pixelColor(x, y) == now.pixelColor(centre)))) {
+                        lost << QStringLiteral("%1 at %2, %3")
+                                    .arg(shape->objectName())
+                                    .arg(x)
+                                    .arg(y);
+                        y = before.height();
+                        break;
+                    }
+                }
+            }
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lines lost in high contrast: ") +
+                                            lost.join(QStringLiteral(", "))));
     }
 
     // Without the desktop's setting every colour is the design's.
