@@ -176,7 +176,7 @@ x_start_failure() {
 # kavo_shown_or_gone: kavo's main window is visible, or there is nothing left to wait for:
 # kavo or the X server has ended.
 kavo_shown_or_gone() {
-    visible_window '^Kavo' || ! kill -0 "$kavoPid" 2>/dev/null || ! x_is_ours
+    visible_window '^Kavo' || ! kill -0 "$kavoPid" 2>/dev/null || ! kill -0 "$xvfbPid" 2>/dev/null
 }
 
 # start_kavo <screenshot> <folder> <stdout file> <stderr file> [VAR=value...]: starts $kavo
