@@ -370,7 +370,11 @@ mount_root "$root" 2>>"$logs/mount.log" || fail_step "mounting /proc, /sys, /dev
 
 step_start=$SECONDS
 printf '' >"$logs/xvfb.display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$logs/xvfb.display" >"$logs/xvfb.log" 2>&1 &
+# -noreset: a server that resets when its last client leaves drops the connections being set
+# up at that moment. The display number is free in the abstract socket namespace, which the
+# root shares: Xvfb takes no number another server (of the host or of any root) listens on.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$logs/xvfb.display" \
+    >"$logs/xvfb.log" 2>&1 &
 xvfb_pid=$!
 echo "$xvfb_pid" >"$run/xvfb.pid"
 for _ in $(seq 100); do

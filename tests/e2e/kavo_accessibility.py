@@ -30,7 +30,10 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-WAIT_LIMIT = float(os.environ.get("WAIT_LIMIT", "20"))
+WAIT_LIMIT = float(os.environ.get("WAIT_LIMIT", "90"))
+# The walk's exit status when kavo ended before it showed on the bus: the script decides
+# whether the X server is to blame and starts the walk once more.
+ENDED_AT_START = 3
 
 # Roles whose nodes a user acts on or reads as a thing of its own: each needs a name.
 NAMED_ROLES = {"push button", "check box", "text", "scroll bar", "list", "image", "panel",
@@ -41,6 +44,10 @@ COMPOUND_ROLES = {"combo box", "text", "list", "spin button", "menu bar", "popup
 
 
 class Failure(Exception):
+    pass
+
+
+class EndedAtStart(Failure):
     pass
 
 
@@ -224,8 +231,11 @@ def spoken_name(node):
     return name(node)
 
 
-def the_app():
+def the_app(program):
     def find():
+        if program.poll() is not None:
+            raise EndedAtStart("kavo ended with %d before it showed on the accessibility bus" %
+                               program.returncode)
         desktop = Atspi.get_desktop(0)
         for app in children(desktop):
             if app is not None and name(app) == "kavo":
@@ -300,7 +310,8 @@ def tab_to(root, node_role, node_name, limit=30):
             raise Failure("Tab reached a %s without a name" % role(node))
         key("Tab")
         try:
-            wait_for("Tab to move the focus", lambda: focused(root) not in (None, node), limit=3)
+            wait_for("Tab to move the focus", lambda: focused(root) not in (None, node),
+                     limit=WAIT_LIMIT / 6)
         except Failure:
             pass  # a window of one control keeps it
     raise Failure("Tab did not reach the %s %r; it passed %s" %
@@ -471,8 +482,9 @@ def start_and_walk(kavo, work, language, walk_language):
     except Failure as failure:
         # What the screen showed when the walk stopped, beside the log.
         subprocess.run(["import", "-window", "root", os.path.join(work, "failure.png")])
-        raise Failure("%s (kavo's standard error in %s): %s" %
-                      (language, os.path.join(work, "kavo.err"), failure)) from None
+        # The same kind of failure: the script retries a start that the X side failed.
+        raise type(failure)("%s (kavo's standard error in %s): %s" %
+                            (language, os.path.join(work, "kavo.err"), failure)) from None
     finally:
         if program.poll() is None:
             program.kill()
@@ -522,7 +534,7 @@ TOOLS_KEY = {"es": "alt+u", "ca": "alt+e", "en": "alt+t"}
 
 def survey(program, language):
     """Every window in the language: opened by keys, checked, closed by its own button."""
-    app = the_app()
+    app = the_app(program)
     main_window = main_window_of(app)
     give_keyboard_to_main_window()
     wait_focus(main_window, "text", text("SpokenMass1", language))
@@ -567,7 +579,7 @@ def give_keyboard_to_main_window():
 
 
 def run(program):
-    app = the_app()
+    app = the_app(program)
     main_window = window(app, "frame", "Kavo: Dinámica de masas conectadas  sobre diferentes "
                                        "planos")
     give_keyboard_to_main_window()
@@ -715,4 +727,4 @@ if __name__ == "__main__":
         main()
     except Failure as failure:
         print("FAIL: %s" % failure, file=sys.stderr)
-        sys.exit(1)
+        sys.exit(ENDED_AT_START if isinstance(failure, EndedAtStart) else 1)

@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/x_session.sh"
 
-kavo=$1
+kavo=$(readlink -f "$1")
 out=$2
 mkdir -p "$out"
 results="$out/results.txt"
@@ -15,10 +15,8 @@ shot="$out/kavo-calc.png"
 rm -f "$results" "$shot"
 
 start_x "$out/xvfb.log"
-KAVO_RESULTS_FILE="$results" KAVO_MESSAGES_TO_STDERR=1 QT_QPA_PLATFORM=xcb \
-    "$kavo" >"$out/kavo.log" 2>&1 &
-pids+=($!)
-find_main_window "$out/start.png"
+start_kavo "$out/start.png" . "$out/kavo.log" "$out/kavo.log" \
+    KAVO_RESULTS_FILE="$results" KAVO_MESSAGES_TO_STDERR=1
 
 type_masses_and_calc 10 20 30
 wait_for_file "$results" || true
@@ -36,7 +34,7 @@ expected_lines=(
     "30 · g · sin(45) - T2 = 30 · a"
     "a = 138.7 / 60 = 2.312 m/s²"
 )
-[[ -s $results ]] || { echo "no results after Calc" >&2; cat "$out/kavo.log" >&2; exit 1; }
+[[ -s $results ]] || { echo "no results after Calc" >&2; exit 1; }
 for line in "${expected_lines[@]}"; do
     if ! tr -d '\r' <"$results" | grep -qxF -- "$line"; then
         echo "missing line: $line" >&2

@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/x_session.sh"
 
-kavo=$1
+kavo=$(readlink -f "$1")
 out=$2
 mkdir -p "$out"
 # A blank in the folder name: the converter must still get the base as one argument.
@@ -18,21 +18,18 @@ mkdir -p "$work"
 
 start_x "$out/xvfb-export.log"
 # The browser starts at kavo's current directory, so kavo runs inside the work folder.
-(cd "$work" && KAVO_MESSAGES_TO_STDERR=1 QT_QPA_PLATFORM=xcb exec "$kavo") \
-    >"$out/kavo-export.log" 2>"$out/kavo-export.err" &
-pids+=($!)
-find_main_window "$out/export-start.png"
+start_kavo "$out/export-start.png" "$work" "$out/kavo-export.log" "$out/kavo-export.err" \
+    KAVO_MESSAGES_TO_STDERR=1
 
 fail() {
     echo "$1" >&2
     ls -la "$work" >&2
-    cat "$out/kavo-export.err" >&2
     exit 1
 }
 
 # ImFoto: 480 x 480 twips at (4200, 0), that is 32 x 32 pixels at (280, 0).
 click 296 16
-browser=$(wait_for_window "^Dirs & Files$" 20) || fail "Dirs & Files did not appear"
+browser=$(wait_for_window "^Dirs & Files$") || fail "Dirs & Files did not appear"
 wait_for_focus "$browser" "Dirs & Files" || fail "Dirs & Files did not take the keyboard"
 # IdFtx: 2295 x 285 twips at (3240, 2355), that is 153 x 19 pixels at (216, 157).
 click_in "$browser" 292 166
@@ -43,7 +40,7 @@ import -window root "$dialogShot"
 xdotool key Return
 
 jpeg="$work/caso1.jpg"
-wait_for 20 "the message naming the kept file" \
+wait_for "$WAIT_LIMIT" "the message naming the kept file" \
     grep -qF "Gráfico guardado:" "$out/kavo-export.err" || true
 wait_for_closed "^Dirs & Files$" || fail "Dirs & Files stayed open"
 import -window root "$shot"

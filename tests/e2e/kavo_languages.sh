@@ -53,8 +53,6 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 fail() {
     echo "$lang: $1" >&2
     import -window root "$shots/failure.png" || true
-    echo "--- stderr of kavo:" >&2
-    cat "$shots/kavo.err" >&2
     exit 1
 }
 
@@ -154,12 +152,9 @@ SCRIPT
     chmod +x "$work/fake editor.sh"
     step=0
 
-    (cd "$work" && XDG_CONFIG_HOME="$config" KAVO_EDITOR="\"$work/fake editor.sh\"" \
-        KAVO_RANDOM_SEED=20261223 QT_SCALE_FACTOR=$SCALE QT_QPA_PLATFORM=xcb exec "$kavo") \
-        >"$shots/kavo.out" 2>"$shots/kavo.err" &
-    kavoPid=$!
-    pids+=("$kavoPid")
-    find_main_window "$shots/screen-start.png"
+    start_kavo "$shots/screen-start.png" "$work" "$shots/kavo.out" "$shots/kavo.err" \
+        XDG_CONFIG_HOME="$config" KAVO_EDITOR="\"$work/fake editor.sh\"" \
+        KAVO_RANDOM_SEED=20261223 QT_SCALE_FACTOR="$SCALE"
     [[ $(xdotool getwindowname "$window") =~ ${mainTitle[$lang]} ]] ||
         fail "the main window is titled $(xdotool getwindowname "$window")"
     shot start
@@ -229,7 +224,7 @@ SCRIPT
 
     # The export: "Dirs & Files", a name, then the message naming the JPEG.
     click 296 16
-    browser=$(wait_for_window "${browserTitle[$lang]}" 20) || fail "Dirs & Files did not appear"
+    browser=$(wait_for_window "${browserTitle[$lang]}") || fail "Dirs & Files did not appear"
     wait_for_focus "$browser" "Dirs & Files" || fail "Dirs & Files did not take the keyboard"
     click_in "$browser" 292 166
     xdotool type --delay 50 "figura 1"
@@ -286,7 +281,7 @@ SCRIPT
     click_menu 15 || fail "the first menu did not open"
     xdotool key Up Return
     kavo_ended() { ! kill -0 "$kavoPid" 2>/dev/null; }
-    wait_for 10 "kavo to end" kavo_ended || fail "kavo still runs after the last entry"
+    wait_for "$WAIT_LIMIT" "kavo to end" kavo_ended || fail "kavo still runs after the last entry"
     status=0
     wait "$kavoPid" || status=$?
     [[ $status == 0 ]] || fail "kavo ended with $status"

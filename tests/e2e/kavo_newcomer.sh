@@ -52,8 +52,6 @@ shot() {
 fail() {
     echo "$1" >&2
     import -window root "$shots/failure.png" || true
-    echo "--- stderr of kavo:" >&2
-    cat "$err" >&2
     exit 1
 }
 
@@ -66,13 +64,9 @@ start_x "$shots/xvfb.log"
 # Its exit code counts: under the asan preset only the system's D-Bus library may keep memory.
 here=$(dirname "$(readlink -f "$0")")
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
-(cd "$work" && KAVO_EDITOR="\"$work/fake editor.sh\" -n" KAVO_MESSAGES_TO_STDERR=1 \
-    KAVO_RESULTS_FILE="$results" KAVO_RANDOM_SEED=20261223 QT_SCALE_FACTOR=$SCALE \
-    QT_QPA_PLATFORM=xcb exec "$kavo") \
-    >"$log" 2>"$err" &
-kavoPid=$!
-pids+=("$kavoPid")
-find_main_window "$shots/screen-start.png"
+start_kavo "$shots/screen-start.png" "$work" "$log" "$err" \
+    KAVO_EDITOR="\"$work/fake editor.sh\" -n" KAVO_MESSAGES_TO_STDERR=1 \
+    KAVO_RESULTS_FILE="$results" KAVO_RANDOM_SEED=20261223 QT_SCALE_FACTOR="$SCALE"
 shot start
 
 # ---- Masses from the die, then Calc ----
@@ -132,11 +126,11 @@ until_shown "the typed name" window_text_at "$list" 18 130 30
 shot open-list "$list"
 xdotool key Return
 editor_started_twice() { [[ $(grep -c '^start' "$editorLog") == 2 ]]; }
-wait_for 5 "the editor's second start" editor_started_twice || true
+wait_for "$WAIT_LIMIT" "the editor's second start" editor_started_twice || true
 
 # ---- Export the figure: the camera, a name in "Dirs & Files", Enter ----
 click 296 16  # ImFoto: 32 x 32 pixels at (280, 0)
-browser=$(wait_for_window '^Dirs & Files$' 20) || fail "Dirs & Files did not appear"
+browser=$(wait_for_window '^Dirs & Files$') || fail "Dirs & Files did not appear"
 wait_for_focus "$browser" "Dirs & Files" || fail "Dirs & Files did not take the keyboard"
 # IdFtx: 2295 x 285 twips at (3240, 2355), 153 x 19 pixels at (216, 157).
 click_in "$browser" 292 166
@@ -144,7 +138,7 @@ xdotool type --delay 50 "figura 1"
 until_shown "the typed name" window_text_at "$browser" 226 166 30
 shot dirs-files "$browser"
 xdotool key Return
-wait_for 20 "the message naming the kept figure" grep -qF "Gráfico guardado:" "$err" || true
+wait_for "$WAIT_LIMIT" "the message naming the kept figure" grep -qF "Gráfico guardado:" "$err" || true
 
 # ---- A tool: added in the tools editor, started from its menu entry ----
 click 444 159  # the main window takes the keyboard
@@ -190,7 +184,7 @@ wait_for_closed '^Sobre Kavo' || fail "the About window stayed open"
 click_menu 30 || fail "Archivo did not open"
 xdotool key Up Return  # the last entry, "Salir", below the separator
 kavo_ended() { ! kill -0 "$kavoPid" 2>/dev/null; }
-wait_for 10 "kavo to end after Salir" kavo_ended || true
+wait_for "$WAIT_LIMIT" "kavo to end after Salir" kavo_ended || true
 kill -0 "$kavoPid" 2>/dev/null && fail "kavo still runs after Salir"
 status=0
 wait "$kavoPid" || status=$?

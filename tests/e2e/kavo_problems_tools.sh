@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/x_session.sh"
 
-kavo=$1
+kavo=$(readlink -f "$1")
 out=$2
 work="$out/tools run"  # a blank in every path kavo builds
 rm -rf "$work"
@@ -30,15 +30,12 @@ SCRIPT
 chmod +x "$work/fake-editor.sh" "$work/marker.sh"
 
 start_x "$out/xvfb-problems-tools.log"
-(cd "$work" && KAVO_EDITOR="\"$work/fake-editor.sh\"" KAVO_MESSAGES_TO_STDERR=1 \
-    QT_QPA_PLATFORM=xcb exec "$kavo") >"$out/kavo-problems-tools.log" 2>&1 &
-pids+=($!)
-find_main_window "$shots/start.png"
+start_kavo "$shots/start.png" "$work" "$out/kavo-problems-tools.log" \
+    "$out/kavo-problems-tools.log" KAVO_EDITOR="\"$work/fake-editor.sh\"" KAVO_MESSAGES_TO_STDERR=1
 
 fail() {
     echo "$1" >&2
     import -window root "$shots/failure.png" || true
-    cat "$out/kavo-problems-tools.log" >&2
     exit 1
 }
 
@@ -48,7 +45,7 @@ wait_for "$WAIT_LIMIT" "the diskette that Calc shows" save_button_shown ||
     fail "no diskette after Calc"
 # BtGrd, the diskette: 225 x 240 twips at (9600, 6540), 15 x 16 pixels at (640, 436).
 click 647 444
-list=$(wait_for_window '^Guardar problema$' 10) || fail "the problem list window did not open"
+list=$(wait_for_window '^Guardar problema$') || fail "the problem list window did not open"
 wait_for_focus "$list" "the problem list" || fail "the problem list did not take the keyboard"
 # IdF: 2295 x 300 twips at (120, 1800), 153 x 20 pixels at (8, 120).
 click_in "$list" 84 130
@@ -90,7 +87,7 @@ echo "problem saved to $saved, editor started on it"
 click 444 159  # the main window takes the keyboard
 key_menu alt+u || fail "Utilidades did not open"
 xdotool key Return  # Edición utilidades
-editor=$(wait_for_window '^Edición utilidades$' 10) || fail "the tools editor did not open"
+editor=$(wait_for_window '^Edición utilidades$') || fail "the tools editor did not open"
 wait_for_focus "$editor" "the tools editor" || fail "the tools editor did not take the keyboard"
 # "+": 345 x 270 twips at (2325, 345), 23 x 18 pixels at (155, 23); it puts the focus in the
 # title field. Enter walks the fields and ends on "<-".

@@ -1,11 +1,15 @@
 # shellcheck shell=bash
-# Shared by the end-to-end scripts: an X server of their own, kavo's main window found on
-# screen, clicks at the places the window's design gives its controls, and waits for what
-# the program shows. Source it; it sets a trap that ends every process listed in `pids`.
+# Shared by the end-to-end scripts: an X server of their own, kavo started in it and its main
+# window found on screen, clicks at the places the window's design gives its controls, and
+# waits for what the program shows. Source it; it sets a trap that ends every process listed
+# in `pids`, removes the test's private folders and, when the script fails, prints the X
+# server's log and kavo's standard error.
 # SCALE (default 1) is the Qt scale factor the script runs kavo with: the design's pixel
 # places below are multiplied by it. SCREEN (default 1280x1024x24) is the Xvfb screen.
 # Nothing waits a fixed time: every step waits for what it needs to see, up to WAIT_LIMIT
-# seconds (default 20), and fails naming what did not come.
+# seconds, and fails naming what did not come. A wait ends as soon as its condition holds,
+# so the generous default (90 s, room for kavo under ASan on a loaded two-core machine)
+# costs nothing when all goes well.
 
 # Window titles hold non-ASCII letters ("Edición utilidades"): xdotool matches them only in a
 # UTF-8 locale, which a minimal system does not set.
@@ -13,13 +17,49 @@ export LC_ALL=C.UTF-8
 
 SCALE=${SCALE:-1}
 SCREEN=${SCREEN:-1280x1024x24}
-WAIT_LIMIT=${WAIT_LIMIT:-20}
+WAIT_LIMIT=${WAIT_LIMIT:-90}
+export WAIT_LIMIT  # kavo_accessibility.py waits as long
+
+# Folders of this run alone: tests run side by side, and each kavo, at-spi daemon and
+# settings file must see only its own. Removed whole at the end.
+session=$(mktemp -d "${TMPDIR:-/tmp}/kavo-e2e.XXXXXX")
+export HOME="$session/home" XDG_RUNTIME_DIR="$session/runtime" XDG_CONFIG_HOME="$session/config"
+export XDG_CACHE_HOME="$session/cache" XDG_DATA_HOME="$session/data" XDG_STATE_HOME="$session/state"
+mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" \
+    "$XDG_STATE_HOME"
+# No desktop's session bus and no X cookie of the user's: only what the test itself starts.
+unset DBUS_SESSION_BUS_ADDRESS XAUTHORITY
 
 pids=()
+xvfbPid=""
+xLog=""
+kavoErr=""  # the file that takes kavo's standard error; printed when the script fails
+
+# report_failure: what the X server and kavo said, for a failed run.
+report_failure() {
+    echo "--- the X server on ${DISPLAY:-(none)}: $(x_state)" >&2
+    if [[ -n $xLog && -f $xLog ]]; then
+        echo "--- log of the X server ($xLog):" >&2
+        # Xvfb logs one pair of lines for every display number it found taken.
+        grep -v '^_XSERVTrans' "$xLog" >&2 || true
+    fi
+    if [[ -n $kavoErr && -f $kavoErr ]]; then
+        echo "--- standard error of kavo ($kavoErr):" >&2
+        cat "$kavoErr" >&2
+    fi
+}
+
 cleanup() {
+    local status=$? pid
+    ((status == 0)) || report_failure
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$session"
+    exit "$status"
 }
 trap cleanup EXIT
 
@@ -39,26 +79,150 @@ wait_for() {
     done
 }
 
-# start_x <log file>: Xvfb on a display it picks itself; exports DISPLAY.
+# ---- The X server ----
+
+# x_listens <pid> <display number>: the process holds the listening socket of that display
+# (the abstract one, @/tmp/.X11-unix/X<n>, that clients try first, or the file socket).
+x_listens() {
+    local fd inodes=" "
+    for fd in /proc/"$1"/fd/*; do
+        fd=$(readlink "$fd" 2>/dev/null) || continue
+        [[ $fd == socket:\[*\] ]] && inodes+="${fd//[!0-9]/} "
+    done
+    # /proc/net/unix: Num RefCount Protocol Flags Type St Inode Path; St 01 is listening.
+    awk -v inodes="$inodes" -v a="@/tmp/.X11-unix/X$2" -v f="/tmp/.X11-unix/X$2" '
+        $6 == "01" && ($8 == a || $8 == f) && index(inodes, " " $7 " ") { found = 1 }
+        END { exit !found }' /proc/net/unix
+}
+
+# x_is_ours: the X server answering on DISPLAY is the one this script started: it runs, and
+# the root window holds the mark put there at its start. The server never resets (-noreset),
+# so the mark stays as long as the server.
+x_is_ours() {
+    [[ -n $xvfbPid ]] && kill -0 "$xvfbPid" 2>/dev/null &&
+        [[ $(xprop -root -notype _KAVO_E2E_SERVER 2>/dev/null) == *"\"$xMark\"" ]]
+}
+
+# x_state: one line on the X server, for failure reports.
+x_state() {
+    if [[ -z $xvfbPid ]]; then
+        echo "not started"
+    elif ! kill -0 "$xvfbPid" 2>/dev/null; then
+        echo "Xvfb (pid $xvfbPid) has ended"
+    elif x_is_ours; then
+        echo "Xvfb (pid $xvfbPid) runs and answers"
+    else
+        echo "Xvfb (pid $xvfbPid) runs, but the server answering there is not it"
+    fi
+}
+
+# start_x <log file>: Xvfb on a display it picks itself (-displayfd); exports DISPLAY once
+# the server answering there is known to be this one.
 start_x() {
-    local log=$1 fifo
-    fifo=$(mktemp -u)
+    local log=$1 fifo number
+    xLog=$log
+    fifo="$session/displayfd"
+    rm -f "$fifo"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "$SCREEN" -nolisten tcp 3>"$fifo" >"$log" 2>&1 &
+    # -noreset: by default the server resets whenever its last client leaves, and drops the
+    # connections being set up at that moment; every xdotool poll before kavo's window is
+    # such a last client, so kavo could find the server gone at its start.
+    Xvfb -displayfd 3 -noreset -screen 0 "$SCREEN" -nolisten tcp 3>"$fifo" >"$log" 2>&1 &
     xvfbPid=$!
     pids+=("$xvfbPid")
-    local number
-    read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; exit 1; }
+    if ! read -r -t "$WAIT_LIMIT" number <"$fifo" || [[ ! $number =~ ^[0-9]+$ ]]; then
+        echo "Xvfb did not start: it named no display within $WAIT_LIMIT s" >&2
+        exit 1
+    fi
     rm -f "$fifo"
     export DISPLAY=":$number"
-    # Qt's runtime folder beside the log: unset, Qt would make one in the temporary folder
-    # and leave it there.
-    export XDG_RUNTIME_DIR
-    XDG_RUNTIME_DIR="$(cd "$(dirname "$log")" && pwd)/xdg-runtime"
-    # Several scripts may share the folder and make it at the same moment.
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    # Other X servers start and stop beside the tests (on this machine, or in a chroot that
+    # shares its abstract sockets): only ours may hold the display's socket.
+    x_listens "$xvfbPid" "$number" || {
+        echo "Xvfb (pid $xvfbPid) named $DISPLAY but does not hold its socket" >&2
+        exit 1
+    }
     wait_for "$WAIT_LIMIT" "the X server on $DISPLAY to answer" xdotool getmouselocation ||
         exit 1
+    xMark="pid $xvfbPid $(date +%s%N)"
+    xprop -root -f _KAVO_E2E_SERVER 8s -set _KAVO_E2E_SERVER "$xMark"
+    x_is_ours || { echo "the server on $DISPLAY is not the Xvfb started here" >&2; exit 1; }
+}
+
+# ensure_x: the X server answering on DISPLAY is ours; if it is not (it has ended, or another
+# one answers there), says so with the server's log and starts a new one, whose log goes
+# beside the first one's.
+ensure_x() {
+    x_is_ours && return 0
+    echo "the X server on $DISPLAY: $(x_state); starting a new one" >&2
+    if [[ -f $xLog ]]; then
+        echo "--- log of the X server ($xLog):" >&2
+        grep -v '^_XSERVTrans' "$xLog" >&2 || true
+    fi
+    kill "$xvfbPid" 2>/dev/null || true
+    wait "$xvfbPid" 2>/dev/null || true
+    start_x "${xLog%.log}-again.log"
+}
+
+# x_start_failure <stderr file>: kavo's end before its first window came from the X side:
+# the server has gone, or kavo could not reach it.
+x_start_failure() {
+    ! x_is_ours ||
+        grep -qE 'could not connect to display|X11 connection broke|platform plugin "xcb"' "$1"
+}
+
+# ---- Starting kavo ----
+
+# kavo_shown_or_gone: kavo's main window is visible, or there is nothing left to wait for:
+# kavo or the X server has ended.
+kavo_shown_or_gone() {
+    visible_window '^Kavo' || ! kill -0 "$kavoPid" 2>/dev/null || ! kill -0 "$xvfbPid" 2>/dev/null
+}
+
+# start_kavo <screenshot> <folder> <stdout file> <stderr file> [VAR=value...]: starts $kavo
+# (the executable, set by the script) in the background in the folder, with the variables and
+# QT_QPA_PLATFORM=xcb, and finds its main window (find_main_window); sets kavoPid. The same
+# file may take both outputs. When kavo ends before its window because it could not reach the
+# X server, or the server ends, it says so with kavo's standard error and the server's log
+# and starts kavo once more (on a new X server if the old one is gone); a second such
+# failure fails the script. A kavo that runs but shows no window fails it at once.
+start_kavo() {
+    local shot=$1 folder=$2 out=$3 err=$4 attempt status
+    shift 4
+    kavoErr=$err
+    for attempt in 1 2; do
+        ensure_x
+        if [[ $out == "$err" ]]; then
+            (cd "$folder" && exec env "$@" QT_QPA_PLATFORM=xcb "${kavo:?}") >"$out" 2>&1 &
+        else
+            (cd "$folder" && exec env "$@" QT_QPA_PLATFORM=xcb "${kavo:?}") >"$out" 2>"$err" &
+        fi
+        kavoPid=$!
+        pids+=("$kavoPid")
+        if ! wait_for "$WAIT_LIMIT" "kavo's main window" kavo_shown_or_gone; then
+            echo "kavo's main window did not appear; kavo still runs" >&2
+            exit 1
+        fi
+        if visible_window '^Kavo' >/dev/null && kill -0 "$kavoPid" 2>/dev/null; then
+            find_main_window "$shot"
+            return 0
+        fi
+        status=0
+        kill "$kavoPid" 2>/dev/null || true
+        wait "$kavoPid" || status=$?
+        if ! x_start_failure "$err"; then
+            echo "kavo ended with status $status before its main window appeared" >&2
+            exit 1
+        fi
+        echo "start $attempt of kavo failed on the X side (kavo's status $status):" >&2
+        report_failure
+        if ((attempt == 1)); then
+            mv "$err" "$err.first"
+            echo "starting kavo once more" >&2
+        fi
+    done
+    echo "kavo failed to start twice" >&2
+    exit 1
 }
 
 # ---- What is on screen ----
@@ -218,7 +382,6 @@ find_main_window() {
     local shot=$1
     window=$(wait_for_window '^Kavo') || {
         echo "kavo's main window did not appear" >&2
-        kill -0 "$xvfbPid" 2>/dev/null || echo "the X server on $DISPLAY (Xvfb) has ended" >&2
         exit 1
     }
     eval "$(xdotool getwindowgeometry --shell "$window")"
