@@ -19,7 +19,8 @@
 namespace kavo::shell {
 
 void FKVO::Calculate() {
-    const engine::Calculation calc = engine::Calculate(problem_, PlaneInputs(), language_);
+    const engine::Calculation calc =
+        engine::Calculate(problem_, PlaneInputs(), interfaceLanguage());
     for (int i = 0; i < 3; ++i) {
         if (const auto& display = calc.planes[static_cast<std::size_t>(i)]) {
             ShowPlaneDisplay(i, *display);
