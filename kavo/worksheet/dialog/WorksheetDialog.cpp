@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "kavo/languages/Catalogue.h"
+#include "kavo/languages/LanguageSetting.h"
 #include "kavo/worksheet/SheetDocument.h"
 #include "kavo/worksheet/SheetFiles.h"
 #include "kavo/worksheet/SheetRandom.h"
@@ -39,18 +41,6 @@ constexpr std::array<const char*, 4> kCases{"11", "10", "01", "00"};
 constexpr std::array<SheetTextId, 4> kCaseCaptions{
     SheetTextId::DialogCase11, SheetTextId::DialogCase10, SheetTextId::DialogCase01,
     SheetTextId::DialogCase00};
-
-const char* LanguageCode(Language language) {
-    switch (language) {
-        case Language::English:
-            return "en";
-        case Language::Catalan:
-            return "ca";
-        case Language::Spanish:
-            break;
-    }
-    return "es";
-}
 
 std::string Utf8(const QString& text) {
     return text.toUtf8().toStdString();
@@ -197,11 +187,17 @@ void WorksheetDialog::Build() {
             [this](const QString& text) { paper_->setItemText(1, text); });
     sheetForm->addRow(RowLabel(SheetTextId::DialogPaper), paper_);
     sheetLanguage_ = named(new QComboBox, "language");
-    sheetLanguage_->addItem(QStringLiteral("Español"), QStringLiteral("es"));
-    sheetLanguage_->addItem(QStringLiteral("Català"), QStringLiteral("ca"));
-    sheetLanguage_->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    for (const auto& [language, name] :
+         {std::pair{Language::Spanish, languages::TextId::SpanishEntry},
+          std::pair{Language::Catalan, languages::TextId::CatalanEntry},
+          std::pair{Language::English, languages::TextId::EnglishEntry}}) {
+        const std::string_view code = languages::LanguageCode(language);
+        sheetLanguage_->addItem(
+            QString::fromUtf8(languages::Text(name, language)),
+            QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size())));
+    }
     sheetLanguage_->setCurrentIndex(
-        sheetLanguage_->findData(QString::fromLatin1(LanguageCode(language_))));
+        sheetLanguage_->findData(QString::fromLatin1(languages::LanguageCode(language_))));
     sheetForm->addRow(RowLabel(SheetTextId::DialogLanguage), sheetLanguage_);
 
     // The files.
@@ -395,7 +391,7 @@ std::optional<SheetOptions> WorksheetDialog::ReadOptions(bool preview) {
     if (line.kind != CommandLine::Kind::Worksheet) {
         // The refusal in the window's language, whatever the sheet's: the last --lang counts.
         std::vector<std::string> words = Words(preview);
-        words.push_back(std::string("--lang=") + LanguageCode(language_));
+        words.push_back("--lang=" + std::string(languages::LanguageCode(language_)));
         const CommandLine again = ParseCommandLine(words);
         ShowError(again.error.empty() ? line.error : again.error);
         return std::nullopt;
