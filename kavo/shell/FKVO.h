@@ -181,7 +181,9 @@ class FKVO : public QMainWindow {
     void ShowMessage(const engine::Message& message);
     void PaintSwitchedBox(QWidget* box, bool on);
     void SetResultsText(const QString& engineText);
-    void WriteResultsHook() const;
+    // Writes the results file whole through the safe writer; the first failure of a run is
+    // said, in the interface language.
+    void WriteResultsHook();
     figure::FigureInput FigureInputNow() const;
 
     // The animation of the motion (FKVOAnimation.cpp): from Play the figure shows the bodies
@@ -271,7 +273,8 @@ class FKVO : public QMainWindow {
                                                   figure::kDesignedGraphScale};
     QString calculatedResults_;
     bool equationsWritten_ = false;  // the engine has written EtEq since start-up
-    int motionDepth_ = 0;            // UpdateMotion re-enters through the time bar
+    bool resultsFailureSaid_ = false;
+    int motionDepth_ = 0;  // UpdateMotion re-enters through the time bar
 
     struct Animation {
         QTimer* timer = nullptr;  // runs while the motion plays
