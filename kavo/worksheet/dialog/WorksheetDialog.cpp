@@ -97,7 +97,8 @@ void WorksheetDialog::setInterfaceLanguage(Language language) {
     }
     language_ = language;
     ApplyTexts();
-    if (errorShown_) {
+    // A field's refusal is found again in the new language; any other line stays as it is.
+    if (errorShown_ && refused_ != nullptr) {
         UpdatePreview();
     }
 }

@@ -43,8 +43,8 @@ class WorksheetDialog final : public QDialog {
 
     // True while files are being written.
     bool Working() const { return files_ != nullptr; }
-    // Every caption and spoken name in the language at once, and a refusal on show said again
-    // in it; the sheet's own language stays as chosen.
+    // Every caption and spoken name in the language at once, and a field's refusal on show said
+    // again in it; the sheet's own language stays as chosen.
     void setInterfaceLanguage(languages::Language language);
 
   signals:
