@@ -2,8 +2,6 @@
 
 namespace kavo::languages {
 
-namespace {
-
 std::string Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
@@ -14,7 +12,26 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-}  // namespace
+std::string_view LanguageCode(Language language) {
+    switch (language) {
+        case Language::English:
+            return "en";
+        case Language::Catalan:
+            return "ca";
+        case Language::Spanish:
+            break;
+    }
+    return "es";
+}
+
+std::optional<Language> LanguageOfCode(std::string_view code) {
+    for (const Language language : {Language::Spanish, Language::Catalan, Language::English}) {
+        if (code == LanguageCode(language)) {
+            return language;
+        }
+    }
+    return std::nullopt;
+}
 
 std::string CommandLineWord(const std::vector<std::string>& arguments) {
     std::string joined;

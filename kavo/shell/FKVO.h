@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "kavo/languages/Language.h"
 #include "kavo/languages/TextId.h"
 #include "kavo/numbers/Numbers.h"
+#include "kavo/shell/InterfaceLanguage.h"
 
 class QAction;
 class QCheckBox;
@@ -63,6 +65,9 @@ struct WindowOptions {
     // The language of every caption, hint, menu, message and text the window writes; the user
     // changes it in Info > Idioma.
     languages::Language interfaceLanguage = languages::Language::Spanish;
+    // The program's language owner, which the window then follows and sets from Info > Idioma;
+    // null: the window keeps one of its own, starting in interfaceLanguage.
+    InterfaceLanguage* languageOwner = nullptr;
     // Seconds on a steady clock, which the animation of the motion runs by; empty: the
     // system's. Tests give their own, so they choose the times the frames show.
     std::function<double()> animationClock;
@@ -78,7 +83,7 @@ class FKVO : public QMainWindow {
     // ---- What the program reads and asks of the window ----
     const engine::Problem& problem() const { return problem_; }
     QString programDescription() const { return programDescription_; }
-    languages::Language interfaceLanguage() const { return language_; }
+    languages::Language interfaceLanguage() const { return language_->language(); }
     // The background of the motion frame while the panel is on (true) or off (false).
     QColor resultColour(bool on) const { return resultColour_[on ? 1 : 0]; }
 
@@ -104,9 +109,10 @@ class FKVO : public QMainWindow {
     const QImage& graphImage(int graph) const;
 
     // ---- Operations of the window ----
-    // Shows every text of the window in the language at once: the table's captions fitted
-    // again from their design widths, the menus, and the texts the window wrote itself
-    // (equations, results, acceleration) written again in it.
+    // Switches the language owner, which the window follows: every text of the window is shown
+    // in the language at once: the table's captions fitted again from their design widths, the
+    // menus, and the texts the window wrote itself (equations, results, acceleration) written
+    // again in it.
     void setInterfaceLanguage(languages::Language language);
     void RedrawFigure();
     void WriteSymbolicEquations();
@@ -175,7 +181,9 @@ class FKVO : public QMainWindow {
     void ShowMessage(const engine::Message& message);
     void PaintSwitchedBox(QWidget* box, bool on);
     void SetResultsText(const QString& engineText);
-    void WriteResultsHook() const;
+    // Writes the results file whole through the safe writer; the first failure of a run is
+    // said, in the interface language.
+    void WriteResultsHook();
     figure::FigureInput FigureInputNow() const;
 
     // The animation of the motion (FKVOAnimation.cpp): from Play the figure shows the bodies
@@ -254,7 +262,8 @@ class FKVO : public QMainWindow {
 
     platform::MessageBoxes& boxes_;
     WindowOptions options_;
-    languages::Language language_;
+    std::unique_ptr<InterfaceLanguage> ownLanguage_;  // when the options give no owner
+    InterfaceLanguage* language_;
     engine::Problem problem_;
     numbers::Random random_;
     QString programDescription_;
@@ -264,7 +273,8 @@ class FKVO : public QMainWindow {
                                                   figure::kDesignedGraphScale};
     QString calculatedResults_;
     bool equationsWritten_ = false;  // the engine has written EtEq since start-up
-    int motionDepth_ = 0;            // UpdateMotion re-enters through the time bar
+    bool resultsFailureSaid_ = false;
+    int motionDepth_ = 0;  // UpdateMotion re-enters through the time bar
 
     struct Animation {
         QTimer* timer = nullptr;  // runs while the motion plays

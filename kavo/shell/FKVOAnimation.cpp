@@ -238,10 +238,12 @@ void FKVO::ApplyAnimationCaptions() {
     std::string message;
     if (animation_.stop) {
         const std::string body = "m" + std::to_string(animation_.stop->limit.body + 1);
-        message = languages::Fill(languages::Text(StopText(animation_.stop->limit.end), language_),
-                                  {body, time});
+        message = languages::Fill(
+            languages::Text(StopText(animation_.stop->limit.end), interfaceLanguage()),
+            {body, time});
     } else {
-        message = languages::Fill(languages::Text(TextId::StopAtTimeEnd, language_), {time});
+        message =
+            languages::Fill(languages::Text(TextId::StopAtTimeEnd, interfaceLanguage()), {time});
     }
     EtAnim->setText(QString::fromStdString(message));
     ui::FitLabelWidth(EtAnim);

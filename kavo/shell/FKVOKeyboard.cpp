@@ -86,14 +86,15 @@ void FKVO::ApplyKeyboardTexts() {
     for (const auto& [key, menu] : menuKeys_) {
         key->setKey(MenuKey(menu->title()));
     }
-    ui::SetSpoken(menuBar(), Spoken(TextId::SpokenMenuBar, language_));
+    ui::SetSpoken(menuBar(), Spoken(TextId::SpokenMenuBar, interfaceLanguage()));
     UpdateFigureDescription();
     UpdateGraphDescription(0, graphCurveDrawn_[0]);
     UpdateGraphDescription(1, graphCurveDrawn_[1]);
 }
 
 void FKVO::UpdateFigureDescription() {
-    const std::string text = engine::DescribeFigure(problem_, PMov->isEnabled(), language_);
+    const std::string text =
+        engine::DescribeFigure(problem_, PMov->isEnabled(), interfaceLanguage());
     PB->setAccessibleDescription(QString::fromStdString(text));
 }
 
@@ -104,8 +105,9 @@ void FKVO::UpdateGraphDescription(int graph, bool curveDrawn) {
     const std::string time = curveDrawn ? IdT->text().toStdString() : std::string();
     const std::string text =
         u == 0 ? engine::DescribeVelocityGraph(time, IdV0->text().toStdString(),
-                                               IdV->text().toStdString(), language_)
-               : engine::DescribeDisplacementGraph(time, IdDX->text().toStdString(), language_);
+                                               IdV->text().toStdString(), interfaceLanguage())
+               : engine::DescribeDisplacementGraph(time, IdDX->text().toStdString(),
+                                                   interfaceLanguage());
     Grf[u]->setAccessibleDescription(QString::fromStdString(text));
 }
 

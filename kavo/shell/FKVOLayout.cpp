@@ -270,7 +270,7 @@ QString Indexed(const char* name, int index) {
 }  // namespace
 
 QString FKVO::Caption(languages::TextId id) const {
-    const std::string_view text = languages::Text(id, language_);
+    const std::string_view text = languages::Text(id, interfaceLanguage());
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -291,7 +291,7 @@ void FKVO::BuildLayout() {
     SetColour(this, QPalette::Window, kWindowBackground, true);
 
     ui::ControlFactory factory;
-    factory.language = language_;
+    factory.language = interfaceLanguage();
     factory.picture = [ratio](int picture) {
         switch (picture) {
             case kCamera:
@@ -440,7 +440,7 @@ void FKVO::BuildMenus() {
         QAction* choice = entry(OpIdioma, "", caption);
         choice->setObjectName(Indexed("OpIdm", static_cast<int>(language)));
         choice->setCheckable(true);
-        choice->setChecked(language == language_);
+        choice->setChecked(language == interfaceLanguage());
         group->addAction(choice);
         OpIdm[static_cast<std::size_t>(language)] = choice;
     }
@@ -455,11 +455,7 @@ QAction* FKVO::AddMenuEntry(QMenu* menu, const char* name, TextId caption) {
 
 void FKVO::setInterfaceLanguage(languages::Language language) {
     OpIdm[static_cast<std::size_t>(language)]->setChecked(true);
-    if (language == language_) {
-        return;
-    }
-    language_ = language;
-    ApplyCaptions();
+    language_->set(language);
 }
 
 // "Include in problem" is longer than the design's "Añadir al probl.": the check box grows
@@ -490,7 +486,7 @@ void FKVO::ApplyCaptions() {
     for (std::size_t k = 0; k < equations.size(); ++k) {
         equations[k] = EtEq[k]->text();
     }
-    ui::ApplyCaptions(client, kControls, language_);
+    ui::ApplyCaptions(client, kControls, interfaceLanguage());
     for (std::size_t i = 0; i < EtM.size(); ++i) {
         ui::SpaceCaptionPastBox(EtM[i], IdM[i]);
     }
@@ -516,7 +512,7 @@ void FKVO::ApplyCaptions() {
     // Results the user has not edited follow the language; an edited text is the user's own.
     if (!calculatedResults_.isEmpty() && resultsText() == calculatedResults_) {
         engine::Problem solved = problem_;
-        SetResultsText(QString::fromStdString(engine::WriteEquations(solved, language_)));
+        SetResultsText(QString::fromStdString(engine::WriteEquations(solved, interfaceLanguage())));
     }
     ApplyKeyboardTexts();
 }

@@ -7,10 +7,16 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
+#include <filesystem>
+#include <string>
 
 #include "kavo/engine/Calculation.h"
 #include "kavo/engine/Motion.h"
 #include "kavo/engine/MotionPanel.h"
+#include "kavo/files/SafeFile.h"
+#include "kavo/languages/Catalogue.h"
+#include "kavo/languages/FailureReason.h"
+#include "kavo/languages/Fill.h"
 #include "kavo/platform/MessageBoxes.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
@@ -19,7 +25,8 @@
 namespace kavo::shell {
 
 void FKVO::Calculate() {
-    const engine::Calculation calc = engine::Calculate(problem_, PlaneInputs(), language_);
+    const engine::Calculation calc =
+        engine::Calculate(problem_, PlaneInputs(), interfaceLanguage());
     for (int i = 0; i < 3; ++i) {
         if (const auto& display = calc.planes[static_cast<std::size_t>(i)]) {
             ShowPlaneDisplay(i, *display);
@@ -39,14 +46,25 @@ void FKVO::Calculate() {
     WriteResultsHook();
 }
 
-void FKVO::WriteResultsHook() const {
+void FKVO::WriteResultsHook() {
     if (options_.resultsFile.isEmpty()) {
         return;
     }
-    QFile file(options_.resultsFile);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(calculatedResults_.toUtf8());
+    // A device or FIFO in its place could hold up the window: refused at once. A script that
+    // reads the file meets the old results or the new ones, never half of them.
+    const files::SafeFileStatus written = files::WriteWholeFile(
+        std::filesystem::path(QFile::encodeName(options_.resultsFile).toStdString()),
+        calculatedResults_.toUtf8().toStdString(),
+        files::SafeFileOptions{files::OtherFileKinds::Refuse});
+    if (written.ok() || resultsFailureSaid_) {
+        return;
     }
+    resultsFailureSaid_ = true;
+    const languages::Language language = interfaceLanguage();
+    const std::string message = languages::Fill(
+        languages::Text(languages::TextId::ResultsFileNotWritten, language),
+        {options_.resultsFile.toStdString(), languages::FailureReason(written.error, language)});
+    boxes_.inform(this, QString::fromStdString(message), Caption(languages::TextId::ProgramName));
 }
 
 void FKVO::ShowMotionPanel(bool on) {

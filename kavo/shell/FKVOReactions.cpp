@@ -53,6 +53,10 @@ void FKVO::WireEvents() {
                 [this, k] { emit toolRequested(k + 1); });
     }
     connect(OpAbout, &QAction::triggered, this, &FKVO::aboutRequested);
+    connect(language_, &InterfaceLanguage::changed, this, [this](languages::Language language) {
+        OpIdm[static_cast<std::size_t>(language)]->setChecked(true);
+        ApplyCaptions();
+    });
     for (std::size_t n = 0; n < OpIdm.size(); ++n) {
         const auto language = static_cast<languages::Language>(n);
         connect(OpIdm[n], &QAction::triggered, this, [this, language] {
@@ -172,8 +176,8 @@ void FKVO::ShowMessage(const engine::Message& message) {
 bool FKVO::ReadPlane(int plane) {
     engine::PlaneDisplay display;
     std::optional<engine::Message> message;
-    const bool ok =
-        engine::ReadPlane(problem_, plane, PlaneInputOf(plane), display, message, language_);
+    const bool ok = engine::ReadPlane(problem_, plane, PlaneInputOf(plane), display, message,
+                                      interfaceLanguage());
     ShowPlaneDisplay(plane, display);
     if (message) {
         ShowMessage(*message);
@@ -196,7 +200,7 @@ void FKVO::AngleChosen(int plane) {
         return;
     }
     const engine::AngleChoice choice =
-        engine::ChooseAngle(problem_, plane, box->currentText().toStdString(), language_);
+        engine::ChooseAngle(problem_, plane, box->currentText().toStdString(), interfaceLanguage());
     if (choice.message) {
         ShowMessage(*choice.message);
     }
@@ -255,7 +259,7 @@ void FKVO::GenerateMasses() {
     ResetResults();
     std::array<std::optional<engine::PlaneDisplay>, 3> displays;
     std::optional<engine::Message> message;
-    engine::CheckData(problem_, PlaneInputs(), displays, message, language_);
+    engine::CheckData(problem_, PlaneInputs(), displays, message, interfaceLanguage());
     for (int i = 0; i < 3; ++i) {
         if (const auto& display = displays[static_cast<std::size_t>(i)]) {
             ShowPlaneDisplay(i, *display);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kavo/files/SafeFile.h"
+#include "kavo/languages/LanguageSetting.h"
 #include "kavo/textfile/TextFile.h"
 
 namespace kavo::shell {
@@ -86,34 +87,11 @@ std::string KeyLine(Language language) {
 }  // namespace
 
 std::string_view InterfaceLanguageCode(Language language) {
-    switch (language) {
-        case Language::English:
-            return "en";
-        case Language::Catalan:
-            return "ca";
-        case Language::Spanish:
-            break;
-    }
-    return "es";
+    return languages::LanguageCode(language);
 }
 
 std::optional<Language> InterfaceLanguageFromCode(std::string_view code) {
-    const std::string_view word = Trimmed(code);
-    for (const Language language : {Language::Spanish, Language::Catalan, Language::English}) {
-        const std::string_view known = InterfaceLanguageCode(language);
-        bool same = word.size() == known.size();
-        for (std::size_t i = 0; same && i < word.size(); ++i) {
-            char c = word[i];
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-            same = c == known[i];
-        }
-        if (same) {
-            return language;
-        }
-    }
-    return std::nullopt;
+    return languages::LanguageOfCode(languages::Lower(Trimmed(code)));
 }
 
 std::optional<Language> ParseInterfaceLanguage(std::string_view settings) {

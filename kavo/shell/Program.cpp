@@ -18,12 +18,17 @@
 namespace kavo::shell {
 
 Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, ProgramOptions options)
-    : boxes_(boxes), desktop_(desktop), options_(std::move(options)), browser_(desktop, boxes) {
-    qtTranslations_.use(options_.interfaceLanguage);
+    : boxes_(boxes),
+      desktop_(desktop),
+      options_(std::move(options)),
+      interface_(options_.interfaceLanguage),
+      browser_(desktop, boxes) {
+    qtTranslations_.use(interfaceLanguage());
     WindowOptions windowOptions;
     windowOptions.randomSeed = options_.randomSeed;
     windowOptions.resultsFile = options_.resultsFile;
-    windowOptions.interfaceLanguage = options_.interfaceLanguage;
+    windowOptions.interfaceLanguage = interfaceLanguage();
+    windowOptions.languageOwner = &interface_;
     windowOptions.buildToolsMenu = [this](FKVO& window) {
         tools::BuildToolsMenu(toolsTable_, window.toolEntries(), boxes_, &window,
                               tools::kToolsFileName, window.interfaceLanguage());
@@ -39,8 +44,9 @@ Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, Prog
     imageExport_ = std::make_unique<imageexport::ImageExport>(
         window_.get(), [this] { return window_->figureLogicalImage(); }, std::move(askSavePath),
         desktop_, boxes_, options_.exportSettings);
-    imageExport_->setLanguage(options_.interfaceLanguage);
-    browser_.setLanguage(options_.interfaceLanguage);
+    imageExport_->setLanguage(interfaceLanguage());
+    browser_.setLanguage(interfaceLanguage());
+    connect(&interface_, &InterfaceLanguage::changed, this, &Program::FollowInterfaceLanguage);
 
     FKVO* w = window_.get();
     connect(w, &FKVO::saveProblemRequested, this, &Program::SaveProblem);
@@ -84,23 +90,15 @@ tools::FTools* Program::toolsEditor() const {
     return toolsEditor_.data();
 }
 
-languages::Language Program::interfaceLanguage() const {
-    return window_->interfaceLanguage();
-}
-
-void Program::InterfaceLanguageChosen(languages::Language language) {
+// What has no window of its own follows here; each window listens for itself.
+void Program::FollowInterfaceLanguage(languages::Language language) {
     qtTranslations_.use(language);
     imageExport_->setLanguage(language);
     browser_.setLanguage(language);
-    if (problemList_) {
-        problemList_->setInterfaceLanguage(language);
-    }
-    if (about_) {
-        about_->setInterfaceLanguage(language, window_->programDescription());
-    }
-    if (toolsEditor_) {
-        toolsEditor_->setInterfaceLanguage(language);
-    }
+}
+
+// The user's choice, which every window already shows, is kept for the next runs.
+void Program::InterfaceLanguageChosen(languages::Language language) {
     if (options_.keepInterfaceLanguage) {
         const int error = options_.keepInterfaceLanguage(language);
         if (error != 0 && !choiceNotKeptSaid_) {
@@ -149,6 +147,8 @@ void Program::ShowProblemList(problems::ProblemListMode mode) {
     problemList_ =
         new problems::FPrbls(language_, mode, std::move(record), desktop_, boxes_, window_.get());
     problemList_->setInterfaceLanguage(interfaceLanguage());
+    connect(&interface_, &InterfaceLanguage::changed, problemList_,
+            &problems::FPrbls::setInterfaceLanguage);
     connect(problemList_, &problems::FPrbls::closed, this, &Program::FocusFirstMass);
     problemList_->show();
     problemList_->raise();
@@ -162,6 +162,10 @@ void Program::ShowAbout() {
                      QString::fromUtf8(about::kAboutYear), interfaceLanguage());
     if (opening) {
         connect(about_, &about::Fabout::closed, this, &Program::FocusFirstMass);
+        connect(&interface_, &InterfaceLanguage::changed, about_,
+                [about = about_.data(), this](languages::Language language) {
+                    about->setInterfaceLanguage(language, window_->programDescription());
+                });
     }
 }
 
@@ -171,6 +175,8 @@ void Program::ShowWorksheet() {
         worksheet_ =
             new worksheet::WorksheetDialog(interfaceLanguage(), options_.randomSeed, window_.get());
         worksheet_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(&interface_, &InterfaceLanguage::changed, worksheet_,
+                &worksheet::WorksheetDialog::setInterfaceLanguage);
     }
     worksheet_->show();
     worksheet_->raise();
@@ -184,9 +190,14 @@ worksheet::WorksheetDialog* Program::worksheetDialog() const {
 void Program::ShowToolsEditor() {
     // The editor stores the language it chooses in the program's setting, which the problem
     // list and About windows read.
+    const bool opening = toolsEditor_.isNull();
     tools::ShowToolsEditor(
         toolsEditor_, toolsTable_, language_, options_.commandLineWord, boxes_, window_.get(),
         [this] { BuildToolsMenu(); }, interfaceLanguage());
+    if (opening && toolsEditor_) {
+        connect(&interface_, &InterfaceLanguage::changed, toolsEditor_,
+                &tools::FTools::setInterfaceLanguage);
+    }
 }
 
 void Program::FocusFirstMass() {

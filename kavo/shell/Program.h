@@ -17,6 +17,7 @@
 #include "kavo/imageexport/ImageExport.h"
 #include "kavo/languages/Language.h"
 #include "kavo/languages/TextId.h"
+#include "kavo/shell/InterfaceLanguage.h"
 #include "kavo/shell/QtTranslations.h"
 #include "kavo/tools/ToolsFile.h"
 
@@ -84,7 +85,7 @@ class Program final : public QObject {
     languages::Language language() const { return language_; }
     // The language of every window; a Spanish interface leaves the problem list's and the
     // tools editor's captions and About's title to the language setting.
-    languages::Language interfaceLanguage() const;
+    languages::Language interfaceLanguage() const { return interface_.language(); }
 
     // The program's other windows while they are open, else null.
     problems::FPrbls* problemList() const;
@@ -101,11 +102,14 @@ class Program final : public QObject {
     void ShowWorksheet();
     void FocusFirstMass();
     void InterfaceLanguageChosen(languages::Language language);
+    void FollowInterfaceLanguage(languages::Language language);
     void SaySettingsProblem(languages::TextId text, int error, languages::Language language);
 
     platform::MessageBoxes& boxes_;
     platform::Desktop& desktop_;
     ProgramOptions options_;
+    // Every window listens to it; the main window sets it from Info > Idioma.
+    InterfaceLanguage interface_;
     QtTranslations qtTranslations_;
     tools::ToolsTable toolsTable_;
     engine::ProblemRecord record_;

@@ -13,7 +13,11 @@
 namespace kavo::shell {
 
 FKVO::FKVO(platform::MessageBoxes& boxes, WindowOptions options)
-    : boxes_(boxes), options_(std::move(options)), language_(options_.interfaceLanguage) {
+    : boxes_(boxes), options_(std::move(options)), language_(options_.languageOwner) {
+    if (language_ == nullptr) {
+        ownLanguage_ = std::make_unique<InterfaceLanguage>(options_.interfaceLanguage);
+        language_ = ownLanguage_.get();
+    }
     BuildLayout();
     WireEvents();
     SetUpKeyboard();

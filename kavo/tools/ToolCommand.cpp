@@ -2,15 +2,12 @@
 
 #include <array>
 
+#include "kavo/languages/LanguageSetting.h"
+
 namespace kavo::tools {
 
 bool IsExecutable(std::string_view commandText) {
-    std::string lower(commandText);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    const std::string lower = languages::Lower(commandText);
     constexpr std::array<std::string_view, 3> kEndings = {".exe", ".com", ".bat"};
     for (const std::string_view ending : kEndings) {
         if (lower.find(ending) != std::string::npos) {

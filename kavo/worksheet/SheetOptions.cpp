@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "kavo/languages/LanguageSetting.h"
 #include "kavo/worksheet/SheetTexts.h"
 
 #ifndef KAVO_VERSION
@@ -152,16 +153,7 @@ std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
 }
 
 std::optional<Language> ParseLanguage(std::string_view text) {
-    if (text == "es") {
-        return Language::Spanish;
-    }
-    if (text == "ca") {
-        return Language::Catalan;
-    }
-    if (text == "en") {
-        return Language::English;
-    }
-    return std::nullopt;
+    return languages::LanguageOfCode(text);
 }
 
 // One line of UTF-8 text: no malformed, overlong or surrogate sequences, nothing beyond
@@ -209,16 +201,6 @@ bool IsOneLineOfText(std::string_view text) {
         i += length;
     }
     return true;
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
 }
 
 // One word split into its option name and, for "--name=value", the value.
@@ -404,7 +386,7 @@ class Parser {
             return std::nullopt;
         }
         if (name == "--paper") {
-            const std::string paper = Lower(value);
+            const std::string paper = languages::Lower(value);
             if (paper != "a4" && paper != "letter") {
                 return Id::ErrorPaper;
             }
@@ -542,10 +524,7 @@ std::vector<std::string> CommandLineWords(const SheetOptions& o) {
         words.push_back("--title=" + o.title);
     }
     words.push_back(o.paper == Paper::A4 ? "--paper=a4" : "--paper=letter");
-    const char* language = o.language == Language::Spanish   ? "es"
-                           : o.language == Language::Catalan ? "ca"
-                                                             : "en";
-    words.push_back(std::string("--lang=") + language);
+    words.push_back("--lang=" + std::string(languages::LanguageCode(o.language)));
     return words;
 }
 

@@ -2,37 +2,24 @@
 
 #include <array>
 
+#include "kavo/languages/Catalogue.h"
 #include "kavo/languages/Fill.h"
 
 namespace kavo::worksheet {
 
 namespace {
 
-struct Row {
-    std::string_view english;
-    std::string_view catalan;
-    std::string_view spanish;
-};
-
+// Each worksheet id's row in the catalogue.
 constexpr std::array kRows{
-#define KAVO_SHEET_TEXT(id, english, catalan, spanish) Row{english, catalan, spanish},
-#include "kavo/worksheet/SheetTextTable.inc"
+#define KAVO_SHEET_TEXT(id, english, catalan, spanish) languages::TextId::Sheet##id,
+#include "kavo/languages/WorksheetTexts.inc"
 #undef KAVO_SHEET_TEXT
 };
 
 }  // namespace
 
 std::string_view SheetText(SheetTextId id, Language language) {
-    const Row& row = kRows[static_cast<std::size_t>(id)];
-    switch (language) {
-        case Language::English:
-            return row.english;
-        case Language::Catalan:
-            return row.catalan;
-        case Language::Spanish:
-            break;
-    }
-    return row.spanish;
+    return languages::Text(kRows[static_cast<std::size_t>(id)], language);
 }
 
 std::string SheetText(SheetTextId id, Language language,

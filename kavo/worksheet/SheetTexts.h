@@ -1,6 +1,7 @@
 // The worksheet's own texts in the three interface languages: the sheet's headings and
-// labels, the command line's messages, the dialog and its progress. The statements and
-// results on a sheet are the engine's texts, in the same language.
+// labels, the command line's messages, the dialog and its progress. They stand in the
+// catalogue (kavo/languages/WorksheetTexts.inc); the worksheet names them by their own ids.
+// The statements and results on a sheet are the engine's texts, in the same language.
 #pragma once
 
 #include <cstddef>
@@ -17,13 +18,13 @@ using languages::Language;
 
 enum class SheetTextId : std::uint16_t {
 #define KAVO_SHEET_TEXT(id, english, catalan, spanish) id,
-#include "kavo/worksheet/SheetTextTable.inc"
+#include "kavo/languages/WorksheetTexts.inc"
 #undef KAVO_SHEET_TEXT
 };
 
 inline constexpr std::size_t kSheetTextCount = 0
 #define KAVO_SHEET_TEXT(id, english, catalan, spanish) +1
-#include "kavo/worksheet/SheetTextTable.inc"
+#include "kavo/languages/WorksheetTexts.inc"
 #undef KAVO_SHEET_TEXT
     ;
 

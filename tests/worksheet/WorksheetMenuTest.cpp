@@ -1,10 +1,15 @@
 // Archivo > "Hoja de problemas...": the entry stands after "Abrir..." and before the
 // separator, leaves the other entries as they were, follows the interface language, and
-// opens one worksheet dialog.
+// opens one worksheet dialog, which follows a switch of the interface language while open.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -70,6 +75,40 @@ class WorksheetMenuTest : public QObject {
         QCOMPARE(program_->worksheetDialog(), dialog);
         dialog->close();
         QTRY_VERIFY(program_->worksheetDialog() == nullptr);
+    }
+
+    // Info > Idioma > English with the dialog open and a field refused: its title, captions,
+    // spoken names and the refusal are English at once; the sheet keeps its own language.
+    void theDialogFollowsASwitchWhileOpen() {
+        Entry()->trigger();
+        kavo::worksheet::WorksheetDialog* dialog = program_->worksheetDialog();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* masses = dialog->findChild<QLineEdit*>(QStringLiteral("masses"));
+        auto* status = dialog->findChild<QLabel*>(QStringLiteral("status"));
+        masses->setText(QStringLiteral("50:10"));
+        QTRY_VERIFY2(status->text().startsWith(QStringLiteral("Masas (kg): escriba MIN:MAX")),
+                     qPrintable(status->text()));
+
+        program_->window().findChild<QAction*>(QStringLiteral("OpIdm(0)"))->trigger();
+        QCOMPARE(program_->interfaceLanguage(), kavo::languages::Language::English);
+        QCOMPARE(program_->worksheetDialog(), dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Worksheet"));
+        QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("make"))->text(),
+                 QStringLiteral("Make"));
+        QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("sheetFileBrowse"))
+                     ->accessibleDescription(),
+                 QStringLiteral("Sheet (PDF)"));
+        QStringList titles;
+        for (const QGroupBox* box : dialog->findChildren<QGroupBox*>()) {
+            titles.push_back(box->title());
+        }
+        QCOMPARE(titles, (QStringList{"Problems", "Sheet", "Files", "First page"}));
+        QVERIFY2(status->text().startsWith(QStringLiteral("Masses (kg): give MIN:MAX")),
+                 qPrintable(status->text()));
+        QCOMPARE(masses->accessibleDescription(), status->text());
+        QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("language"))->currentData(),
+                 QVariant(QStringLiteral("es")));
     }
 };
 

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "kavo/languages/Catalogue.h"
+#include "kavo/languages/LanguageSetting.h"
 #include "kavo/worksheet/SheetDocument.h"
 #include "kavo/worksheet/SheetFiles.h"
 #include "kavo/worksheet/SheetRandom.h"
@@ -39,18 +41,6 @@ constexpr std::array<const char*, 4> kCases{"11", "10", "01", "00"};
 constexpr std::array<SheetTextId, 4> kCaseCaptions{
     SheetTextId::DialogCase11, SheetTextId::DialogCase10, SheetTextId::DialogCase01,
     SheetTextId::DialogCase00};
-
-const char* LanguageCode(Language language) {
-    switch (language) {
-        case Language::English:
-            return "en";
-        case Language::Catalan:
-            return "ca";
-        case Language::Spanish:
-            break;
-    }
-    return "es";
-}
 
 std::string Utf8(const QString& text) {
     return text.toUtf8().toStdString();
@@ -82,7 +72,7 @@ std::string RefusalInWindowLanguage(SheetOptions options, const std::string& ref
 WorksheetDialog::WorksheetDialog(Language language, std::uint64_t seed, QWidget* parent)
     : QDialog(parent), language_(language), nextSeed_(seed) {
     setObjectName(QStringLiteral("WorksheetDialog"));
-    setWindowTitle(Text(SheetTextId::DialogTitle));
+    Caption(SheetTextId::DialogTitle, [this](const QString& text) { setWindowTitle(text); });
     Build();
     seed_->setText(QString::number(seed % kSeeds));
 
@@ -101,6 +91,28 @@ QString WorksheetDialog::Text(SheetTextId id) const {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+void WorksheetDialog::setInterfaceLanguage(Language language) {
+    if (language == language_) {
+        return;
+    }
+    language_ = language;
+    ApplyTexts();
+    // A field's refusal is found again in the new language; any other line stays as it is.
+    if (errorShown_ && refused_ != nullptr) {
+        UpdatePreview();
+    }
+}
+
+void WorksheetDialog::Caption(SheetTextId id, std::function<void(const QString&)> set) {
+    captions_.emplace_back(id, std::move(set));
+}
+
+QLabel* WorksheetDialog::RowLabel(SheetTextId id) {
+    auto* label = new QLabel;
+    Caption(id, [label](const QString& text) { label->setText(text); });
+    return label;
+}
+
 void WorksheetDialog::Build() {
     const SheetOptions defaults;
     const auto named = [](auto* widget, const char* name) {
@@ -108,79 +120,100 @@ void WorksheetDialog::Build() {
         return widget;
     };
     const auto later = [this] { previewTimer_.start(); };
+    const auto titled = [this](SheetTextId id) {
+        auto* box = new QGroupBox;
+        Caption(id, [box](const QString& text) { box->setTitle(text); });
+        return box;
+    };
+    const auto captioned = [this](auto* widget, SheetTextId id) {
+        Caption(id, [widget](const QString& text) { widget->setText(text); });
+        return widget;
+    };
 
     // Problems.
-    auto* problems = new QGroupBox(Text(SheetTextId::DialogProblems));
+    auto* problems = titled(SheetTextId::DialogProblems);
     auto* problemsForm = new QFormLayout(problems);
     count_ = named(new QSpinBox, "count");
     count_->setRange(1, kMaxProblems);
     count_->setValue(defaults.count);
-    problemsForm->addRow(Text(SheetTextId::DialogCount), count_);
+    problemsForm->addRow(RowLabel(SheetTextId::DialogCount), count_);
     seed_ = named(new QLineEdit, "seed");
-    newSeed_ = named(new QPushButton(Text(SheetTextId::DialogNewSeed)), "newSeed");
+    newSeed_ = named(captioned(new QPushButton, SheetTextId::DialogNewSeed), "newSeed");
     auto* seedRow = new QHBoxLayout;
     seedRow->addWidget(seed_);
     seedRow->addWidget(newSeed_);
-    problemsForm->addRow(Text(SheetTextId::DialogSeed), seedRow);
+    problemsForm->addRow(RowLabel(SheetTextId::DialogSeed), seedRow);
     auto* casesColumn = new QVBoxLayout;
     for (std::size_t i = 0; i < kCases.size(); ++i) {
-        auto* box = new QCheckBox(QString::fromLatin1(kCases[i]) + QLatin1Char(' ') +
-                                  Text(kCaseCaptions[i]));
+        auto* box = new QCheckBox;
+        Caption(kCaseCaptions[i],
+                [box, code = QString::fromLatin1(kCases[i])](const QString& text) {
+                    box->setText(code + QLatin1Char(' ') + text);
+                });
         box->setObjectName(QStringLiteral("case") + QString::fromLatin1(kCases[i]));
         box->setChecked(true);
         casesColumn->addWidget(box);
         cases_.push_back(box);
         connect(box, &QCheckBox::toggled, this, later);
     }
-    problemsForm->addRow(Text(SheetTextId::DialogCases), casesColumn);
+    problemsForm->addRow(RowLabel(SheetTextId::DialogCases), casesColumn);
     masses_ = named(new QLineEdit(RangeText(defaults.masses)), "masses");
-    problemsForm->addRow(Text(SheetTextId::DialogMasses), masses_);
+    problemsForm->addRow(RowLabel(SheetTextId::DialogMasses), masses_);
     angles_ = named(new QLineEdit(QStringLiteral("10:90:10")), "angles");
-    problemsForm->addRow(Text(SheetTextId::DialogAngles), angles_);
-    movingOnly_ = named(new QCheckBox(Text(SheetTextId::DialogMovingOnly)), "movingOnly");
+    problemsForm->addRow(RowLabel(SheetTextId::DialogAngles), angles_);
+    movingOnly_ = named(captioned(new QCheckBox, SheetTextId::DialogMovingOnly), "movingOnly");
     problemsForm->addRow(movingOnly_);
-    motion_ = named(new QCheckBox(Text(SheetTextId::DialogMotion)), "motion");
+    motion_ = named(captioned(new QCheckBox, SheetTextId::DialogMotion), "motion");
     problemsForm->addRow(motion_);
     times_ = named(new QLineEdit(RangeText(defaults.times)), "times");
-    problemsForm->addRow(Text(SheetTextId::DialogTimes), times_);
+    problemsForm->addRow(RowLabel(SheetTextId::DialogTimes), times_);
     velocities_ = named(new QLineEdit(RangeText(defaults.initialVelocities)), "velocities");
-    problemsForm->addRow(Text(SheetTextId::DialogVelocities), velocities_);
+    problemsForm->addRow(RowLabel(SheetTextId::DialogVelocities), velocities_);
     times_->setEnabled(false);
     velocities_->setEnabled(false);
     connect(motion_, &QCheckBox::toggled, times_, &QWidget::setEnabled);
     connect(motion_, &QCheckBox::toggled, velocities_, &QWidget::setEnabled);
 
     // The sheet.
-    auto* sheet = new QGroupBox(Text(SheetTextId::DialogSheet));
+    auto* sheet = titled(SheetTextId::DialogSheet);
     auto* sheetForm = new QFormLayout(sheet);
     title_ = named(new QLineEdit, "title");
-    title_->setPlaceholderText(Text(SheetTextId::DefaultTitle));
-    sheetForm->addRow(Text(SheetTextId::DialogTitleText), title_);
+    Caption(SheetTextId::DefaultTitle,
+            [this](const QString& text) { title_->setPlaceholderText(text); });
+    sheetForm->addRow(RowLabel(SheetTextId::DialogTitleText), title_);
     paper_ = named(new QComboBox, "paper");
     paper_->addItem(QStringLiteral("A4"), QStringLiteral("a4"));
-    paper_->addItem(Text(SheetTextId::DialogPaperLetter), QStringLiteral("letter"));
-    sheetForm->addRow(Text(SheetTextId::DialogPaper), paper_);
+    paper_->addItem(QString(), QStringLiteral("letter"));
+    Caption(SheetTextId::DialogPaperLetter,
+            [this](const QString& text) { paper_->setItemText(1, text); });
+    sheetForm->addRow(RowLabel(SheetTextId::DialogPaper), paper_);
     sheetLanguage_ = named(new QComboBox, "language");
-    sheetLanguage_->addItem(QStringLiteral("Español"), QStringLiteral("es"));
-    sheetLanguage_->addItem(QStringLiteral("Català"), QStringLiteral("ca"));
-    sheetLanguage_->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    for (const auto& [language, name] :
+         {std::pair{Language::Spanish, languages::TextId::SpanishEntry},
+          std::pair{Language::Catalan, languages::TextId::CatalanEntry},
+          std::pair{Language::English, languages::TextId::EnglishEntry}}) {
+        const std::string_view code = languages::LanguageCode(language);
+        sheetLanguage_->addItem(
+            QString::fromUtf8(languages::Text(name, language)),
+            QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size())));
+    }
     sheetLanguage_->setCurrentIndex(
-        sheetLanguage_->findData(QString::fromLatin1(LanguageCode(language_))));
-    sheetForm->addRow(Text(SheetTextId::DialogLanguage), sheetLanguage_);
+        sheetLanguage_->findData(QString::fromLatin1(languages::LanguageCode(language_))));
+    sheetForm->addRow(RowLabel(SheetTextId::DialogLanguage), sheetLanguage_);
 
     // The files.
-    auto* files = new QGroupBox(Text(SheetTextId::DialogFiles));
+    auto* files = titled(SheetTextId::DialogFiles);
     auto* filesForm = new QFormLayout(files);
     const auto fileRow = [&](SheetTextId label, const char* name, const QString& filter) {
         auto* field = named(new QLineEdit, name);
-        auto* browse = new QPushButton(Text(SheetTextId::DialogBrowse));
+        auto* browse = captioned(new QPushButton, SheetTextId::DialogBrowse);
         browse->setObjectName(QString::fromLatin1(name) + QStringLiteral("Browse"));
         connect(browse, &QPushButton::clicked, this,
                 [this, field, filter] { ChooseFile(field, filter); });
         auto* row = new QHBoxLayout;
         row->addWidget(field);
         row->addWidget(browse);
-        filesForm->addRow(Text(label), row);
+        filesForm->addRow(RowLabel(label), row);
         return field;
     };
     const QString pdf = QStringLiteral("PDF (*.pdf)");
@@ -191,7 +224,7 @@ void WorksheetDialog::Build() {
     csvFile_ = fileRow(SheetTextId::DialogCsvFile, "csvFile", QStringLiteral("CSV (*.csv)"));
 
     // The preview, the progress and the buttons.
-    auto* previewBox = new QGroupBox(Text(SheetTextId::DialogPreview));
+    auto* previewBox = titled(SheetTextId::DialogPreview);
     auto* previewColumn = new QVBoxLayout(previewBox);
     preview_ = named(new QLabel, "preview");
     preview_->setFixedSize(kPreviewWidth, kPreviewWidth * 842 / 595);
@@ -203,11 +236,11 @@ void WorksheetDialog::Build() {
     progress_->setValue(0);
     status_ = named(new QLabel, "status");
     status_->setWordWrap(true);
-    make_ = named(new QPushButton(Text(SheetTextId::DialogMake)), "make");
+    make_ = named(captioned(new QPushButton, SheetTextId::DialogMake), "make");
     make_->setDefault(true);
-    stop_ = named(new QPushButton(Text(SheetTextId::DialogCancel)), "stop");
+    stop_ = named(captioned(new QPushButton, SheetTextId::DialogCancel), "stop");
     stop_->setEnabled(false);
-    auto* close = named(new QPushButton(Text(SheetTextId::DialogClose)), "close");
+    auto* close = named(captioned(new QPushButton, SheetTextId::DialogClose), "close");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(make_);
@@ -243,10 +276,32 @@ void WorksheetDialog::Build() {
     connect(stop_, &QPushButton::clicked, this, &WorksheetDialog::Stop);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
+    forms_ = {problemsForm, sheetForm, filesForm};
+    // A field of its own is named by its row's caption, as Qt names it from a label's text.
+    for (const QFormLayout* form : forms_) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+            auto* caption = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+            if (caption != nullptr && field != nullptr && field->widget() != nullptr) {
+                caption->setBuddy(field->widget());
+            }
+        }
+    }
+    Caption(SheetTextId::DialogProgress,
+            [this](const QString& text) { progress_->setAccessibleName(text); });
+    ApplyTexts();
+}
+
+void WorksheetDialog::ApplyTexts() {
+    for (const auto& [id, set] : captions_) {
+        set(Text(id));
+    }
+    fieldNames_.clear();
     // For a screen reader: a box that shares its row with a button is named by the row's label
     // (Qt would take the frame's title), and the button says which box it serves. A refusal
     // names a field by its caption up to the format that follows it ("Masas (kg)").
-    for (const QFormLayout* form : {problemsForm, sheetForm, filesForm}) {
+    for (const QFormLayout* form : forms_) {
         for (int row = 0; row < form->rowCount(); ++row) {
             QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
             QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
@@ -283,7 +338,6 @@ void WorksheetDialog::Build() {
             }
         }
     }
-    progress_->setAccessibleName(Text(SheetTextId::DialogProgress));
 }
 
 std::vector<std::string> WorksheetDialog::Words(bool preview) const {
@@ -338,7 +392,7 @@ std::optional<SheetOptions> WorksheetDialog::ReadOptions(bool preview) {
     if (line.kind != CommandLine::Kind::Worksheet) {
         // The refusal in the window's language, whatever the sheet's: the last --lang counts.
         std::vector<std::string> words = Words(preview);
-        words.push_back(std::string("--lang=") + LanguageCode(language_));
+        words.push_back("--lang=" + std::string(languages::LanguageCode(language_)));
         const CommandLine again = ParseCommandLine(words);
         ShowError(again.error.empty() ? line.error : again.error);
         return std::nullopt;

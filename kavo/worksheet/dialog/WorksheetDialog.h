@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -41,6 +43,9 @@ class WorksheetDialog final : public QDialog {
 
     // True while files are being written.
     bool Working() const { return files_ != nullptr; }
+    // Every caption and spoken name in the language at once, and a field's refusal on show said
+    // again in it; the sheet's own language stays as chosen.
+    void setInterfaceLanguage(languages::Language language);
 
   signals:
     // The files are in place; one line a file, "Hoja guardada en FILE".
@@ -51,6 +56,12 @@ class WorksheetDialog final : public QDialog {
 
   private:
     void Build();
+    // Writes every caption in the dialog's language, and the names refusals and a screen
+    // reader give the fields, which come from the captions.
+    void ApplyTexts();
+    // Shows the caption id in the dialog's language through set, now and on a switch.
+    void Caption(SheetTextId id, std::function<void(const QString&)> set);
+    QLabel* RowLabel(SheetTextId id);
     // The fields as the command line's words; for the preview the outputs are left out.
     std::vector<std::string> Words(bool preview) const;
     // Parses the fields; on a refusal shows the line and puts the focus on the field.
@@ -93,6 +104,8 @@ class WorksheetDialog final : public QDialog {
     QPushButton* make_ = nullptr;
     QPushButton* stop_ = nullptr;
 
+    std::vector<std::pair<SheetTextId, std::function<void(const QString&)>>> captions_;
+    std::vector<const QFormLayout*> forms_;
     bool errorShown_ = false;  // the status line holds a refusal of the fields
     // Each field with the name its caption gives it ("Masas (kg)"), for the refusals.
     std::vector<std::pair<QWidget*, QString>> fieldNames_;
