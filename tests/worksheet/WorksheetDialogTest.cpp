@@ -1,8 +1,10 @@
 // The worksheet dialog: its preview follows the fields, it writes the files in steps while
 // the event loop keeps running, and a refused field or a stop leaves nothing behind.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +135,47 @@ class WorksheetDialogTest : public QObject {
         QTRY_VERIFY(Field<QLabel>(dialog, "status")->text().isEmpty());
         QCOMPARE(refused->palette().color(QPalette::Base), normal);
         QVERIFY(refused->accessibleDescription() != status);
+    }
+
+    void everyRowSpeaksItsCaption_data() {
+        QTest::addColumn<Language>("language");
+        QTest::newRow("es") << Language::Spanish;
+        QTest::newRow("ca") << Language::Catalan;
+        QTest::newRow("en") << Language::English;
+    }
+    // What a row's label shows begins what its field says to a screen reader, lists included
+    // (Qt would name a list by its entry): a voice-control user says what is on screen.
+    void everyRowSpeaksItsCaption() {
+        QFETCH(Language, language);
+        WorksheetDialog dialog(language, 7);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        int rows = 0;
+        for (const QFormLayout* form : dialog.findChildren<QFormLayout*>()) {
+            for (int row = 0; row < form->rowCount(); ++row) {
+                QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+                QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+                const auto* caption = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+                if (caption == nullptr || field == nullptr || field->widget() == nullptr) {
+                    continue;
+                }
+                QString shown = caption->text().trimmed();
+                if (shown.endsWith(QLatin1Char(':'))) {
+                    shown.chop(1);
+                }
+                QAccessibleInterface* spoken =
+                    QAccessible::queryAccessibleInterface(field->widget());
+                QVERIFY(spoken);
+                const QString name = spoken->text(QAccessible::Name);
+                QVERIFY2(name.startsWith(shown.section(QStringLiteral(", "), 0, 0)),
+                         qPrintable(QStringLiteral("%1 is named %2").arg(shown, name)));
+                ++rows;
+            }
+        }
+        QVERIFY(rows >= 4);
+        auto* paper = Field<QComboBox>(dialog, "paper");
+        QCOMPARE(QAccessible::queryAccessibleInterface(paper)->text(QAccessible::Value),
+                 paper->currentText());
     }
 
     void stopLeavesNoFile() {

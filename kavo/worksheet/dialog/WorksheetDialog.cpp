@@ -20,6 +20,8 @@
 
 #include "kavo/languages/Catalogue.h"
 #include "kavo/languages/LanguageSetting.h"
+#include "kavo/ui/Accessibility.h"
+#include "kavo/ui/Controls.h"
 #include "kavo/worksheet/SheetDocument.h"
 #include "kavo/worksheet/SheetFiles.h"
 #include "kavo/worksheet/SheetRandom.h"
@@ -72,6 +74,8 @@ std::string RefusalInWindowLanguage(SheetOptions options, const std::string& ref
 WorksheetDialog::WorksheetDialog(Language language, std::uint64_t seed, QWidget* parent)
     : QDialog(parent), language_(language), nextSeed_(seed) {
     setObjectName(QStringLiteral("WorksheetDialog"));
+    // The lists speak their row's name, not their entry (see kavo::ui::SettingBox).
+    ui::InstallAccessibleFactory();
     Caption(SheetTextId::DialogTitle, [this](const QString& text) { setWindowTitle(text); });
     Build();
     seed_->setText(QString::number(seed % kSeeds));
@@ -181,13 +185,13 @@ void WorksheetDialog::Build() {
     Caption(SheetTextId::DefaultTitle,
             [this](const QString& text) { title_->setPlaceholderText(text); });
     sheetForm->addRow(RowLabel(SheetTextId::DialogTitleText), title_);
-    paper_ = named(new QComboBox, "paper");
+    paper_ = named(new ui::SettingBox, "paper");
     paper_->addItem(QStringLiteral("A4"), QStringLiteral("a4"));
     paper_->addItem(QString(), QStringLiteral("letter"));
     Caption(SheetTextId::DialogPaperLetter,
             [this](const QString& text) { paper_->setItemText(1, text); });
     sheetForm->addRow(RowLabel(SheetTextId::DialogPaper), paper_);
-    sheetLanguage_ = named(new QComboBox, "language");
+    sheetLanguage_ = named(new ui::SettingBox, "language");
     for (const auto& [language, name] :
          {std::pair{Language::Spanish, languages::TextId::SpanishEntry},
           std::pair{Language::Catalan, languages::TextId::CatalanEntry},
@@ -321,6 +325,11 @@ void WorksheetDialog::ApplyTexts() {
             }
             const QString shortName = name.section(QStringLiteral(", "), 0, 0);
             if (field->widget() != nullptr) {
+                // A list is named by its row, as the main window's lists are; its entry is
+                // its value.
+                if (qobject_cast<ui::SettingBox*>(field->widget()) != nullptr) {
+                    field->widget()->setAccessibleName(name);
+                }
                 fieldNames_.emplace_back(field->widget(), shortName);
                 continue;
             }
