@@ -1,6 +1,6 @@
 // What a worksheet is made from, and the command line that gives it: `kavo --worksheet
 // FILE.pdf ...`, `kavo --help`, `kavo --version`. Any other start of kavo is not ours and
-// opens the window as always.
+// opens the main window.
 #pragma once
 
 #include <cstdint>
