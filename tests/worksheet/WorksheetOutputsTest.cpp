@@ -403,6 +403,27 @@ const Place kPlaces[] = {
              EXPECT_TRUE(S_ISLNK(f.status("out").st_mode));
              ExpectWhole(f, "made", kind);
          }},
+    {.name = "link_planted_by_another_user_in_a_shared_sticky_folder_is_not_followed",
+     .make =
+         [](Folder& f) {
+             Old(f, "secret", 0600);
+             f.folder("shared");
+             f.link("shared/out", "../secret");
+             if (IsRoot()) {
+                 EXPECT_EQ(::lchown(f.at("shared/out").c_str(), kNobody, kNobody), 0);
+             }
+             EXPECT_EQ(::chmod(f.at("shared").c_str(), 01777), 0);
+             return NeedsRoot("plant a link of another user");
+         },
+     .target = "shared/out",
+     .outcome = Outcome::Failed,
+     .reason = "es un enlace simbólico de otro usuario en una carpeta compartida, que no se sigue",
+     .check =
+         [](Folder& f, const Kind&) {
+             ExpectUntouched(f, "secret");
+             EXPECT_EQ(f.status("secret").st_mode & 07777, 0600u);
+             EXPECT_TRUE(S_ISLNK(f.status("shared/out").st_mode));
+         }},
     {.name = "link_to_a_folder_is_no_file_name",
      .make =
          [](Folder& f) {
