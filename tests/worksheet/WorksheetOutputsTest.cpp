@@ -43,6 +43,42 @@ std::string NeedsRoot(const char* what) {
     return IsRoot() ? "" : std::string("needs root to ") + what;
 }
 
+// nobody cannot start a program under a home folder it may not enter (a root's /root, say):
+// rows run as nobody start a copy of kavo from a folder of its own, removed at the end.
+class KavoCopy {
+  public:
+    KavoCopy() {
+        char pattern[] = "/tmp/kavo-program-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr) {
+            return;
+        }
+        folder_ = pattern;
+        std::error_code error;
+        fs::permissions(folder_, fs::perms(0755), error);
+        fs::copy_file(KAVO_EXE, folder_ / "kavo", error);
+        fs::permissions(folder_ / "kavo", fs::perms(0755), error);
+        if (!error) {
+            program_ = (folder_ / "kavo").string();
+        }
+    }
+    ~KavoCopy() {
+        std::error_code error;
+        fs::remove_all(folder_, error);
+    }
+    KavoCopy(const KavoCopy&) = delete;
+    KavoCopy& operator=(const KavoCopy&) = delete;
+    const std::string& program() const { return program_; }
+
+  private:
+    fs::path folder_;
+    std::string program_ = KAVO_EXE;
+};
+
+const std::string& KavoForNobody() {
+    static const KavoCopy copy;
+    return copy.program();
+}
+
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -230,7 +266,8 @@ class Folder {
             envp.push_back(e.data());
         }
         envp.push_back(nullptr);
-        std::vector<char*> argv{const_cast<char*>(KAVO_EXE)};
+        const std::string program = nobody ? KavoForNobody() : std::string(KAVO_EXE);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
         }
@@ -260,7 +297,7 @@ class Folder {
             if (as.sizeLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
                 ::_exit(124);
             }
-            ::execve(KAVO_EXE, argv.data(), envp.data());
+            ::execve(program.c_str(), argv.data(), envp.data());
             ::_exit(127);
         }
         int status = 0;
