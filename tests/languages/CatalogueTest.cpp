@@ -88,7 +88,7 @@ TEST(Catalogue, ProblemFileTextsFitWindows1252) {
 }
 
 // The Spanish texts of the engine and of the image export, with the numbers and typed texts of
-// the program's examples put in, read exactly as they always have.
+// the program's examples put in, read byte for byte as the program writes them.
 struct SpanishCase {
     const char* name;
     TextId id;
