@@ -51,8 +51,7 @@ class DesktopContrastTest : public QObject {
         QTest::newRow("GNOME's a11y switch on")
             << unset << both << QStringLiteral("true") << QStringLiteral("'Adwaita'") << true;
         QTest::newRow("a high-contrast GTK theme chosen")
-            << unset << both << QStringLiteral("false") << QStringLiteral("'HighContrast'")
-            << true;
+            << unset << both << QStringLiteral("false") << QStringLiteral("'HighContrast'") << true;
         QTest::newRow("neither") << unset << both << QStringLiteral("false")
                                  << QStringLiteral("'Adwaita'") << false;
         QTest::newRow("nothing set: the schemas' defaults")
@@ -84,10 +83,12 @@ class DesktopContrastTest : public QObject {
         QVERIFY(QDir().mkpath(configDir + QStringLiteral("/glib-2.0/settings")));
 
         const QByteArray a11yKey = schemas == QLatin1String("a11y without key")
-                                       ? QByteArray("<key name='reduced-motion' type='b'>"
-                                                    "<default>false</default></key>")
-                                       : QByteArray("<key name='high-contrast' type='b'>"
-                                                    "<default>false</default></key>");
+                                       ? QByteArray(
+                                             "<key name='reduced-motion' type='b'>"
+                                             "<default>false</default></key>")
+                                       : QByteArray(
+                                             "<key name='high-contrast' type='b'>"
+                                             "<default>false</default></key>");
         if (schemas != QLatin1String("none")) {
             writeFile(schemaDir + QStringLiteral("/desktop.gschema.xml"),
                       "<schemalist>"
@@ -106,8 +107,8 @@ class DesktopContrastTest : public QObject {
         }
         QByteArray keyFile;
         if (a11ySwitch != QLatin1String("none")) {
-            keyFile += "[org/gnome/desktop/a11y/interface]\nhigh-contrast=" + a11ySwitch.toUtf8() +
-                       "\n";
+            keyFile +=
+                "[org/gnome/desktop/a11y/interface]\nhigh-contrast=" + a11ySwitch.toUtf8() + "\n";
         }
         if (theme != QLatin1String("none")) {
             keyFile += "[org/gnome/desktop/interface]\ngtk-theme=" + theme.toUtf8() + "\n";
