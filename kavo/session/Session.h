@@ -26,17 +26,11 @@
 
 namespace kavo::session {
 
-// The animation's speeds, in the order of the speed list: motion seconds per clock second.
-struct AnimationSpeed {
-    languages::TextId caption;
-    double factor;
-};
-inline constexpr std::array<AnimationSpeed, 4> kAnimationSpeeds = {{
-    {languages::TextId::SpeedHalf, 0.5},
-    {languages::TextId::SpeedOne, 1},
-    {languages::TextId::SpeedTwo, 2},
-    {languages::TextId::SpeedFive, 5},
-}};
+// The animation's speeds, in the order of the speed list (x0.5, x1, x2, x5): their captions,
+// and the motion seconds each runs per clock second.
+inline constexpr int kAnimationSpeedCount = 4;
+languages::TextId AnimationSpeedCaption(int index);
+double AnimationSpeedFactor(int index);
 inline constexpr int kRealTimeSpeed = 1;
 
 // One plane of the "Datos" panel.
