@@ -78,6 +78,7 @@ Session::Session(std::uint64_t randomSeed, languages::Language language)
         view_.planes[u].angleText = engine::AngleItemText(static_cast<int>(problem_.Angle[u]));
     }
     SetLanguage(language);
+    RedrawFigure();
 }
 
 engine::ProblemWindowTexts Session::problemWindowTexts() const {
@@ -272,7 +273,7 @@ void Session::WriteSymbolicEquations() {
 
 void Session::RedrawFigure() {
     DescribeFigure();
-    // The figure itself is drawn from the view: at rest, or at the travel while shown.
+    ++view_.figureDrawn;
 }
 
 void Session::DescribeFigure() {
@@ -411,6 +412,7 @@ void Session::ShowMotion() {
     if (animation_.shown) {
         animation_.travel =
             engine::Displacement(readout.initialVelocity, problem_.Accel, readout.time);
+        ++view_.figureDrawn;
     }
 }
 

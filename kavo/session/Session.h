@@ -106,6 +106,8 @@ struct SessionView {
     // The figure: at rest, or with the bodies moved by travel while the animation shows.
     figure::FigureInput figure;
     std::optional<double> travel;
+    // Counts the drawings, as the graphs' drawn: the figure's lines are thinner in its first.
+    unsigned figureDrawn = 0;
     std::string figureDescription;
 
     AnimationView animation;
