@@ -23,6 +23,7 @@
 #include "kavo/session/Session.h"
 #include "kavo/shell/InterfaceLanguage.h"
 #include "kavo/shell/MainWindowControls.h"
+#include "kavo/shell/ResultsFile.h"
 
 class QShortcut;
 class QTimer;
@@ -148,9 +149,6 @@ class FKVO : public QMainWindow {
     void ShowAnimation(const session::SessionView& view, const session::SessionView* was,
                        bool again);
     void DrawFigure(const session::SessionView& view);
-    // Writes the results file whole through the safe writer; the first failure of a run is
-    // said, in the interface language.
-    void WriteResultsHook();
 
     platform::MessageBoxes& boxes_;
     WindowOptions options_;
@@ -167,7 +165,7 @@ class FKVO : public QMainWindow {
     std::array<figure::GraphScale, 2> graphScale_{figure::kDesignedGraphScale,
                                                   figure::kDesignedGraphScale};
     QString calculatedResults_;
-    bool resultsFailureSaid_ = false;
+    ResultsFile resultsFile_;
 };
 
 }  // namespace kavo::shell

@@ -1,10 +1,9 @@
 // The window's reactions: every user action goes to the session and the window shows the view
-// it gives back; besides, the hover hints, the focus on activation and the results file.
+// it gives back; besides, the hover hints and the focus on activation.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,12 +15,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <chrono>
-#include <filesystem>
 
-#include "kavo/files/SafeFile.h"
 #include "kavo/languages/Catalogue.h"
-#include "kavo/languages/FailureReason.h"
-#include "kavo/languages/Fill.h"
 #include "kavo/platform/MessageBoxes.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/ui/Controls.h"
@@ -163,7 +158,12 @@ void FKVO::GenerateMasses() {
 
 void FKVO::Calculate() {
     Show(session_.Calculate());
-    WriteResultsHook();
+    if (const auto failure =
+            resultsFile_.Write(session_.view().calculatedResults, interfaceLanguage())) {
+        boxes_.inform(this, QString::fromStdString(*failure),
+                      QString::fromUtf8(
+                          languages::Text(languages::TextId::ProgramName, interfaceLanguage())));
+    }
 }
 
 void FKVO::PlaneSwitched(int plane) {
@@ -174,27 +174,6 @@ void FKVO::PlaneSwitched(int plane) {
 
 void FKVO::UpdateMotion() {
     Show(session_.UpdateMotion());
-}
-
-void FKVO::WriteResultsHook() {
-    if (options_.resultsFile.isEmpty()) {
-        return;
-    }
-    // A device or FIFO in its place could hold up the window: refused at once. A script that
-    // reads the file meets the old results or the new ones, never half of them.
-    const files::SafeFileStatus written = files::WriteWholeFile(
-        std::filesystem::path(QFile::encodeName(options_.resultsFile).toStdString()),
-        session_.view().calculatedResults, files::SafeFileOptions{files::OtherFileKinds::Refuse});
-    if (written.ok() || resultsFailureSaid_) {
-        return;
-    }
-    resultsFailureSaid_ = true;
-    const languages::Language language = interfaceLanguage();
-    const std::string message = languages::Fill(
-        languages::Text(languages::TextId::ResultsFileNotWritten, language),
-        {options_.resultsFile.toStdString(), languages::FailureReason(written.error, language)});
-    boxes_.inform(this, QString::fromStdString(message),
-                  QString::fromUtf8(languages::Text(languages::TextId::ProgramName, language)));
 }
 
 bool FKVO::event(QEvent* event) {

@@ -2,7 +2,6 @@
 // what the control shows, and with the control's signals held, so a shown text never comes back
 // as a user's action.
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -36,21 +35,6 @@ void SetBoxText(QLineEdit* box, const std::string& text) {
     if (box->text() != wanted) {
         const QSignalBlocker quiet(box);
         box->setText(wanted);
-    }
-}
-
-// A switched-off plane's boxes take the frame's colour for text and background alike, so
-// their values cannot be seen; switched on, they are ordinary boxes again.
-void PaintSwitchedBox(QWidget* box, bool on) {
-    const QColor background =
-        on ? QApplication::palette().color(QPalette::Base) : kSwitchedOffColour;
-    const QColor text = on ? QColor(0, 0, 0) : kSwitchedOffColour;
-    SetColour(box, QPalette::Base, background, true);
-    SetColour(box, QPalette::Text, text, true);
-    SetColour(box, QPalette::ButtonText, text, true);
-    SetColour(box, QPalette::Button, background, true);
-    if (auto* combo = qobject_cast<QComboBox*>(box)) {
-        PaintSwitchedBox(combo->lineEdit(), on);
     }
 }
 
@@ -105,15 +89,7 @@ void FKVO::ShowPlanes(const SessionView& view, const SessionView* was) {
             box->setEditText(Q(plane.angleText));
         }
         if (was && plane.on != was->planes[i].on) {
-            const QSignalBlocker quiet(c_.OpPla[i]);
-            c_.OpPla[i]->setChecked(plane.on);
-            c_.PPln[i]->setEnabled(plane.on);
-            c_.EtM[i]->setEnabled(plane.on);
-            PaintSwitchedBox(c_.IdM[i], plane.on);
-            if (c_.LstA[i]) {
-                c_.EtG[i]->setEnabled(plane.on);
-                PaintSwitchedBox(c_.LstA[i], plane.on);
-            }
+            c_.ShowPlaneSwitched(i, plane.on);
         }
         SetBoxText(c_.IdP[i], plane.weight);
         if (c_.IdPx[i]) {
@@ -140,19 +116,7 @@ void FKVO::ShowMotionPanel(const SessionView& view, const SessionView* was, bool
     const bool on = view.motionPanelOn;
     // The panel off is painted again at every withdrawal, as its colours may have changed.
     if (was && (on != was->motionPanelOn || !on)) {
-        const QColor colour = resultColour(on);
-        SetColour(c_.PMov, QPalette::Window, colour, true);
-        c_.FMov->setFill(colour);
-        SetColour(c_.OpAdd, QPalette::Window, colour, true);
-        c_.PMov->setEnabled(on);
-        for (QWidget* caption : std::initializer_list<QWidget*>{c_.EtV0, c_.EtT, c_.EtV, c_.EtDX}) {
-            caption->setEnabled(on);
-        }
-        for (QWidget* part : std::initializer_list<QWidget*>{
-                 c_.IdV0, c_.IdT, c_.IdV, c_.IdDX, c_.EtA, c_.BarrT, c_.Grf[0], c_.Grf[1],
-                 c_.EtGr[0], c_.EtGr[1], c_.EtGr[2], c_.EtGr[3], c_.BtAnim, c_.LstVel}) {
-            part->setVisible(on);
-        }
+        c_.ShowMotionPanel(on, resultColour(on));
     }
     if (on && (again || !was || !was->motionPanelOn || view.accelCaption != was->accelCaption)) {
         c_.EtA->setText(Q(view.accelCaption));

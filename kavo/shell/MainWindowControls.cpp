@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
@@ -272,6 +274,21 @@ QString Indexed(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
+// A switched-off plane's boxes take the frame's colour for text and background alike, so
+// their values cannot be seen; switched on, they are ordinary boxes again.
+void PaintSwitchedBox(QWidget* box, bool on) {
+    const QColor background =
+        on ? QApplication::palette().color(QPalette::Base) : kSwitchedOffColour;
+    const QColor text = on ? QColor(0, 0, 0) : kSwitchedOffColour;
+    SetColour(box, QPalette::Base, background, true);
+    SetColour(box, QPalette::Text, text, true);
+    SetColour(box, QPalette::ButtonText, text, true);
+    SetColour(box, QPalette::Button, background, true);
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        PaintSwitchedBox(combo->lineEdit(), on);
+    }
+}
+
 QString Caption(TextId id, languages::Language language) {
     const std::string_view text = languages::Text(id, language);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -490,6 +507,34 @@ void MainWindowControls::FitMotionCheckBox() {
         place.setLeft(std::min(design.left(), place.right() + 1 - needed));
     }
     OpAdd->setGeometry(place);
+}
+
+void MainWindowControls::ShowPlaneSwitched(std::size_t plane, bool on) {
+    const QSignalBlocker quiet(OpPla[plane]);
+    OpPla[plane]->setChecked(on);
+    PPln[plane]->setEnabled(on);
+    EtM[plane]->setEnabled(on);
+    PaintSwitchedBox(IdM[plane], on);
+    if (LstA[plane]) {
+        EtG[plane]->setEnabled(on);
+        PaintSwitchedBox(LstA[plane], on);
+    }
+}
+
+void MainWindowControls::ShowMotionPanel(bool on, const QColor& colour) {
+    SetColour(PMov, QPalette::Window, colour, true);
+    FMov->setFill(colour);
+    SetColour(OpAdd, QPalette::Window, colour, true);
+    PMov->setEnabled(on);
+    for (QWidget* caption : {static_cast<QWidget*>(EtV0), static_cast<QWidget*>(EtT),
+                             static_cast<QWidget*>(EtV), static_cast<QWidget*>(EtDX)}) {
+        caption->setEnabled(on);
+    }
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{IdV0, IdT, IdV, IdDX, EtA, BarrT, Grf[0], Grf[1], EtGr[0],
+                                         EtGr[1], EtGr[2], EtGr[3], BtAnim, LstVel}) {
+        part->setVisible(on);
+    }
 }
 
 void MainWindowControls::ApplyCaptions(languages::Language language) {

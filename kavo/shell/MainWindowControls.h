@@ -4,6 +4,7 @@
 // uncovers or hides part of the layout. Nothing here reacts to the user; the window does.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <array>
 #include <utility>
@@ -41,6 +42,10 @@ struct MainWindowControls {
     // Every caption of the table and the menus in the language, fitted again from their
     // design widths; the texts the window writes over them are its own to write again.
     void ApplyCaptions(languages::Language language);
+    // Plane i's controls usable (on) or greyed with their values hidden, its box ticked or not.
+    void ShowPlaneSwitched(std::size_t plane, bool on);
+    // The motion panel's controls shown and usable on the panel's colour, or hidden.
+    void ShowMotionPanel(bool on, const QColor& colour);
 
     QMainWindow& window;
     QWidget* client = nullptr;  // the window's client area below the menu bar

@@ -24,7 +24,8 @@ FKVO::FKVO(platform::MessageBoxes& boxes, WindowOptions options)
       options_(std::move(options)),
       language_(options_.languageOwner),
       session_(options_.randomSeed, StartLanguage(options_)),
-      c_(*this, session_.language()) {
+      c_(*this, session_.language()),
+      resultsFile_(options_.resultsFile) {
     if (language_ == nullptr) {
         ownLanguage_ = std::make_unique<InterfaceLanguage>(options_.interfaceLanguage);
         language_ = ownLanguage_.get();
