@@ -192,6 +192,14 @@ const SessionView& Session::ChooseAngle(int plane, std::string_view text) {
     return Done();
 }
 
+const SessionView& Session::ChooseAngle(int plane) {
+    if (!HasAngle(plane)) {
+        return ChooseAngle(plane, {});
+    }
+    const std::string text = view_.planes[static_cast<std::size_t>(plane)].angleText;
+    return ChooseAngle(plane, text);
+}
+
 const SessionView& Session::SwitchPlane(int plane, bool on) {
     view_.messages.clear();
     if (plane != engine::kHorizontalPlane && plane != engine::kRightPlane) {

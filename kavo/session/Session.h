@@ -135,8 +135,10 @@ class Session {
     const SessionView& EnterMass(int plane);
     // A new text in angle box i, not yet chosen: only kept (a mass read meanwhile reads it).
     const SessionView& TypeAngle(int plane, std::string_view text);
-    // An angle chosen from the list or entered with Enter.
+    // An angle chosen from the list or entered with Enter: the text given, or the box's text
+    // as last typed.
     const SessionView& ChooseAngle(int plane, std::string_view text);
+    const SessionView& ChooseAngle(int plane);
     // OpPla(1) or OpPla(2) ticked (on) or not.
     const SessionView& SwitchPlane(int plane, bool on);
     const SessionView& GenerateMasses();

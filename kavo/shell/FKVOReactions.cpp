@@ -89,8 +89,7 @@ void FKVO::WireEvents() {
         if (QComboBox* box = c_.LstA[u]) {
             connect(box, &QComboBox::editTextChanged, this,
                     [this, i](const QString& text) { session_.TypeAngle(i, Utf8(text)); });
-            connect(box, &QComboBox::activated, this,
-                    [this, i, box] { Show(session_.ChooseAngle(i, Utf8(box->currentText()))); });
+            connect(box, &QComboBox::activated, this, [this, i] { Show(session_.ChooseAngle(i)); });
             // Enter is taken before the combo box sees it, so it is one reaction, not two.
             box->installEventFilter(this);
             box->lineEdit()->installEventFilter(this);
@@ -189,7 +188,7 @@ bool FKVO::eventFilter(QObject* watched, QEvent* event) {
     for (const int i : {engine::kLeftPlane, engine::kRightPlane}) {
         QComboBox* box = c_.LstA[static_cast<std::size_t>(i)];
         if ((watched == box || watched == box->lineEdit()) && IsEnter(event)) {
-            Show(session_.ChooseAngle(i, Utf8(box->currentText())));
+            Show(session_.ChooseAngle(i));
             return true;
         }
     }

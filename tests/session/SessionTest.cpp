@@ -165,6 +165,17 @@ const PanelCase kPanelCases[] = {
          EXPECT_EQ(v.timeText, "0");
          EXPECT_EQ(v.planes[1].weight, "245. 3");
      }},
+    // Enter in the angle box chooses the text typed there.
+    {"EnterChoosesTheTypedAngle",
+     [](Session& s) {
+         s.TypeAngle(2, " 35");
+         s.ChooseAngle(2);
+     },
+     [](const SessionView& v) {
+         EXPECT_EQ(v.figure.betaDeg, 35);
+         EXPECT_TRUE(v.equationsWritten);
+         EXPECT_FALSE(v.planes[2].forcesShown);  // no mass yet
+     }},
     {"AngleChosenWithdrawsTheResults",
      [](Session& s) {
          SolveWorkedExample(s);
@@ -179,6 +190,20 @@ const PanelCase kPanelCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Session, PanelTest, testing::ValuesIn(kPanelCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The figure's first drawing has thinner lines than every later one, so a drawing counts even
+// when nothing in the figure changed.
+TEST(SessionFigure, DrawnAtStartAndAgainAtEveryCalcThatSolves) {
+    Session s;
+    EXPECT_EQ(s.view().figureDrawn, 1U);
+    TypeMasses(s, "10", "20", "30");
+    EXPECT_EQ(s.view().figureDrawn, 1U);
+    EXPECT_EQ(s.Calculate().figureDrawn, 2U);
+    EXPECT_EQ(s.Calculate().figureDrawn, 3U);
+    s.TypeMass(0, "");
+    const unsigned before = s.view().figureDrawn;
+    EXPECT_EQ(s.Calculate().figureDrawn, before);  // refused: the figure stays as drawn
+}
 
 // ---- The time box and the time bar ----
 
