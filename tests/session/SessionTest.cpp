@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct PanelCase {
     std::function<void(Session&)> steps;
     std::function<void(const SessionView&)> check;
 };
+
+void PrintTo(const PanelCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class PanelTest : public testing::TestWithParam<PanelCase> {};
 
@@ -216,6 +221,10 @@ struct TimeCase {
     const char* velocity;  // IdV ("" when cleared)
 };
 
+void PrintTo(const TimeCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class TimeTest : public testing::TestWithParam<TimeCase> {};
 
 TEST_P(TimeTest, TypedTimeAndTheBar) {
@@ -279,6 +288,10 @@ struct FrameCase {
     std::vector<const char*> times;
 };
 
+void PrintTo(const FrameCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class FrameTest : public testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameTest, FramesShowTheTimeOfTheClock) {
@@ -320,6 +333,10 @@ struct StopCase {
     const char* time;
     const char* message;
 };
+
+void PrintTo(const StopCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class StopTest : public testing::TestWithParam<StopCase> {};
 
@@ -371,6 +388,10 @@ struct InterruptCase {
     bool figureAtRest;
     bool panelOn;
 };
+
+void PrintTo(const InterruptCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class InterruptTest : public testing::TestWithParam<InterruptCase> {};
 
