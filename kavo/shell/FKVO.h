@@ -142,10 +142,10 @@ class FKVO : public QMainWindow {
     // again is set after the table's captions were written over the session's texts.
     void Show(const session::SessionView& view, bool again = false);
     void ShowPlanes(const session::SessionView& view, const session::SessionView* was);
-    void ShowEquations(const session::SessionView& view, bool again);
+    void ShowEquations(const session::SessionView& view, const session::SessionView* was);
     void ShowMotionPanel(const session::SessionView& view, const session::SessionView* was,
                          bool again);
-    void ShowGraphs(const session::SessionView& view, const session::SessionView* was);
+    void ShowGraphs(const session::SessionView& view, const session::SessionView* was, bool again);
     void ShowAnimation(const session::SessionView& view, const session::SessionView* was,
                        bool again);
     void DrawFigure(const session::SessionView& view);

@@ -48,7 +48,7 @@ void FKVO::Show(const SessionView& view, bool again) {
     const SessionView* was = shown_ ? &*shown_ : nullptr;
     ShowPlanes(view, was);
     if (view.equationsWritten) {
-        ShowEquations(view, again || !was || !was->equationsWritten);
+        ShowEquations(view, again || !was || !was->equationsWritten ? nullptr : was);
     }
     QString results = Q(view.resultsText);
     results.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -63,7 +63,7 @@ void FKVO::Show(const SessionView& view, bool again) {
         c_.BtGrd->raise();
     }
     ShowMotionPanel(view, was, again);
-    ShowGraphs(view, was);
+    ShowGraphs(view, was, again);
     if (!was || view.figureDrawn != was->figureDrawn) {
         DrawFigure(view);
     }
@@ -100,11 +100,11 @@ void FKVO::ShowPlanes(const SessionView& view, const SessionView* was) {
     }
 }
 
-void FKVO::ShowEquations(const SessionView& view, bool again) {
+// was is null when every label is to be written: the first time, or over the table's captions.
+void FKVO::ShowEquations(const SessionView& view, const SessionView* was) {
     for (std::size_t k = 0; k < view.equations.size(); ++k) {
-        const QString caption = Q(view.equations[k]);
-        if (again || c_.EtEq[k]->text() != caption) {
-            c_.EtEq[k]->setText(caption);
+        if (!was || view.equations[k] != was->equations[k]) {
+            c_.EtEq[k]->setText(Q(view.equations[k]));
             FitLabelWidth(c_.EtEq[k]);
         }
     }
@@ -139,7 +139,7 @@ void FKVO::ShowMotionPanel(const SessionView& view, const SessionView* was, bool
     }
 }
 
-void FKVO::ShowGraphs(const SessionView& view, const SessionView* was) {
+void FKVO::ShowGraphs(const SessionView& view, const SessionView* was, bool again) {
     for (std::size_t g = 0; g < view.graphs.size(); ++g) {
         const session::GraphView& graph = view.graphs[g];
         if (graph.drawn != (was ? was->graphs[g].drawn : 0U)) {
@@ -159,7 +159,10 @@ void FKVO::ShowGraphs(const SessionView& view, const SessionView* was) {
             }
             c_.Grf[g]->update();
         }
-        c_.Grf[g]->setAccessibleDescription(Q(graph.description));
+        // A new description is news to a screen reader: said only when it changes.
+        if (again || !was || graph.description != was->graphs[g].description) {
+            c_.Grf[g]->setAccessibleDescription(Q(graph.description));
+        }
     }
 }
 
