@@ -109,6 +109,19 @@ const PanelCase kPanelCases[] = {
          EXPECT_TRUE(v.motionPanelOn);
          EXPECT_EQ(v.accelCaption, "a = -1.635 m/s²");
      }},
+    {"LeftPlaneAlone",
+     [](Session& s) {
+         SolveWorkedExample(s);
+         s.SwitchPlane(1, false);
+         s.SwitchPlane(2, false);
+         s.Calculate();
+     },
+     [](const SessionView& v) {
+         EXPECT_EQ(v.figure.caseCode, "00");
+         EXPECT_FALSE(v.secondEquationShown);
+         EXPECT_FALSE(v.thirdEquationShown);
+         EXPECT_EQ(v.accelCaption, "a = -4.905 m/s²");
+     }},
     {"BothTakenOutAndBack",
      [](Session& s) {
          SolveWorkedExample(s);
@@ -274,6 +287,11 @@ TEST(SessionMotion, VoTypedClearsTheMotionAndOpAddFollowsTheTime) {
     EXPECT_EQ(v.graphs[0].drawing, GraphDrawing::Empty);
     EXPECT_EQ(v.timeText, "5");
     EXPECT_EQ(s.UpdateMotion().displacementText, "52.9");
+    // A refused Vo stays in its box; the results it cleared stay cleared.
+    s.TypeInitialVelocity("dos");
+    EXPECT_EQ(s.UpdateMotion().initialVelocityText, "dos");
+    EXPECT_EQ(s.view().displacementText, "");
+    s.TypeInitialVelocity("2");
     EXPECT_EQ(s.problemWindowTexts().initialVelocityText, "2");
     EXPECT_EQ(s.problemWindowTexts().timeBarPosition, 50);
 }
