@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev locales
   libglib2.0-dev  # GSettings, read in-process for the desktop's contrast setting
+  libfontconfig-dev  # the font configuration, loaded on a thread of its own at start-up
   # run
   fonts-liberation xdg-utils libqt6svg6
   qt6-translations-l10n  # Qt's own dialog and context-menu words in Spanish and Catalan
