@@ -48,10 +48,14 @@ struct DeviceCanvasStyle {
     std::vector<ColourLook> looks;
     // A thin frame around the box, drawn by Clear.
     std::optional<QColor> frame;
+    // Painted under each text, just its glyphs' extent, so a label stays readable over a
+    // hatch or a line it could not keep clear of.
+    std::optional<QColor> textBackground;
 };
 
 // The figure box as a print in grey: white ground, the planes hatched differently, bodies
-// light with a black outline, tensions solid, slope components dashed, weights dark grey.
+// light with a black outline, tensions solid, slope components dashed, weights dark grey,
+// friction bold black; labels on white.
 DeviceCanvasStyle PrintFigureStyle(const QFont& font);
 
 class DeviceCanvas final : public Canvas {
