@@ -538,9 +538,13 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
         }
         labels.push_back({std::string(text), {{at.x + dx, at.y + dy}}, at});
     };
-    const auto bodyLabel = [&](Point centre, Point screenAt, std::string_view text) {
+    // A body's name: on screen on the body; in print above it if there is room (`over` is
+    // the body's top), else the nearest free place around it.
+    const auto bodyLabel = [&](Point centre, double over, Point screenAt, std::string_view text) {
         if (print) {
-            labels.push_back({std::string(text), {}, centre, 1});
+            const FigureRect r = LabelRect({0, 0}, text);
+            labels.push_back(
+                {std::string(text), {{centre.x - r.width / 2, over + 1 + r.height}}, centre, 1});
         } else {
             PrintAt(canvas, screenAt.x, screenAt.y, text);
             placer.Reserve(screenAt, text);
@@ -660,7 +664,7 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
 
     canvas.FilledCircle(m1, layout.r, canvas.FillColour(), kMassColour);
     placer.AddBody(m1, layout.r);
-    bodyLabel(m1, {m1.x - 4, m1.y + 8}, "m1");
+    bodyLabel(m1, m1.y + layout.r, {m1.x - 4, m1.y + 8}, "m1");
     if (forces) {
         if (alpha < 90) {
             DrawArrowPolar(canvas, m1.x, m1.y, 30 * SinDeg(alpha), alpha + 180,
@@ -692,7 +696,8 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
         canvas.FilledBox({b2Left, layout.b2Top}, {b2Left + layout.b2Width, h}, kMassColour,
                          kMassColour);
         placer.AddBody(Box{b2Left, h, b2Left + layout.b2Width, layout.b2Top});
-        bodyLabel({b2Left + layout.b2Width / 2, (h + layout.b2Top) / 2}, {xc - 4, yh + 8}, "m2");
+        bodyLabel({b2Left + layout.b2Width / 2, (h + layout.b2Top) / 2}, layout.b2Top,
+                  {xc - 4, yh + 8}, "m2");
         if (forces) {
             DrawThickVerticalArrow(canvas, b2Left + layout.b2Width / 2, yh - 1, -30, 2,
                                    kWeightColour);
@@ -714,7 +719,7 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
         }
         canvas.FilledCircle(m3, layout.r, canvas.FillColour(), kMassColour);
         placer.AddBody(m3, layout.r);
-        bodyLabel(m3, {m3.x - 4, m3.y + 8}, "m3");
+        bodyLabel(m3, m3.y + layout.r, {m3.x - 4, m3.y + 8}, "m3");
         if (forces) {
             if (beta < 90) {
                 DrawArrowPolar(canvas, m3.x, m3.y, 30 * SinDeg(beta), -beta, kSlopeComponentColour);
