@@ -325,7 +325,7 @@ PulleyLayout PulleyFromDesign(double leftTwips, double topTwips, double widthTwi
 
 FigureRect LabelRect(Point topLeft, std::string_view text) {
     // Advances in pixels of the figure's 11-pixel sans serif, rounded up; the degree sign
-    // takes two bytes. A pixel of room at each end.
+    // takes two bytes. A pixel of room on every side.
     double px = 2;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -348,7 +348,9 @@ FigureRect LabelRect(Point topLeft, std::string_view text) {
     }
     const double pxPerUnitX = kFigureWidthPx / kFigureScale.width;
     const double pxPerUnitY = kFigureHeightPx / -kFigureScale.height;
-    return {topLeft.x, topLeft.y, px / pxPerUnitX, 13.5 / pxPerUnitY};
+    // Smoothed glyph edges reach into the pixels around the text's corner.
+    return {topLeft.x - 1 / pxPerUnitX, topLeft.y + 1 / pxPerUnitY, px / pxPerUnitX,
+            14.5 / pxPerUnitY};
 }
 
 std::string AngleText(double angleDeg, char decimalSeparator) {
