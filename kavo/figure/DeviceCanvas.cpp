@@ -246,13 +246,13 @@ void DeviceCanvas::Text(std::string_view utf8) {
         return;
     }
     FlushLines();
-    if (!textAscent_) {
-        textAscent_ = QFontMetricsF(style_.font, painter_.device()).ascent();
+    if (!metrics_) {
+        metrics_.emplace(style_.font, painter_.device());
     }
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    const QPointF baseline(at.x(), at.y() + *textAscent_);
+    const QPointF baseline(at.x(), at.y() + metrics_->ascent());
     if (style_.textBackground) {
-        const QRectF glyphs = QFontMetricsF(style_.font, painter_.device()).tightBoundingRect(text);
+        const QRectF glyphs = metrics_->tightBoundingRect(text);
         const double pad = 0.75 * pxToDevice_;
         painter_.fillRect(glyphs.translated(baseline).adjusted(-pad, -pad, pad, pad),
                           *style_.textBackground);

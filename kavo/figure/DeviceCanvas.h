@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
@@ -102,7 +103,7 @@ class DeviceCanvas final : public Canvas {
     Point current_;
     int lineWidth_ = 1;
     ColourLook plain_;  // the look of a colour the style does not name
-    std::optional<double> textAscent_;
+    std::optional<QFontMetricsF> metrics_;
     // Consecutive lines of one colour and width are stroked as one path: an arrow is three
     // lines, and every stroke of its own would repeat the pen on the page.
     QPainterPath pendingLines_;

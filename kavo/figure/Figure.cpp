@@ -88,7 +88,7 @@ bool SegmentMeets(Point a, Point b, const Box& box) {
 bool CircleMeets(Point centre, double radius, const Box& box) {
     const double x = std::clamp(centre.x, box.x0, box.x1);
     const double y = std::clamp(centre.y, box.y0, box.y1);
-    return std::hypot(x - centre.x, y - centre.y) < radius;
+    return (x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y) < radius * radius;
 }
 
 struct Segment {
@@ -118,13 +118,16 @@ class LabelPlacer {
         std::optional<Point> best;
         double bestCost = 0;
         const auto consider = [&](Point topLeft, double bonus) {
-            const Box box = BoxOf(LabelRect(topLeft, text));
-            if (Blocked(box)) {
-                return;
-            }
+            const Box box{topLeft.x + size.left, topLeft.y + size.top - size.height,
+                          topLeft.x + size.left + size.width, topLeft.y + size.top};
             const double dx = std::max({box.x0 - anchor.x, 0.0, anchor.x - box.x1});
             const double dy = std::max({box.y0 - anchor.y, 0.0, anchor.y - box.y1});
-            const double cost = std::hypot(dx, dy) + kCrossingCost * Crossings(box) - bonus;
+            const double distance = std::sqrt(dx * dx + dy * dy) - bonus;
+            // The cheap bound first: most places lose on distance alone.
+            if ((best && distance >= bestCost) || Blocked(box)) {
+                return;
+            }
+            const double cost = distance + kCrossingCost * Crossings(box);
             if (!best || cost < bestCost) {
                 best = topLeft;
                 bestCost = cost;
@@ -135,18 +138,25 @@ class LabelPlacer {
         }
         // Rings around the anchor, upwards first, then the sides, then below; a ring whose
         // places all lie farther than the best so far ends the search.
-        static constexpr double kDirections[] = {90,  60,  120, 30,  150, 0,   180, -30,
-                                                 210, -60, 240, -90, 75,  105, 45,  135,
-                                                 15,  165, -15, 195, -45, 225, -75, 255};
+        static const std::array<Point, 24> kDirections = [] {
+            constexpr double kDegrees[] = {90,  60,  120, 30,  150, 0,   180, -30,
+                                           210, -60, 240, -90, 75,  105, 45,  135,
+                                           15,  165, -15, 195, -45, 225, -75, 255};
+            std::array<Point, 24> units{};
+            for (std::size_t i = 0; i < units.size(); ++i) {
+                units[i] = {CosDeg(kDegrees[i]), SinDeg(kDegrees[i])};
+            }
+            return units;
+        }();
         const double halfDiagonal = std::hypot(size.width, size.height) / 2;
+        const Point centred{size.width / 2, size.height / 2};
         for (int ring = 0; ring <= 40; ++ring) {
             const double d = 2.0 * ring;
             if (best && d - halfDiagonal > bestCost + kWishBonus) {
                 break;
             }
-            for (const double deg : kDirections) {
-                const Point centre{anchor.x + d * CosDeg(deg), anchor.y + d * SinDeg(deg)};
-                consider({centre.x - size.width / 2, centre.y + size.height / 2}, 0);
+            for (const Point& unit : kDirections) {
+                consider({anchor.x + d * unit.x - centred.x, anchor.y + d * unit.y + centred.y}, 0);
                 if (ring == 0) {
                     break;
                 }
