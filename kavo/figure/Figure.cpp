@@ -533,8 +533,8 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
     const bool print = input.style == FigureStyle::Print;
     const bool forces = !print || input.content == FigureContent::Forces;
 
-    // Every line drawn is kept, so that labels can be placed clear of them: in print all of
-    // them at the end, on screen the friction labels, which the design does not place.
+    // Every line drawn is kept, so that labels can be placed clear of them at the end: in
+    // print all of them, on screen the friction labels, which the design does not place.
     LineTap tap(target);
     Canvas& canvas = tap;
     const Box bounds{0, kFigureTopY + kFigureScale.height, kFigureScale.width, kFigureTopY};
@@ -582,7 +582,8 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
 
     // Each plane with its edges; in print also the arc of its angle and its value below or
     // beside the foot. With the table, a plane at 90° is the table's side.
-    const auto plane = [&](double angle, double x, int side, Rgb colour, std::string_view which) {
+    // `given` is the problem's angle, which the value tells; `angle` the one drawn.
+    const auto plane = [&](double angle, double given, double x, int side, Rgb colour) {
         const Point top{x, h};
         const bool drawn = angle < 90;
         if (!drawn && !(print && table)) {
@@ -608,7 +609,6 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
             DrawArc(canvas, f, kArcRadius, 180 - angle, 180);
         }
         canvas.SetLineWidth(kept);
-        const double given = which == "alpha" ? input.alphaDeg : input.betaDeg;
         const std::string text =
             AngleText(std::isfinite(given) ? given : angle, input.decimalSeparator);
         const FigureRect r = LabelRect({0, 0}, text);
@@ -627,9 +627,9 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
         pending.wished.push_back(inGround);
         labels.push_back(std::move(pending));
     };
-    plane(alpha, xl, -1, kLeftPlaneColour, "alpha");
+    plane(alpha, input.alphaDeg, xl, -1, kLeftPlaneColour);
     if (right) {
-        plane(beta, xr, +1, kRightPlaneColour, "beta");
+        plane(beta, input.betaDeg, xr, +1, kRightPlaneColour);
     }
 
     const Point a1 = table ? layout.a1WithTable : layout.a1WithoutTable;
@@ -658,17 +658,12 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
             FrictionArrowLength(*f, input.weightN[static_cast<std::size_t>(body)]);
         DrawArrowPolar(canvas, contact.x, contact.y, length, *f > 0 ? up : up + 180,
                        kFrictionColour);
-        const std::string text = "Fr" + std::to_string(body + 1);
-        if (print) {
-            label(dx, dy, text);
-        } else {
-            const Point at = canvas.CurrentPosition();
-            const Point wished[] = {{at.x + dx, at.y + dy}};
-            canvas.TextAt(placer.Place(text, wished, at), text);
-        }
+        // Placed at the end on screen too, clear of every label the design put.
+        const Point at = canvas.CurrentPosition();
+        labels.push_back({"Fr" + std::to_string(body + 1), {{at.x + dx, at.y + dy}}, at});
     };
-    // Where a circular body meets the line through `on` at `angle` (degrees), a little
-    // above it; `inward` is the plane's inward normal.
+    // Where a circular body touches its plane, the line through `on` with the inward normal
+    // `inward`, lifted a little off the plane.
     const auto contact = [&](Point centre, Point on, Point inward) {
         const double d = (on.x - centre.x) * inward.x + (on.y - centre.y) * inward.y;
         return Point{centre.x + (d - 1.2) * inward.x, centre.y + (d - 1.2) * inward.y};
@@ -743,7 +738,7 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
         }
     }
 
-    if (!print) {
+    if (labels.empty()) {
         return;
     }
     std::stable_sort(
