@@ -194,6 +194,9 @@ Refusal Solve(const Candidate& c, const SheetOptions& o, SheetProblem& out) {
     p.figure.horizontalPlaneUsed = problem.OpPla[engine::kHorizontalPlane];
     p.figure.rightPlaneUsed = problem.OpPla[engine::kRightPlane];
     p.figure.caseCode = problem.CaseCode;
+    // The sheet's figure shows the bodies only; a key that draws it sets Forces.
+    p.figure.style = figure::FigureStyle::Print;
+    p.figure.content = figure::FigureContent::Bodies;
     out = std::move(p);
     return Refusal::None;
 }
