@@ -104,34 +104,51 @@ constexpr std::array<bool, 3> kTable{true, true, false};
 constexpr std::array<bool, 3> kTwoPlanes{true, false, true};
 constexpr std::array<bool, 3> kOne{true, false, false};
 
-INSTANTIATE_TEST_SUITE_P(
-    Systems, SolveSystemTest,
-    testing::Values(
-        SystemCase{"three bodies, 30 and 60 degrees", {{10, 20, 30}, {30, 0, 60}, kAll, 9.81},
-                   {"10", "20", "30"}, {"30", "", "60"}},
-        SystemCase{"three bodies in balance", {{20, 5, 20}, {45, 0, 45}, kAll, 9.81},
-                   {"20", "5", "20"}, {"45", "", "45"}},
-        SystemCase{"left plane and table", {{24, 28, 16}, {70, 0, 50}, kTable, 9.81},
-                   {"24", "28", "16"}, {"70", "", "50"}},
-        SystemCase{"two planes, one of them vertical", {{39, 43, 16}, {35, 0, 90}, kTwoPlanes, 9.81},
-                   {"39", "43", "16"}, {"35", "", "90"}},
-        SystemCase{"one body at 5 degrees", {{0.25, 3, 7}, {5, 0, 80}, kOne, 9.81},
-                   {"0.25", "3", "7"}, {"5", "", "80"}},
-        SystemCase{"decimal masses and angles", {{2.5, 7.25, 0.125}, {12.5, 0, 89.999}, kAll, 9.81},
-                   {"2.5", "7.25", "0.125"}, {"12.5", "", "89.999"}},
-        SystemCase{"three bodies with g = 10", {{10, 20, 30}, {30, 0, 60}, kAll, 10},
-                   {"10", "20", "30"}, {"30", "", "60"}},
-        SystemCase{"left plane and table with g = 9.8", {{24, 28, 16}, {70, 0, 50}, kTable, 9.8},
-                   {"24", "28", "16"}, {"70", "", "50"}},
-        SystemCase{"one body with g = 10", {{13, 22, 10}, {30, 0, 30}, kOne, 10},
-                   {"13", "22", "10"}, {"30", "", "30"}}),
-    [](const auto& row) {
-        std::string name;
-        for (const char c : std::string(row.param.name)) {
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Systems, SolveSystemTest,
+                         testing::Values(SystemCase{"three bodies, 30 and 60 degrees",
+                                                    {{10, 20, 30}, {30, 0, 60}, kAll, 9.81},
+                                                    {"10", "20", "30"},
+                                                    {"30", "", "60"}},
+                                         SystemCase{"three bodies in balance",
+                                                    {{20, 5, 20}, {45, 0, 45}, kAll, 9.81},
+                                                    {"20", "5", "20"},
+                                                    {"45", "", "45"}},
+                                         SystemCase{"left plane and table",
+                                                    {{24, 28, 16}, {70, 0, 50}, kTable, 9.81},
+                                                    {"24", "28", "16"},
+                                                    {"70", "", "50"}},
+                                         SystemCase{"two planes, one of them vertical",
+                                                    {{39, 43, 16}, {35, 0, 90}, kTwoPlanes, 9.81},
+                                                    {"39", "43", "16"},
+                                                    {"35", "", "90"}},
+                                         SystemCase{"one body at 5 degrees",
+                                                    {{0.25, 3, 7}, {5, 0, 80}, kOne, 9.81},
+                                                    {"0.25", "3", "7"},
+                                                    {"5", "", "80"}},
+                                         SystemCase{
+                                             "decimal masses and angles",
+                                             {{2.5, 7.25, 0.125}, {12.5, 0, 89.999}, kAll, 9.81},
+                                             {"2.5", "7.25", "0.125"},
+                                             {"12.5", "", "89.999"}},
+                                         SystemCase{"three bodies with g = 10",
+                                                    {{10, 20, 30}, {30, 0, 60}, kAll, 10},
+                                                    {"10", "20", "30"},
+                                                    {"30", "", "60"}},
+                                         SystemCase{"left plane and table with g = 9.8",
+                                                    {{24, 28, 16}, {70, 0, 50}, kTable, 9.8},
+                                                    {"24", "28", "16"},
+                                                    {"70", "", "50"}},
+                                         SystemCase{"one body with g = 10",
+                                                    {{13, 22, 10}, {30, 0, 30}, kOne, 10},
+                                                    {"13", "22", "10"},
+                                                    {"30", "", "30"}}),
+                         [](const auto& row) {
+                             std::string name;
+                             for (const char c : std::string(row.param.name)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
 
 TEST(SolveSystem, WithoutMassIsNotSolvable) {
     EXPECT_FALSE(SolveSystem({{0, 0, 0}, {30, 0, 30}, kAll, 9.81}).Solvable());
