@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kavo/engine/Problem.h"
+#include "kavo/engine/System.h"
 #include "kavo/figure/Figure.h"
 #include "kavo/worksheet/SheetOptions.h"
 
@@ -37,6 +38,15 @@ struct SheetProblem {
     std::string timeText;                  // s, with the motion question only
     std::string initialVelocityText;       // m/s, with the motion question only
 
+    // The data as numbers, as drawn: what the numeric engine solved.
+    engine::SystemInput input;
+    double timeS = 0;            // with the motion question only
+    double initialVelocity = 0;  // m/s, with the motion question only
+    // The full-precision results: weights and their components, F1, T1, T2, F3, a; and the
+    // motion at timeS with the motion question.
+    engine::SystemSolution solution;
+    engine::MotionState motion;
+
     engine::Problem problem;  // solved
     std::string statement;    // ComposeProblemText's statement, CR LF
     std::string key;          // the results text, and V and DX with the motion question; CR LF
@@ -49,6 +59,11 @@ struct SheetProblem {
 struct Sheet {
     SheetOptions options;  // as given, with the seed the problems were drawn from
     std::vector<SheetProblem> problems;
+    double g = engine::kGravity;  // m/s², options.G()
+    // Which of options.versions this sheet is, from 0, and its code ("A"); the code is
+    // empty when the options ask for one version only.
+    int versionIndex = 0;
+    std::string versionCode;
 };
 
 struct SheetResult {

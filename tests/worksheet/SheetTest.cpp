@@ -72,7 +72,10 @@ TEST(MakeSheet, GivesTheGoldenProblemsForSeed2024) {
         {"10", {"14", "29", "14"}, "70", "40", "2", "3", "-3.001"},
         {"11", {"39", "21", "14"}, "10", "30", "7", "4", "0.03"},
     };
-    const Sheet sheet = Make(WithMotion(2024, 6));
+    SheetOptions options = WithMotion(2024, 6);
+    // The angle list of its own, with 90 degrees, that the golden values were drawn from.
+    options.angles = {10000, 20000, 30000, 40000, 50000, 60000, 70000, 80000, 90000};
+    const Sheet sheet = Make(options);
     ASSERT_EQ(sheet.problems.size(), std::size(golden));
     for (std::size_t i = 0; i < std::size(golden); ++i) {
         const SheetProblem& p = sheet.problems[i];
