@@ -266,7 +266,10 @@ bool SheetFiles::Step() {
             const std::size_t end =
                 std::min(figures_.size() + kFiguresPerStep, sheet_.problems.size());
             for (std::size_t i = figures_.size(); i < end; ++i) {
-                figures_.push_back(FigurePngBytes(sheet_.problems[i]));
+                const SheetProblem& problem = sheet_.problems[i];
+                figures_.push_back(sheet_.options.moodleFigure == MoodleFigure::Png
+                                       ? FigurePngBytes(problem)
+                                       : FigureSvg(problem));
             }
             stepped = true;
         } else if (!moodleWritten_) {

@@ -55,7 +55,7 @@ class SheetFiles {
     std::vector<std::unique_ptr<Pdf>> pdfs_;
     std::unique_ptr<Output> moodle_;
     std::unique_ptr<Output> csv_;
-    std::vector<std::string> figures_;  // PNG bytes of the Moodle figures made so far
+    std::vector<std::string> figures_;  // the image files of the Moodle figures made so far
     int done_ = 0;
     int total_ = 0;
     bool moodleWritten_ = false;
