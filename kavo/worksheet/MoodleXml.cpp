@@ -201,7 +201,7 @@ std::string Question(const Sheet& sheet, const SheetProblem& p, const std::strin
     html += "<p><img src=\"@@PLUGINFILE@@/" + file + "\" alt=\"" +
             Escaped(SheetText(SheetTextId::FigureAlt, language, {number})) +
             "\" width=\"302\" height=\"191\"></p>";
-    const std::string g = PrintNumber(sheet.g, 3, o.Decimal());
+    const std::string g = PrintDecimal(o.gravity, o.Decimal());
     html += "<p>" + Escaped(SheetText(SheetTextId::MoodleTakeG, language, {g}));
     html += "<br>" +
             Escaped(SheetText(o.Decimal() == DecimalMark::Comma ? SheetTextId::MoodleDecimalComma
