@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "kavo/worksheet/MoodleXml.h"
 #include "kavo/worksheet/Sheet.h"
 #include "kavo/worksheet/SheetFiles.h"
 
@@ -147,6 +148,23 @@ void BM_AllOutputsSvgFigures(benchmark::State& state) {
     WriteAllOutputs(state, kavo::worksheet::MoodleFigure::Svg);
 }
 BENCHMARK(BM_AllOutputsSvgFigures)
+    ->Arg(kProblems)
+    ->Arg(5 * kProblems)
+    ->Unit(benchmark::kMillisecond);
+
+// The Moodle file alone, its figures as SVG, from problems drawn once: the share of the
+// four outputs that the quiz takes.
+void BM_MoodleXmlSvgFigures(benchmark::State& state) {
+    kavo::worksheet::SheetOptions options;
+    options.count = static_cast<int>(state.range(0));
+    options.seed = 2024;
+    options.motion = true;
+    const kavo::worksheet::Sheet sheet = *kavo::worksheet::MakeSheet(options).sheet;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kavo::worksheet::MoodleXml(sheet, kavo::worksheet::FigureSvg));
+    }
+}
+BENCHMARK(BM_MoodleXmlSvgFigures)
     ->Arg(kProblems)
     ->Arg(5 * kProblems)
     ->Unit(benchmark::kMillisecond);
