@@ -326,13 +326,24 @@ TEST(CommandLineVersions, WriteEachFilePerVersionAndOneTableTheSameEveryRun) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(Kavo(second, args).exitCode, 0);
     EXPECT_EQ(FilesIn(first.Out()),
-              (std::vector<std::string>{"k-A.pdf", "k-B.pdf", "k-C.pdf", "q-A.xml", "q-B.xml",
-                                        "q-C.xml", "s-A.pdf", "s-B.pdf", "s-C.pdf", "t.csv"}));
+              (std::vector<std::string>{"k-A.pdf", "k-B.pdf", "k-C.pdf", "q.xml", "s-A.pdf",
+                                        "s-B.pdf", "s-C.pdf", "t.csv"}));
     EXPECT_NE(run.out.find("Hoja guardada en s-C.pdf\n"), std::string::npos) << run.out;
-    for (const char* name : {"t.csv", "q-A.xml", "q-B.xml", "q-C.xml"}) {
+    for (const char* name : {"t.csv", "q.xml"}) {
         EXPECT_EQ(ReadAll(first.Out() / name), ReadAll(second.Out() / name)) << name;
     }
-    EXPECT_NE(ReadAll(first.Out() / "q-A.xml"), ReadAll(first.Out() / "q-B.xml"));
+    // One quiz file: a category and four questions a version.
+    const std::string quiz = ReadAll(first.Out() / "q.xml");
+    const auto count = [&quiz](const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = quiz.find(part); at != std::string::npos;
+             at = quiz.find(part, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("<question type=\"category\">"), 3u);
+    EXPECT_EQ(count("<question type=\"cloze\">"), 12u);
 
     const auto records = CsvRecords(ReadAll(first.Out() / "t.csv"));
     ASSERT_EQ(records.size(), 13u);
