@@ -322,7 +322,10 @@ void SheetDocument::LayOutKey() {
         const double top = y;
         const auto rowsHere = static_cast<std::size_t>(
             std::max(1.0, std::floor((bottom - top - kGridRowHeight) / kGridRowHeight)));
-        const std::size_t perGrid = std::min(rowsHere, (count - next + sides - 1) / sides);
+        // One grid while the rows fit down the page; else as many side by side as fit.
+        const std::size_t left = count - next;
+        const std::size_t perGrid =
+            left <= rowsHere ? left : std::min(rowsHere, (left + sides - 1) / sides);
         for (std::size_t side = 0; side < sides && next < count; ++side) {
             const std::size_t rows = std::min(perGrid, count - next);
             const double x = kMargin + static_cast<double>(side) * (gridWidth_ + kGridGap);
