@@ -623,6 +623,51 @@ TEST(WorksheetProgram, AKeyFileOfItsOwnTakesTheAnswersOffTheSheet) {
     EXPECT_NE(ReadAll(folder.Out() / "sheet.pdf").find("/MediaBox [0 0 612"), std::string::npos);
 }
 
+// A title too long for one line: whole in the head of the sheet and of the key, wrapped at
+// blanks; in every page's footer its first words, whole, then an ellipsis.
+TEST(WorksheetProgram, ALongTitleWrapsInTheHeadAndIsShortenedAtAWordInTheFooter) {
+    const std::string title =
+        "Dinámica de sistemas de cuerpos enlazados sobre planos inclinados y horizontales: "
+        "ejercicios de repaso para la segunda evaluación del curso de Física y Química";
+    TempFolder folder;
+    const ChildRun run =
+        Kavo(folder, {"--worksheet", "sheet.pdf", "--count", "3", "--seed", "2", "--title", title});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> pages = PdfPages(folder, "sheet.pdf");
+    ASSERT_GE(pages.size(), 2u);
+    int heads = 0;
+    int footers = 0;
+    for (const std::string& page : pages) {
+        const std::vector<std::string> lines = Lines(page);
+        // A head: the title's lines up to the line to write the name on.
+        const auto name = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("Nombre:", 0) == 0;
+        });
+        if (name != lines.end()) {
+            ++heads;
+            std::string joined;
+            for (auto line = lines.begin(); line != name; ++line) {
+                joined += (joined.empty() ? "" : " ") + *line;
+            }
+            EXPECT_EQ(joined, title);
+            EXPECT_GE(name - lines.begin(), 2);
+        }
+        for (const std::string& line : lines) {
+            if (line.find("Semilla: 2") == std::string::npos) {
+                continue;
+            }
+            ++footers;
+            const std::size_t ellipsis = line.find("…");
+            ASSERT_NE(ellipsis, std::string::npos) << line;
+            const std::string shown = line.substr(0, ellipsis);
+            EXPECT_GT(shown.size(), 20u) << line;
+            EXPECT_EQ(title.rfind(shown + " ", 0), 0u) << line;
+        }
+    }
+    EXPECT_EQ(heads, 2);  // the sheet's and the key's
+    EXPECT_EQ(footers, static_cast<int>(pages.size()));
+}
+
 struct LanguageRun {
     const char* lang;
     const char* written;     // the first line after the seed
