@@ -668,6 +668,42 @@ TEST(WorksheetProgram, ALongTitleWrapsInTheHeadAndIsShortenedAtAWordInTheFooter)
     EXPECT_EQ(footers, static_cast<int>(pages.size()));
 }
 
+// Three versions: each sheet and key names its version in its head and on every page's
+// footer. Without the key in the sheet and no key file, no page holds an answer.
+TEST(WorksheetProgram, EveryPageNamesItsVersion) {
+    for (const bool keyFile : {true, false}) {
+        SCOPED_TRACE(keyFile ? "with a key file" : "no key in the sheet");
+        TempFolder folder;
+        std::vector<std::string> args{"--worksheet", "sheet.pdf", "--versions", "3",      "--count",
+                                      "5",           "--seed",    "9",          "--lang", "ca"};
+        args.insert(args.end(), keyFile ? std::initializer_list<std::string>{"--key", "key.pdf"}
+                                        : std::initializer_list<std::string>{"--no-key-in-sheet"});
+        const ChildRun run = Kavo(folder, args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(FilesIn(folder.Out()).size(), keyFile ? 6u : 3u);
+        for (const std::string code : {"A", "B", "C"}) {
+            const std::string version = "Versió " + code;
+            std::vector<std::string> files{"sheet-" + code + ".pdf"};
+            if (keyFile) {
+                files.push_back("key-" + code + ".pdf");
+            }
+            for (const std::string& file : files) {
+                SCOPED_TRACE(file);
+                const std::vector<std::string> pages = PdfPages(folder, file);
+                ASSERT_FALSE(pages.empty());
+                EXPECT_NE(Lines(pages.front()).at(1).find(version), std::string::npos)
+                    << pages.front();
+                for (const std::string& page : pages) {
+                    EXPECT_EQ(Occurrences(page, "· " + version + " · Llavor: 9 · Pàgina "), 1)
+                        << page;
+                    const bool keyHead = file[0] == 'k' && &page == &pages.front();
+                    EXPECT_EQ(Occurrences(page, "\nSolucions\n"), keyHead ? 1 : 0) << page;
+                }
+            }
+        }
+    }
+}
+
 struct LanguageRun {
     const char* lang;
     const char* written;     // the first line after the seed
