@@ -23,8 +23,9 @@ constexpr double kMargin = 42.52;  // 15 mm
 constexpr double kFooterFromBottom = 22;
 constexpr double kTitleGap = 10;
 constexpr double kHeadingHeight = 15;
-constexpr double kStatementPoints = 10.5;
-constexpr double kTextLineHeight = 13.5;
+// Whole points: the PDF writer sets text in whole points, and the layout measures what it draws.
+constexpr double kStatementPoints = 11;
+constexpr double kTextLineHeight = 14;
 constexpr double kStatementGap = 6;
 constexpr double kBlockGap = 14;
 constexpr double kFigureWidth = 230;
@@ -178,15 +179,15 @@ SheetDocument::SheetDocument(const Sheet& sheet, SheetPart part)
       noteFont_(MakeFont(10)),
       headingFont_(MakeFont(11, true)),
       textFont_(MakeFont(kStatementPoints)),
-      workFont_(MakeFont(8.5)),
+      workFont_(MakeFont(9)),
       footerFont_(MakeFont(8)),
       keyHeadingFont_(MakeFont(14, true)),
       gridFont_(MakeFont(9)),
       gridHeadFont_(MakeFont(9, true)),
       keyEntryFont_(MakeFont(10, true)),
-      keyFont_(MakeFont(9.5)),
+      keyFont_(MakeFont(10)),
       // The figure box's font on screen: 8.25 points at 96 dots per inch, 11 pixels; the
-      // figure's width makes it 8.4 points on paper.
+      // figure's width makes it 8.4 points, set in 8 on paper.
       figureFont_(MakeFont(8.25)) {
     WordWidths titleWords(titleFont_);
     titleLines_ = Wrap(SheetTitle(sheet_.options), titleWords, contentWidth_);

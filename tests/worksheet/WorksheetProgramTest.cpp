@@ -704,6 +704,46 @@ TEST(WorksheetProgram, EveryPageNamesItsVersion) {
     }
 }
 
+// The size each word is set in, read back from its box: Liberation Sans' box is 1.117 of
+// its size high (ascent 0.905, descent 0.212).
+std::vector<std::pair<std::string, double>> WordSizes(const TempFolder& folder,
+                                                      const std::string& pdf) {
+    const ChildRun run = RunProgram(folder, "pdftotext", {"-bbox", pdf, "-"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    static const std::regex word(
+        R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<std::pair<std::string, double>> sizes;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        sizes.emplace_back((*it)[3], (std::stod((*it)[2]) - std::stod((*it)[1])) / 1.117);
+    }
+    return sizes;
+}
+
+// Statements at 10 to 11 points; nothing on the sheet, the figures' labels and angles
+// included, below 8.
+TEST(WorksheetProgram, StatementsInTenToElevenPointsAndNoTextBelowEight) {
+    TempFolder folder;
+    const ChildRun run = Kavo(folder, {"--worksheet", "sheet.pdf", "--count", "8", "--seed", "5",
+                                       "--figure", "forces", "--motion"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int statementWords = 0;
+    int figureLabels = 0;
+    for (const auto& [text, size] : WordSizes(folder, "sheet.pdf")) {
+        EXPECT_GE(size, 8 - 0.05) << text;
+        if (text == "Calcula" || text == "horizontal.") {
+            ++statementWords;
+            EXPECT_GE(size, 10 - 0.05) << text;
+            EXPECT_LE(size, 11 + 0.05) << text;
+        }
+        if (text == "F1x" || text == "T1" || text.find("°") == 2) {
+            ++figureLabels;
+        }
+    }
+    EXPECT_GE(statementWords, 16);
+    EXPECT_GE(figureLabels, 8);
+}
+
 struct LanguageRun {
     const char* lang;
     const char* written;     // the first line after the seed
