@@ -79,12 +79,6 @@ bool OneBody(const SheetProblem& p) {
     return !HasRightBody(p) && !HasTableBody(p);
 }
 
-// The solver counts positive where m3 moves down its plane (m1 up its own); without m3 the
-// sheet counts positive where m1 moves down, so a lone or pulled m1 gets a positive a.
-double PrintedSign(const SheetProblem& p) {
-    return HasRightBody(p) ? 1.0 : -1.0;
-}
-
 // The direction of a solver-signed value in words: m1 (or the lone body) up or down.
 SheetTextId Direction(double solverValue, const SheetProblem& p, SheetTextId m1Up,
                       SheetTextId m1Down, SheetTextId bodyUp, SheetTextId bodyDown,
@@ -109,6 +103,12 @@ std::string Sine(const Printer& out, double angleDeg) {
 }
 
 }  // namespace
+
+// The solver counts positive where m3 moves down its plane (m1 up its own); without m3 the
+// sheet counts positive where m1 moves down, so a lone or pulled m1 gets a positive a.
+double SheetSign(const SheetProblem& p) {
+    return HasRightBody(p) ? 1.0 : -1.0;
+}
 
 std::vector<std::string> HeadNotes(const Sheet& sheet) {
     const Printer out = PrinterOf(sheet);
@@ -199,7 +199,7 @@ std::array<bool, 5> KeyGridColumns(const Sheet& sheet) {
 std::array<std::string, 5> KeyGridRow(const Sheet& sheet, const SheetProblem& p) {
     const Printer out = PrinterOf(sheet);
     const std::array<bool, 5> columns = KeyGridColumns(sheet);
-    const double sign = PrintedSign(p);
+    const double sign = SheetSign(p);
     std::array<std::string, 5> row;
     row[0] = out.Result(sign * p.solution.accel);
     if (columns[1] && !OneBody(p)) {
@@ -222,7 +222,7 @@ std::vector<std::string> WorkedSolution(const Sheet& sheet, const SheetProblem& 
     const std::array<bool, 5> columns = KeyGridColumns(sheet);
     const std::string W = out.Words(SheetTextId::KeyWeightSymbol);
     const std::string g = PrintDecimal(sheet.options.gravity, out.mark);
-    const double sign = PrintedSign(p);
+    const double sign = SheetSign(p);
     std::vector<std::string> lines;
 
     // Each weight, and its pull along the plane; the table's body only presses on it.

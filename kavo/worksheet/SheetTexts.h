@@ -48,6 +48,11 @@ std::vector<std::string> HeadNotes(const Sheet& sheet);
 // A problem's statement for print, one paragraph or listed body per line.
 std::vector<std::string> PrintedStatement(const Sheet& sheet, const SheetProblem& problem);
 
+// The sign a, V, DX and the initial velocity take on the sheet against the solver's
+// (positive where m3 moves down its plane): 1 with m3, -1 without, where the sheet counts
+// positive where m1 moves down its plane.
+double SheetSign(const SheetProblem& problem);
+
 // The key's grid: a, T1, T2, V and DX of a problem to three significant figures, signed as
 // the head's convention says (positive where m3 moves down its plane; without m3, where m1
 // does); empty where the problem has no such value or the sheet does not ask it.
