@@ -409,13 +409,23 @@ void SheetDocument::PaintHead(QPainter& painter, const Block& block) const {
         painter.drawLine(QPointF(x, baseline + 2), QPointF(x + width, baseline + 2));
         x += width + kLabelGap;
     };
-    blank(SheetTextId::NameLabel, kNameBlank);
+    // The name's line takes what the other lines and the version leave, up to its length.
+    const QString version = sheet_.versionCode.empty()
+                                ? QString()
+                                : Text(SheetTextId::VersionLabel, language, {sheet_.versionCode});
+    double others = label.horizontalAdvance(Text(SheetTextId::NameLabel, language)) + 4 +
+                    kLabelGap + Metrics(versionFont_).horizontalAdvance(version);
+    if (!key) {
+        for (const SheetTextId id : {SheetTextId::ClassLabel, SheetTextId::DateLabel}) {
+            others += label.horizontalAdvance(Text(id, language)) + 4 + kBlankWidth + kLabelGap;
+        }
+    }
+    blank(SheetTextId::NameLabel, std::clamp(contentWidth_ - others, kBlankWidth, kNameBlank));
     if (!key) {
         blank(SheetTextId::ClassLabel, kBlankWidth);
         blank(SheetTextId::DateLabel, kBlankWidth);
     }
-    if (!sheet_.versionCode.empty()) {
-        const QString version = Text(SheetTextId::VersionLabel, language, {sheet_.versionCode});
+    if (!version.isEmpty()) {
         painter.setFont(versionFont_);
         painter.setPen(Qt::black);
         painter.drawText(
