@@ -129,16 +129,6 @@ struct SheetFiles::Pdf {
     Pdf(const std::string& path, SheetTextId text) : output(path, text) {}
 };
 
-struct SheetFiles::Moodle {
-    Output output;
-    const Sheet& sheet;
-    std::vector<std::string> figures;  // PNG bytes of the figures made so far
-    bool written = false;
-
-    Moodle(const std::string& path, const Sheet& s)
-        : output(path, SheetTextId::MoodleWritten), sheet(s) {}
-};
-
 SheetFiles::SheetFiles(const Sheet& sheet, files::SafeFileOptions options,
                        std::optional<Language> messages)
     : sheets_{&sheet}, options_(options), language_(messages.value_or(sheet.options.language)) {}
@@ -169,8 +159,8 @@ std::vector<SheetFiles::Output*> SheetFiles::Outputs() {
     for (auto& pdf : pdfs_) {
         outputs.push_back(&pdf->output);
     }
-    for (auto& moodle : moodles_) {
-        outputs.push_back(&moodle->output);
+    if (moodle_) {
+        outputs.push_back(moodle_.get());
     }
     if (csv_) {
         outputs.push_back(csv_.get());
@@ -186,7 +176,7 @@ std::string SheetFiles::FailureLine(const Output& output, int error) const {
 bool SheetFiles::Open(std::string& error) {
     const SheetOptions& o = sheets_.front()->options;
     const bool keyApart = !o.keyPath.empty();
-    // Version by version: its sheet, its key, then every version's Moodle file.
+    // Version by version: its sheet and its key; then one Moodle file with every version.
     for (const Sheet* sheet : sheets_) {
         const int version = sheet->versionIndex;
         pdfs_.push_back(
@@ -200,9 +190,12 @@ bool SheetFiles::Open(std::string& error) {
         }
     }
     if (!o.moodlePath.empty()) {
+        moodle_ = std::make_unique<Output>(o.moodlePath, SheetTextId::MoodleWritten);
         for (const Sheet* sheet : sheets_) {
-            moodles_.push_back(std::make_unique<Moodle>(
-                VersionPath(o.moodlePath, o, sheet->versionIndex), *sheet));
+            for (const SheetProblem& problem : sheet->problems) {
+                figureIndex_.emplace(&problem, moodleProblems_.size());
+                moodleProblems_.push_back(&problem);
+            }
         }
     }
     if (!o.csvPath.empty()) {
@@ -212,8 +205,8 @@ bool SheetFiles::Open(std::string& error) {
     for (auto& pdf : pdfs_) {
         total_ += pdf->document->PageCount();
     }
-    for (auto& moodle : moodles_) {
-        const auto count = static_cast<int>(moodle->sheet.problems.size());
+    if (moodle_) {
+        const auto count = static_cast<int>(moodleProblems_.size());
         total_ +=
             (count + static_cast<int>(kFiguresPerStep) - 1) / static_cast<int>(kFiguresPerStep) + 1;
     }
@@ -290,27 +283,25 @@ bool SheetFiles::Step() {
             break;
         }
     }
-    for (auto& moodle : moodles_) {
-        if (stepped) {
-            break;
-        }
-        const std::vector<SheetProblem>& problems = moodle->sheet.problems;
-        std::vector<std::string>& figures = moodle->figures;
-        if (figures.size() < problems.size()) {
-            const std::size_t end = std::min(figures.size() + kFiguresPerStep, problems.size());
-            for (std::size_t i = figures.size(); i < end; ++i) {
-                figures.push_back(FigurePngBytes(problems[i]));
+    if (!stepped && moodle_) {
+        if (figures_.size() < moodleProblems_.size()) {
+            const std::size_t end =
+                std::min(figures_.size() + kFiguresPerStep, moodleProblems_.size());
+            for (std::size_t i = figures_.size(); i < end; ++i) {
+                const SheetProblem& problem = *moodleProblems_[i];
+                figures_.push_back(sheets_.front()->options.moodleFigure == MoodleFigure::Png
+                                       ? FigurePngBytes(problem)
+                                       : FigureSvg(problem));
             }
             stepped = true;
-        } else if (!moodle->written) {
-            const std::string xml = MoodleXml(moodle->sheet, [&figures](const SheetProblem& p) {
-                return figures[static_cast<std::size_t>(p.number - 1)];
-            });
-            ok = moodle->output.writer->Write(xml);
+        } else if (!moodleWritten_) {
+            const std::string xml = MoodleXml(
+                sheets_, [this](const SheetProblem& p) { return figures_[figureIndex_.at(&p)]; });
+            ok = moodle_->writer->Write(xml);
             if (!ok) {
-                failed_ = &moodle->output;
+                failed_ = moodle_.get();
             }
-            moodle->written = true;
+            moodleWritten_ = true;
             stepped = true;
         }
     }

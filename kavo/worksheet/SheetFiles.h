@@ -1,14 +1,15 @@
 // Writes every file a sheet's options name: the sheet PDF, the key PDF, the Moodle XML and
-// the CSV, each through the safe writer. With versions, each version has its own sheet, key
-// and Moodle files (VersionPath) and the CSV is one table of them all. All are opened first and all
-// written before any is put in place, so a failure in one leaves every old file as it was and
-// nothing half-written. The work comes in small steps (a page, a few figures), so a window can keep
-// answering between them.
+// the CSV, each through the safe writer. With versions, each version has a sheet and a key of
+// its own (VersionPath); the Moodle file and the CSV hold every version. All are opened first
+// and all written before any is put in place, so a failure in one leaves every old file as it
+// was and nothing half-written. The work comes in small steps (a page, a few figures), so a
+// window can keep answering between them.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kavo/files/SafeFile.h"
@@ -48,7 +49,6 @@ class SheetFiles {
   private:
     struct Output;
     struct Pdf;
-    struct Moodle;
     class Device;
     bool StepPdf(Pdf& pdf);
     std::vector<Output*> Outputs();
@@ -58,10 +58,15 @@ class SheetFiles {
     files::SafeFileOptions options_;
     Language language_;  // of the lines it gives
     std::vector<std::unique_ptr<Pdf>> pdfs_;
-    std::vector<std::unique_ptr<Moodle>> moodles_;
+    std::unique_ptr<Output> moodle_;
     std::unique_ptr<Output> csv_;
+    // Every version's problems in the Moodle file's order, each with its figure's place.
+    std::vector<const SheetProblem*> moodleProblems_;
+    std::unordered_map<const SheetProblem*, std::size_t> figureIndex_;
+    std::vector<std::string> figures_;  // the image files of the Moodle figures made so far
     int done_ = 0;
     int total_ = 0;
+    bool moodleWritten_ = false;
     Output* failed_ = nullptr;  // the file a step could not write
     std::vector<std::string> written_;
 };

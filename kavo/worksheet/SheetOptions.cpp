@@ -381,6 +381,9 @@ class Parser {
             "--ask",       "--weights",
             "--versions",  "--figure",
             "--tolerance", "--marks-per-question"};
+        if (name == "--moodle-figure") {
+            return true;
+        }
         return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
     }
 
@@ -500,6 +503,14 @@ class Parser {
                 return Id::ErrorFigure;
             }
             o.sheetFigure = figure == "forces" ? FigureStyle::Forces : FigureStyle::Bodies;
+            return std::nullopt;
+        }
+        if (name == "--moodle-figure") {
+            const std::string figure = languages::Lower(value);
+            if (figure != "svg" && figure != "png") {
+                return Id::ErrorMoodleFigure;
+            }
+            o.moodleFigure = figure == "png" ? MoodleFigure::Png : MoodleFigure::Svg;
             return std::nullopt;
         }
         if (name == "--tolerance") {
@@ -717,6 +728,9 @@ std::vector<std::string> CommandLineWords(const SheetOptions& o) {
     }
     if (o.marksPerQuestion != kUnitsPerOne) {
         words.push_back("--marks-per-question=" + DecimalText(o.marksPerQuestion));
+    }
+    if (o.moodleFigure != MoodleFigure::Svg) {
+        words.emplace_back("--moodle-figure=png");
     }
     for (const auto& [name, path] :
          {std::pair{"--key", &o.keyPath}, std::pair{"--moodle", &o.moodlePath},

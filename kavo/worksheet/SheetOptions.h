@@ -45,6 +45,10 @@ inline constexpr int kMaxVersions = 26;
 // the forces on each body (which would give the force diagram away on a student's sheet).
 enum class FigureStyle { Bodies, Forces };
 
+// How the quiz carries each problem's figure: a small vector image, or pixels for a site
+// that does not show SVG.
+enum class MoodleFigure { Svg, Png };
+
 // How far a quiz answer may be from the key's value: a share of the value (in thousandths
 // of a percent: 1000 is 1 %) or an amount in the answer's own unit (in thousandths).
 struct Tolerance {
@@ -108,6 +112,7 @@ struct SheetOptions {
     Tolerance tolerance;
     // A quiz question's whole mark, in thousandths, shared by its answer boxes.
     std::int64_t marksPerQuestion = kUnitsPerOne;
+    MoodleFigure moodleFigure = MoodleFigure::Svg;
 
     double G() const { return static_cast<double>(gravity) / kUnitsPerOne; }
     // The decimal mark the sheet prints: as asked, else a comma for Spanish and Catalan and

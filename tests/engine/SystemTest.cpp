@@ -68,12 +68,12 @@ TEST_P(SolveSystemTest, EveryBodyObeysItsOwnEquation) {
     EXPECT_NEAR(motion.displacement, 6 + 4.5 * s.accel, 1e-12);
 }
 
+class SolveSystemAtTheWindowsG : public SolveSystemTest {};
+
 // With the window's g the numbers are those Calc gets from the same values typed in.
-TEST_P(SolveSystemTest, IsWhatCalcGivesForTheSameBoxTexts) {
+TEST_P(SolveSystemAtTheWindowsG, IsWhatCalcGivesForTheSameBoxTexts) {
     const SystemCase& c = GetParam();
-    if (c.input.g != kGravity) {
-        GTEST_SKIP() << "the window solves with g = 9.81 only";
-    }
+    ASSERT_EQ(c.input.g, kGravity);
     Problem problem;
     SwitchPlane(problem, kHorizontalPlane, c.input.planeUsed[1]);
     SwitchPlane(problem, kRightPlane, c.input.planeUsed[2]);
@@ -104,51 +104,60 @@ constexpr std::array<bool, 3> kTable{true, true, false};
 constexpr std::array<bool, 3> kTwoPlanes{true, false, true};
 constexpr std::array<bool, 3> kOne{true, false, false};
 
-INSTANTIATE_TEST_SUITE_P(Systems, SolveSystemTest,
-                         testing::Values(SystemCase{"three bodies, 30 and 60 degrees",
-                                                    {{10, 20, 30}, {30, 0, 60}, kAll, 9.81},
-                                                    {"10", "20", "30"},
-                                                    {"30", "", "60"}},
-                                         SystemCase{"three bodies in balance",
-                                                    {{20, 5, 20}, {45, 0, 45}, kAll, 9.81},
-                                                    {"20", "5", "20"},
-                                                    {"45", "", "45"}},
-                                         SystemCase{"left plane and table",
-                                                    {{24, 28, 16}, {70, 0, 50}, kTable, 9.81},
-                                                    {"24", "28", "16"},
-                                                    {"70", "", "50"}},
-                                         SystemCase{"two planes, one of them vertical",
-                                                    {{39, 43, 16}, {35, 0, 90}, kTwoPlanes, 9.81},
-                                                    {"39", "43", "16"},
-                                                    {"35", "", "90"}},
-                                         SystemCase{"one body at 5 degrees",
-                                                    {{0.25, 3, 7}, {5, 0, 80}, kOne, 9.81},
-                                                    {"0.25", "3", "7"},
-                                                    {"5", "", "80"}},
-                                         SystemCase{
-                                             "decimal masses and angles",
-                                             {{2.5, 7.25, 0.125}, {12.5, 0, 89.999}, kAll, 9.81},
-                                             {"2.5", "7.25", "0.125"},
-                                             {"12.5", "", "89.999"}},
-                                         SystemCase{"three bodies with g = 10",
-                                                    {{10, 20, 30}, {30, 0, 60}, kAll, 10},
-                                                    {"10", "20", "30"},
-                                                    {"30", "", "60"}},
-                                         SystemCase{"left plane and table with g = 9.8",
-                                                    {{24, 28, 16}, {70, 0, 50}, kTable, 9.8},
-                                                    {"24", "28", "16"},
-                                                    {"70", "", "50"}},
-                                         SystemCase{"one body with g = 10",
-                                                    {{13, 22, 10}, {30, 0, 30}, kOne, 10},
-                                                    {"13", "22", "10"},
-                                                    {"30", "", "30"}}),
-                         [](const auto& row) {
-                             std::string name;
-                             for (const char c : std::string(row.param.name)) {
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
-                         });
+const SystemCase kWindowSystems[] = {
+    {"three bodies, 30 and 60 degrees",
+     {{10, 20, 30}, {30, 0, 60}, kAll, 9.81},
+     {"10", "20", "30"},
+     {"30", "", "60"}},
+    {"three bodies in balance",
+     {{20, 5, 20}, {45, 0, 45}, kAll, 9.81},
+     {"20", "5", "20"},
+     {"45", "", "45"}},
+    {"left plane and table",
+     {{24, 28, 16}, {70, 0, 50}, kTable, 9.81},
+     {"24", "28", "16"},
+     {"70", "", "50"}},
+    {"two planes, one of them vertical",
+     {{39, 43, 16}, {35, 0, 90}, kTwoPlanes, 9.81},
+     {"39", "43", "16"},
+     {"35", "", "90"}},
+    {"one body at 5 degrees",
+     {{0.25, 3, 7}, {5, 0, 80}, kOne, 9.81},
+     {"0.25", "3", "7"},
+     {"5", "", "80"}},
+    {"decimal masses and angles",
+     {{2.5, 7.25, 0.125}, {12.5, 0, 89.999}, kAll, 9.81},
+     {"2.5", "7.25", "0.125"},
+     {"12.5", "", "89.999"}},
+};
+
+const SystemCase kOtherG[] = {
+    {"three bodies with g = 10",
+     {{10, 20, 30}, {30, 0, 60}, kAll, 10},
+     {"10", "20", "30"},
+     {"30", "", "60"}},
+    {"left plane and table with g = 9.8",
+     {{24, 28, 16}, {70, 0, 50}, kTable, 9.8},
+     {"24", "28", "16"},
+     {"70", "", "50"}},
+    {"one body with g = 10",
+     {{13, 22, 10}, {30, 0, 30}, kOne, 10},
+     {"13", "22", "10"},
+     {"30", "", "30"}},
+};
+
+std::string RowName(const testing::TestParamInfo<SystemCase>& row) {
+    std::string name;
+    for (const char c : std::string(row.param.name)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowG, SolveSystemTest, testing::ValuesIn(kWindowSystems), RowName);
+INSTANTIATE_TEST_SUITE_P(OtherG, SolveSystemTest, testing::ValuesIn(kOtherG), RowName);
+INSTANTIATE_TEST_SUITE_P(WindowG, SolveSystemAtTheWindowsG, testing::ValuesIn(kWindowSystems),
+                         RowName);
 
 TEST(SolveSystem, WithoutMassIsNotSolvable) {
     EXPECT_FALSE(SolveSystem({{0, 0, 0}, {30, 0, 30}, kAll, 9.81}).Solvable());

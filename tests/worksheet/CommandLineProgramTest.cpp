@@ -315,6 +315,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Versions: a file of each output per version, one table of them all ----
 
+// The text pdftotext reads from a PDF of the folder's (a PDF's bytes also hold the time it
+// was written).
+std::string PdfText(const TempFolder& folder, const std::string& pdf) {
+    const fs::path text = folder.Root() / "pdf.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.Out().c_str()) != 0 || !freopen("/dev/null", "w", stderr)) {
+            _exit(126);
+        }
+        execlp("pdftotext", "pdftotext", "-raw", "-enc", "UTF-8", pdf.c_str(), text.c_str(),
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "pdftotext " << pdf;
+    return ReadAll(text);
+}
+
 TEST(CommandLineVersions, WriteEachFilePerVersionAndOneTableTheSameEveryRun) {
     const std::vector<std::string> args{"--worksheet", "s.pdf", "--key",      "k.pdf",  "--moodle",
                                         "q.xml",       "--csv", "t.csv",      "--seed", "5",
@@ -326,13 +345,30 @@ TEST(CommandLineVersions, WriteEachFilePerVersionAndOneTableTheSameEveryRun) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(Kavo(second, args).exitCode, 0);
     EXPECT_EQ(FilesIn(first.Out()),
-              (std::vector<std::string>{"k-A.pdf", "k-B.pdf", "k-C.pdf", "q-A.xml", "q-B.xml",
-                                        "q-C.xml", "s-A.pdf", "s-B.pdf", "s-C.pdf", "t.csv"}));
+              (std::vector<std::string>{"k-A.pdf", "k-B.pdf", "k-C.pdf", "q.xml", "s-A.pdf",
+                                        "s-B.pdf", "s-C.pdf", "t.csv"}));
     EXPECT_NE(run.out.find("Hoja guardada en s-C.pdf\n"), std::string::npos) << run.out;
-    for (const char* name : {"t.csv", "q-A.xml", "q-B.xml", "q-C.xml"}) {
+    for (const char* name : {"t.csv", "q.xml"}) {
         EXPECT_EQ(ReadAll(first.Out() / name), ReadAll(second.Out() / name)) << name;
     }
-    EXPECT_NE(ReadAll(first.Out() / "q-A.xml"), ReadAll(first.Out() / "q-B.xml"));
+    for (const char* name : {"s-A.pdf", "s-C.pdf", "k-B.pdf"}) {
+        const std::string text = PdfText(first, name);
+        EXPECT_FALSE(text.empty()) << name;
+        EXPECT_EQ(text, PdfText(second, name)) << name;
+    }
+    EXPECT_NE(PdfText(first, "s-A.pdf"), PdfText(first, "s-B.pdf"));
+    // One quiz file: a category and four questions a version.
+    const std::string quiz = ReadAll(first.Out() / "q.xml");
+    const auto count = [&quiz](const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = quiz.find(part); at != std::string::npos;
+             at = quiz.find(part, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("<question type=\"category\">"), 3u);
+    EXPECT_EQ(count("<question type=\"cloze\">"), 12u);
 
     const auto records = CsvRecords(ReadAll(first.Out() / "t.csv"));
     ASSERT_EQ(records.size(), 13u);

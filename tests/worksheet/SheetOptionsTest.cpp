@@ -66,6 +66,7 @@ const AcceptedCase kAccepted[] = {
          EXPECT_EQ(o.sheetFigure, FigureStyle::Bodies);
          EXPECT_EQ(o.tolerance, (Tolerance{Tolerance::Kind::Relative, 1000}));
          EXPECT_EQ(o.marksPerQuestion, 1000);
+         EXPECT_EQ(o.moodleFigure, MoodleFigure::Svg);
          EXPECT_FALSE(o.movingOnly);
          EXPECT_EQ(o.paper, Paper::A4);
          EXPECT_EQ(o.language, Language::Spanish);
@@ -134,7 +135,7 @@ const AcceptedCase kAccepted[] = {
     {"every option for the printed sheet and the quiz",
      {"--worksheet", "s.pdf", "--g", "10", "--decimal", "POINT", "--versions", "26",
       "--no-key-in-sheet", "--figure", "forces", "--tolerance", "0.05", "--marks-per-question",
-      "2.5"},
+      "2.5", "--moodle-figure", "PNG"},
      Kind::Worksheet,
      [](const SheetOptions& o) {
          EXPECT_EQ(o.G(), 10.0);
@@ -145,6 +146,7 @@ const AcceptedCase kAccepted[] = {
          EXPECT_EQ(o.tolerance, (Tolerance{Tolerance::Kind::Absolute, 50}));
          EXPECT_DOUBLE_EQ(o.tolerance.Around(-300), 0.05);
          EXPECT_EQ(o.marksPerQuestion, 2500);
+         EXPECT_EQ(o.moodleFigure, MoodleFigure::Png);
      }},
     {"g of 9.8 and a relative tolerance",
      {"--worksheet", "s.pdf", "--g=9.8", "--tolerance=2.5%"},
@@ -281,6 +283,9 @@ const RefusedCase kRefused[] = {
     {"no versions", {"--worksheet", "s.pdf", "--versions", "0"}, "--versions"},
     {"more versions than letters", {"--worksheet", "s.pdf", "--versions", "27"}, "--versions"},
     {"a figure we do not draw", {"--worksheet", "s.pdf", "--figure", "none"}, "--figure"},
+    {"a Moodle figure in a format we do not write",
+     {"--worksheet", "s.pdf", "--moodle-figure", "jpeg"},
+     "--moodle-figure"},
     {"a tolerance of zero", {"--worksheet", "s.pdf", "--tolerance", "0%"}, "--tolerance"},
     {"a tolerance above the whole value",
      {"--worksheet", "s.pdf", "--tolerance", "100.001%"},
@@ -352,6 +357,7 @@ TEST(CommandLineWords, ReadBackAsTheSameOptions) {
     o.sheetFigure = FigureStyle::Forces;
     o.tolerance = {Tolerance::Kind::Absolute, 125};
     o.marksPerQuestion = 3000;
+    o.moodleFigure = MoodleFigure::Png;
     const CommandLine line = ParseCommandLine(CommandLineWords(o));
     ASSERT_EQ(line.kind, Kind::Worksheet) << line.error;
     EXPECT_EQ(line.options, o);

@@ -473,10 +473,5 @@ TEST(Base64, EncodesTheStandardVectors) {
     EXPECT_EQ(Base64(std::string("\xff\x00\x80", 3)), "/wCA");
 }
 
-TEST(ClozeAnswer, IsANumericalAnswerWithItsTolerance) {
-    EXPECT_EQ(ClozeAnswer({"a", "-3.427", "m/s²", 0.005}), "{1:NUMERICAL:=-3.427:0.005}");
-    EXPECT_EQ(ClozeAnswer({"T1", "233", "N", 0.05}), "{1:NUMERICAL:=233:0.05}");
-}
-
 }  // namespace
 }  // namespace kavo::worksheet

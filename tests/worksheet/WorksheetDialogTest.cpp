@@ -75,8 +75,8 @@ class WorksheetDialogTest : public QObject {
         QVERIFY(Field<QLabel>(dialog, "status")->text().startsWith(QStringLiteral("Hecho: ")));
     }
 
-    // g, the decimal mark and the versions reach the files: a sheet and a Moodle file per
-    // version, one table, g = 10 in the table's accelerations.
+    // g, the decimal mark and the versions reach the files: a sheet per version, one quiz and
+    // one table of them all, g = 10 in the table's accelerations.
     void writesEveryVersionWithItsG() {
         QTemporaryDir folder;
         WorksheetDialog dialog(Language::English, 7);
@@ -96,9 +96,9 @@ class WorksheetDialogTest : public QObject {
         Field<QLineEdit>(dialog, "csvFile")->setText(folder.filePath(QStringLiteral("t.csv")));
         QTest::mouseClick(Field<QPushButton>(dialog, "make"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.Working(), 120000);
-        QCOMPARE(FilesIn(folder), (QStringList{QStringLiteral("q-A.xml"), QStringLiteral("q-B.xml"),
-                                               QStringLiteral("s-A.pdf"), QStringLiteral("s-B.pdf"),
-                                               QStringLiteral("t.csv")}));
+        QCOMPARE(FilesIn(folder),
+                 (QStringList{QStringLiteral("q.xml"), QStringLiteral("s-A.pdf"),
+                              QStringLiteral("s-B.pdf"), QStringLiteral("t.csv")}));
         QFile table(folder.filePath(QStringLiteral("t.csv")));
         QVERIFY(table.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(table.readAll());

@@ -410,12 +410,13 @@ std::map<int, std::map<std::string, double>> Solved(const std::map<int, Problem>
     return solved;
 }
 
-TEST_F(FiveHundredProblems, TheMoodleXmlIsWellFormedAndEveryClozeAnswerIsTheSolution) {
-    const auto solved = Solved(*problems_);
+TEST_F(FiveHundredProblems, TheMoodleXmlIsWellFormedAndEveryClozeAnswerIsTheSolve) {
     QXmlStreamReader xml(QByteArray::fromStdString(ReadAll(folder_->Out() / "quiz.xml")));
     ASSERT_TRUE(xml.readNextStartElement());
     ASSERT_EQ(xml.name(), QStringLiteral("quiz"));
-    static const std::regex cloze(R"((\w+) = \{1:NUMERICAL:=(-?\d+(?:\.\d+)?):([0-9.]+)\})");
+    // A size, then for a value with a direction the list to choose it from.
+    static const std::regex cloze(
+        R"((\w+) = \{(\d+):NUMERICAL:=(\d+(?:\.\d+)?):([0-9.]+)\} [^,<]+(?:, (?:m1: )?\{(\d+):MULTICHOICE:([^}]*)\})?)");
     int questions = 0;
     while (xml.readNextStartElement()) {
         ASSERT_EQ(xml.name(), QStringLiteral("question"));
@@ -454,26 +455,39 @@ TEST_F(FiveHundredProblems, TheMoodleXmlIsWellFormedAndEveryClozeAnswerIsTheSolu
         }
         EXPECT_FALSE(name.empty());
         EXPECT_NE(text.find("<img src=\"@@PLUGINFILE@@/" + fileName + "\""), std::string::npos);
-        const QByteArray png = QByteArray::fromBase64(QByteArray::fromStdString(fileData));
-        EXPECT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n")) << fileName;
+        // The figure is a vector image unless asked otherwise.
+        const QByteArray svg = QByteArray::fromBase64(QByteArray::fromStdString(fileData));
+        EXPECT_TRUE(svg.startsWith("<svg xmlns=\"http://www.w3.org/2000/svg\"")) << fileName;
+        EXPECT_NE(text.find("Tome g = 9,81 m/s²."), std::string::npos);
         // The feedback is the key's results text.
         EXPECT_NE(feedback.find("a = "), std::string::npos);
 
-        ASSERT_TRUE(solved.count(questions));
-        const auto& expected = solved.at(questions);
-        std::set<std::string> labels;
+        ASSERT_TRUE(problems_->count(questions));
+        const std::optional<Data> data = ReadStatement(problems_->at(questions).statement);
+        ASSERT_TRUE(data);
+        const auto expected = Solve(*data);
+        std::map<std::string, double> sizes;
         for (auto it = std::sregex_iterator(text.begin(), text.end(), cloze);
              it != std::sregex_iterator(); ++it) {
             const std::string label = (*it)[1];
-            const std::string value = (*it)[2];
-            const double tolerance = std::stod((*it)[3]);
-            labels.insert(label);
             ASSERT_TRUE(expected.count(label)) << label;
-            ExpectThreeFigures(value, expected.at(label), label);
-            // 1 % of the value: a student who takes g = 9.8 is still right.
-            EXPECT_NEAR(tolerance, 0.01 * std::fabs(std::stod(value)), 1e-6) << label;
+            const double exact = expected.at(label);
+            const double size = std::stod((*it)[3]);
+            const double tolerance = std::stod((*it)[4]);
+            sizes[label] = size;
+            EXPECT_NEAR(size, std::fabs(exact), 1e-5 * std::fabs(exact) + 1e-9) << label;
+            EXPECT_GE(tolerance, 0.01 * std::fabs(exact) * (1 - 1e-9)) << label;
+            // The direction list marks the right one: up, down or none, by the sign.
+            ASSERT_EQ((*it)[5].matched, label != "T1" && label != "T2") << label;
+            if ((*it)[5].matched) {
+                const std::string choices = (*it)[6];
+                const char* right = exact > 0   ? "=hacia arriba por su plano~"
+                                    : exact < 0 ? "~=hacia abajo por su plano~"
+                                                : "~=ninguno";
+                EXPECT_NE(choices.find(right), std::string::npos) << label << ": " << choices;
+            }
         }
-        EXPECT_EQ(labels.size(), expected.size());
+        EXPECT_EQ(sizes.size(), expected.size());
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line "
                                  << xml.lineNumber();
@@ -742,6 +756,27 @@ TEST(WorksheetProgram, StatementsInTenToElevenPointsAndNoTextBelowEight) {
     }
     EXPECT_GE(statementWords, 16);
     EXPECT_GE(figureLabels, 8);
+}
+
+TEST(WorksheetProgram, MoodleFiguresArePngFilesWhenAskedFor) {
+    TempFolder folder;
+    const ChildRun run = Kavo(folder, {"--worksheet", "s.pdf", "--moodle", "q.xml", "--count", "3",
+                                       "--seed", "5", "--moodle-figure", "png"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QXmlStreamReader xml(QByteArray::fromStdString(ReadAll(folder.Out() / "q.xml")));
+    int files = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QStringLiteral("file")) {
+            const std::string name =
+                xml.attributes().value(QStringLiteral("name")).toString().toStdString();
+            EXPECT_EQ(name, "figure-00" + std::to_string(++files) + ".png");
+            const QByteArray png = QByteArray::fromBase64(xml.readElementText().toLatin1());
+            EXPECT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n")) << name;
+        }
+    }
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_EQ(files, 3);
 }
 
 struct LanguageRun {
