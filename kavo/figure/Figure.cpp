@@ -28,6 +28,9 @@ constexpr double kFootMargin = 4;
 constexpr double kArcRadius = 10;
 // Labels keep this far from each other, from the drawing and from the figure's edges.
 constexpr double kLabelGap = 0.6;
+constexpr double kFrameGap = 1.2;
+constexpr double kCrossingCost = 8;
+constexpr double kWishBonus = 3;
 
 // A box in drawing units with y upwards.
 struct Box {
@@ -85,7 +88,7 @@ bool SegmentMeets(Point a, Point b, const Box& box) {
 bool CircleMeets(Point centre, double radius, const Box& box) {
     const double x = std::clamp(centre.x, box.x0, box.x1);
     const double y = std::clamp(centre.y, box.y0, box.y1);
-    return std::hypot(x - centre.x, y - centre.y) < radius;
+    return (x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y) < radius * radius;
 }
 
 struct Segment {
@@ -98,44 +101,64 @@ struct Segment {
 // inside the figure; among those, one that crosses no arrow or string if there is one.
 class LabelPlacer {
   public:
-    explicit LabelPlacer(const Box& bounds) : bounds_(Grown(bounds, -kLabelGap)) {}
+    // lines: the arrows and strings drawn so far, read at each placing.
+    LabelPlacer(const Box& bounds, const std::vector<Segment>& lines)
+        : bounds_(Grown(bounds, -kFrameGap)), lines_(lines) {}
 
     void AddBody(Point centre, double radius) { circles_.push_back({centre, radius}); }
     void AddBody(const Box& box) { boxes_.push_back(box); }
     void AddEdge(Point a, Point b) { edges_.push_back({a, b}); }
-    void AddLine(Point a, Point b) { lines_.push_back({a, b}); }
+    // A label already drawn where it is.
+    void Reserve(Point topLeft, std::string_view text) { Keep(topLeft, text); }
 
+    // The cost of a place is its distance from the anchor, plus kCrossingCost per arrow or
+    // string it crosses; a wished place costs kWishBonus less.
     Point Place(std::string_view text, std::span<const Point> wished, Point anchor) {
         const FigureRect size = LabelRect({0, 0}, text);
         std::optional<Point> best;
-        int bestCrossings = 0;
-        const auto consider = [&](Point topLeft) {
-            const Box box = BoxOf(LabelRect(topLeft, text));
-            if (Blocked(box)) {
-                return false;
+        double bestCost = 0;
+        const auto consider = [&](Point topLeft, double bonus) {
+            const Box box{topLeft.x + size.left, topLeft.y + size.top - size.height,
+                          topLeft.x + size.left + size.width, topLeft.y + size.top};
+            const double dx = std::max({box.x0 - anchor.x, 0.0, anchor.x - box.x1});
+            const double dy = std::max({box.y0 - anchor.y, 0.0, anchor.y - box.y1});
+            const double distance = std::sqrt(dx * dx + dy * dy) - bonus;
+            // The cheap bound first: most places lose on distance alone.
+            if ((best && distance >= bestCost) || Blocked(box)) {
+                return;
             }
-            const int crossings = Crossings(box);
-            if (!best || crossings < bestCrossings) {
+            const double cost = distance + kCrossingCost * Crossings(box);
+            if (!best || cost < bestCost) {
                 best = topLeft;
-                bestCrossings = crossings;
+                bestCost = cost;
             }
-            return crossings == 0;
         };
         for (const Point& p : wished) {
-            if (consider(p)) {
-                return Keep(*best, text);
-            }
+            consider(p, kWishBonus);
         }
-        // Rings around the anchor, upwards first, then the sides, then below.
-        static constexpr double kDirections[] = {90,  60,  120, 30,  150, 0,   180, -30,
-                                                 210, -60, 240, -90, 75,  105, 45,  135,
-                                                 15,  165, -15, 195, -45, 225, -75, 255};
-        for (int ring = 1; ring <= 30; ++ring) {
+        // Rings around the anchor, upwards first, then the sides, then below; a ring whose
+        // places all lie farther than the best so far ends the search.
+        static const std::array<Point, 24> kDirections = [] {
+            constexpr double kDegrees[] = {90,  60,  120, 30,  150, 0,   180, -30,
+                                           210, -60, 240, -90, 75,  105, 45,  135,
+                                           15,  165, -15, 195, -45, 225, -75, 255};
+            std::array<Point, 24> units{};
+            for (std::size_t i = 0; i < units.size(); ++i) {
+                units[i] = {CosDeg(kDegrees[i]), SinDeg(kDegrees[i])};
+            }
+            return units;
+        }();
+        const double halfDiagonal = std::hypot(size.width, size.height) / 2;
+        const Point centred{size.width / 2, size.height / 2};
+        for (int ring = 0; ring <= 40; ++ring) {
             const double d = 2.0 * ring;
-            for (const double deg : kDirections) {
-                const Point centre{anchor.x + d * CosDeg(deg), anchor.y + d * SinDeg(deg)};
-                if (consider({centre.x - size.width / 2, centre.y + size.height / 2})) {
-                    return Keep(*best, text);
+            if (best && d - halfDiagonal > bestCost + kWishBonus) {
+                break;
+            }
+            for (const Point& unit : kDirections) {
+                consider({anchor.x + d * unit.x - centred.x, anchor.y + d * unit.y + centred.y}, 0);
+                if (ring == 0) {
+                    break;
                 }
             }
         }
@@ -193,7 +216,7 @@ class LabelPlacer {
     std::vector<Circle> circles_;
     std::vector<Box> boxes_;
     std::vector<Segment> edges_;
-    std::vector<Segment> lines_;
+    const std::vector<Segment>& lines_;
     std::vector<Box> placed_;
 };
 
@@ -312,7 +335,7 @@ PulleyLayout PulleyFromDesign(double leftTwips, double topTwips, double widthTwi
 
 FigureRect LabelRect(Point topLeft, std::string_view text) {
     // Advances in pixels of the figure's 11-pixel sans serif, rounded up; the degree sign
-    // takes two bytes. A pixel of room at each end.
+    // takes two bytes. A pixel of room on every side.
     double px = 2;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -335,7 +358,9 @@ FigureRect LabelRect(Point topLeft, std::string_view text) {
     }
     const double pxPerUnitX = kFigureWidthPx / kFigureScale.width;
     const double pxPerUnitY = kFigureHeightPx / -kFigureScale.height;
-    return {topLeft.x, topLeft.y, px / pxPerUnitX, 13.5 / pxPerUnitY};
+    // Smoothed glyph edges reach into the pixels around the text's corner.
+    return {topLeft.x - 1 / pxPerUnitX, topLeft.y + 1 / pxPerUnitY, px / pxPerUnitX,
+            14.5 / pxPerUnitY};
 }
 
 std::string AngleText(double angleDeg, char decimalSeparator) {
@@ -489,7 +514,7 @@ struct PendingLabel {
 // kept long enough to see and short enough to stay near its body.
 double FrictionArrowLength(double force, double weight) {
     const double length = weight > 0 && std::isfinite(weight) ? 30 * std::fabs(force) / weight : 20;
-    return std::clamp(length, 5.0, 40.0);
+    return std::clamp(length, 8.0, 40.0);
 }
 
 bool ShowsFriction(const std::optional<double>& force) {
@@ -508,20 +533,34 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
     const bool print = input.style == FigureStyle::Print;
     const bool forces = !print || input.content == FigureContent::Forces;
 
-    // In print every line drawn is kept, so the labels can be placed clear of them at the end.
+    // Every line drawn is kept, so that labels can be placed clear of them at the end: in
+    // print all of them, on screen the friction labels, which the design does not place.
     LineTap tap(target);
-    Canvas& canvas = print ? static_cast<Canvas&>(tap) : target;
+    Canvas& canvas = tap;
     const Box bounds{0, kFigureTopY + kFigureScale.height, kFigureScale.width, kFigureTopY};
-    LabelPlacer placer(bounds);
+    LabelPlacer placer(bounds, tap.lines);
     std::vector<PendingLabel> labels;
     // A label: on screen at once, at dx, dy from the current position; in print it waits.
     const auto label = [&](double dx, double dy, std::string_view text) {
+        const Point at = canvas.CurrentPosition();
         if (!print) {
             PrintOffset(canvas, dx, dy, text);
+            placer.Reserve({at.x + dx, at.y + dy}, text);
             return;
         }
-        const Point at = canvas.CurrentPosition();
         labels.push_back({std::string(text), {{at.x + dx, at.y + dy}}, at});
+    };
+    // A body's name: on screen on the body; in print above it if there is room (`over` is
+    // the body's top), else the nearest free place around it.
+    const auto bodyLabel = [&](Point centre, double over, Point screenAt, std::string_view text) {
+        if (print) {
+            const FigureRect r = LabelRect({0, 0}, text);
+            labels.push_back(
+                {std::string(text), {{centre.x - r.width / 2, over + 1 + r.height}}, centre, 1});
+        } else {
+            PrintAt(canvas, screenAt.x, screenAt.y, text);
+            placer.Reserve(screenAt, text);
+        }
     };
 
     canvas.SetScale(kFigureScale);
@@ -543,7 +582,8 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
 
     // Each plane with its edges; in print also the arc of its angle and its value below or
     // beside the foot. With the table, a plane at 90° is the table's side.
-    const auto plane = [&](double angle, double x, int side, Rgb colour, std::string_view which) {
+    // `given` is the problem's angle, which the value tells; `angle` the one drawn.
+    const auto plane = [&](double angle, double given, double x, int side, Rgb colour) {
         const Point top{x, h};
         const bool drawn = angle < 90;
         if (!drawn && !(print && table)) {
@@ -553,14 +593,14 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
         if (drawn) {
             DrawPlane(canvas, foot, top, angle, side, colour);
         }
-        if (!print) {
-            return;
-        }
         const Point f = foot.foot;
         placer.AddEdge(f, top);
         placer.AddEdge({x, 0}, top);
         placer.AddEdge(f, {x, f.y});
         placer.AddEdge({f.x, 0}, f);
+        if (!print) {
+            return;
+        }
         const int kept = canvas.LineWidth();
         canvas.SetLineWidth(1);
         if (side < 0) {
@@ -569,25 +609,27 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
             DrawArc(canvas, f, kArcRadius, 180 - angle, 180);
         }
         canvas.SetLineWidth(kept);
-        const double given = which == "alpha" ? input.alphaDeg : input.betaDeg;
         const std::string text =
             AngleText(std::isfinite(given) ? given : angle, input.decimalSeparator);
         const FigureRect r = LabelRect({0, 0}, text);
         PendingLabel pending{text, {}, f, 0};
-        // Under the foot in the ground, in the block under a raised foot, or beside it.
-        pending.wished.push_back(
-            {std::clamp(f.x - r.width / 2, bounds.x0 + 1, bounds.x1 - 1 - r.width), -1.6});
+        // In the block under a raised foot, beside the foot, or under it in the ground.
+        const double beside = side < 0 ? f.x - 1.5 - r.width : f.x + 1.5;
+        const Point inGround{std::clamp(f.x - r.width / 2, bounds.x0 + 1, bounds.x1 - 1 - r.width),
+                             -1.6};
         if (foot.raised) {
             pending.wished.push_back({side < 0 ? f.x + 1.5 : f.x - 1.5 - r.width, f.y - 1.5});
+        } else {
+            pending.wished.push_back(inGround);
         }
-        pending.wished.push_back({side < 0 ? f.x - 1.5 - r.width : f.x + 1.5, f.y + r.height / 2});
-        pending.wished.push_back(
-            {side < 0 ? f.x - 1.5 - r.width : f.x + 1.5, f.y + r.height + 1.5});
+        pending.wished.push_back({beside, f.y + r.height / 2});
+        pending.wished.push_back({beside, f.y + r.height + 1.5});
+        pending.wished.push_back(inGround);
         labels.push_back(std::move(pending));
     };
-    plane(alpha, xl, -1, kLeftPlaneColour, "alpha");
+    plane(alpha, input.alphaDeg, xl, -1, kLeftPlaneColour);
     if (right) {
-        plane(beta, xr, +1, kRightPlaneColour, "beta");
+        plane(beta, input.betaDeg, xr, +1, kRightPlaneColour);
     }
 
     const Point a1 = table ? layout.a1WithTable : layout.a1WithoutTable;
@@ -616,10 +658,12 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
             FrictionArrowLength(*f, input.weightN[static_cast<std::size_t>(body)]);
         DrawArrowPolar(canvas, contact.x, contact.y, length, *f > 0 ? up : up + 180,
                        kFrictionColour);
-        label(dx, dy, "Fr" + std::to_string(body + 1));
+        // Placed at the end on screen too, clear of every label the design put.
+        const Point at = canvas.CurrentPosition();
+        labels.push_back({"Fr" + std::to_string(body + 1), {{at.x + dx, at.y + dy}}, at});
     };
-    // Where a circular body meets the line through `on` at `angle` (degrees), a little
-    // above it; `inward` is the plane's inward normal.
+    // Where a circular body touches its plane, the line through `on` with the inward normal
+    // `inward`, lifted a little off the plane.
     const auto contact = [&](Point centre, Point on, Point inward) {
         const double d = (on.x - centre.x) * inward.x + (on.y - centre.y) * inward.y;
         return Point{centre.x + (d - 1.2) * inward.x, centre.y + (d - 1.2) * inward.y};
@@ -627,11 +671,7 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
 
     canvas.FilledCircle(m1, layout.r, canvas.FillColour(), kMassColour);
     placer.AddBody(m1, layout.r);
-    if (print) {
-        labels.push_back({"m1", {}, m1, 1});
-    } else {
-        PrintAt(canvas, m1.x - 4, m1.y + 8, "m1");
-    }
+    bodyLabel(m1, m1.y + layout.r, {m1.x - 4, m1.y + 8}, "m1");
     if (forces) {
         if (alpha < 90) {
             DrawArrowPolar(canvas, m1.x, m1.y, 30 * SinDeg(alpha), alpha + 180,
@@ -663,11 +703,8 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
         canvas.FilledBox({b2Left, layout.b2Top}, {b2Left + layout.b2Width, h}, kMassColour,
                          kMassColour);
         placer.AddBody(Box{b2Left, h, b2Left + layout.b2Width, layout.b2Top});
-        if (print) {
-            labels.push_back({"m2", {}, {b2Left + layout.b2Width / 2, (h + layout.b2Top) / 2}, 1});
-        } else {
-            PrintAt(canvas, xc - 4, yh + 8, "m2");
-        }
+        bodyLabel({b2Left + layout.b2Width / 2, (h + layout.b2Top) / 2}, layout.b2Top,
+                  {xc - 4, yh + 8}, "m2");
         if (forces) {
             DrawThickVerticalArrow(canvas, b2Left + layout.b2Width / 2, yh - 1, -30, 2,
                                    kWeightColour);
@@ -689,11 +726,7 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
         }
         canvas.FilledCircle(m3, layout.r, canvas.FillColour(), kMassColour);
         placer.AddBody(m3, layout.r);
-        if (print) {
-            labels.push_back({"m3", {}, m3, 1});
-        } else {
-            PrintAt(canvas, m3.x - 4, m3.y + 8, "m3");
-        }
+        bodyLabel(m3, m3.y + layout.r, {m3.x - 4, m3.y + 8}, "m3");
         if (forces) {
             if (beta < 90) {
                 DrawArrowPolar(canvas, m3.x, m3.y, 30 * SinDeg(beta), -beta, kSlopeComponentColour);
@@ -705,11 +738,8 @@ void DrawFigure(Canvas& target, const FigureLayout& layout, const FigureInput& i
         }
     }
 
-    if (!print) {
+    if (labels.empty()) {
         return;
-    }
-    for (const Segment& line : tap.lines) {
-        placer.AddLine(line.a, line.b);
     }
     std::stable_sort(
         labels.begin(), labels.end(),

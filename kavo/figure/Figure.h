@@ -44,7 +44,7 @@ inline constexpr Rgb kGroundBandColour{128, 128, 128};
 // least 3:1 against the box's ground, white, the planes and the table.
 inline constexpr Rgb kFrictionColour{150, 0, 150};
 // The arcs that mark the planes' angles in print.
-inline constexpr Rgb kAngleArcColour{0, 0, 0};
+inline constexpr Rgb kAngleArcColour{64, 64, 64};
 
 // Twips (design positions) to drawing units.
 constexpr double TwipsToUnitsX(double xTwips) {

@@ -248,6 +248,9 @@ void Complete(SheetProblem& p, const Candidate& c, const MotionDraw* motion,
     p.figure.horizontalPlaneUsed = problem.OpPla[engine::kHorizontalPlane];
     p.figure.rightPlaneUsed = problem.OpPla[engine::kRightPlane];
     p.figure.caseCode = problem.CaseCode;
+    // The sheet's figure shows the bodies only; a key that draws it sets Forces.
+    p.figure.style = figure::FigureStyle::Print;
+    p.figure.content = figure::FigureContent::Bodies;
 }
 
 // The seeds of a sheet's streams: version 0 draws from the options' seed itself, so one

@@ -184,6 +184,9 @@ TEST_P(MakeSheetDraws, StayWithinTheOptions) {
         } else {
             EXPECT_TRUE(p.timeText.empty());
         }
+        // The sheet's figure is printed and shows the bodies, not the force diagram.
+        EXPECT_EQ(p.figure.style, kavo::figure::FigureStyle::Print);
+        EXPECT_EQ(p.figure.content, kavo::figure::FigureContent::Bodies);
         // The statement names exactly the bodies that take part.
         for (int plane = 0; plane < 3 && p.caseCode != "00"; ++plane) {
             const std::string line = "m" + std::to_string(plane + 1) + " = ";
