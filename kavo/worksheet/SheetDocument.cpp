@@ -36,7 +36,6 @@ constexpr double kFigureHeight =
 constexpr double kMinWork = kFigureHeight + 40;
 constexpr double kMaxWork = kFigureHeight + 300;
 constexpr double kBlankWidth = 80;  // the lines to write the class and the date on
-constexpr double kColumnGap = 20;
 constexpr double kKeyHeadingHeight = 30;
 constexpr double kKeyEntryHeadingHeight = 14;
 constexpr double kKeyLineHeight = 12;
@@ -172,7 +171,6 @@ SheetDocument::SheetDocument(const Sheet& sheet, SheetPart part)
       pageSize_(PaperSize(sheet.options.paper)),
       margin_(kMargin),
       contentWidth_(pageSize_.width() - 2 * kMargin),
-      columnWidth_((contentWidth_ - kColumnGap) / 2),
       titleFont_(MakeFont(15, true)),
       labelFont_(MakeFont(10)),
       versionFont_(MakeFont(12, true)),
@@ -256,10 +254,6 @@ double SheetDocument::HeadHeight(bool key) const {
     return title + 4 + labels + below;
 }
 
-bool SheetDocument::IsKeyHead(const Block& block) const {
-    return block.problem == 1;
-}
-
 void SheetDocument::LayOutProblems() {
     const double bottom = pageSize_.height() - kMargin;
     Page page;
@@ -308,11 +302,9 @@ void SheetDocument::LayOutProblems() {
 
 void SheetDocument::LayOutKey() {
     const double bottom = pageSize_.height() - kMargin;
-    keyStartPage_ = pages_.size();
     Page page;
     double y = kMargin;
-    // The head of the key: Block::problem 1 marks it.
-    page.blocks.push_back({Block::Kind::Head, 1, 0, kMargin, y, HeadHeight(true), 0});
+    page.blocks.push_back({Block::Kind::KeyHead, 0, 0, kMargin, y, HeadHeight(true), 0});
     y += HeadHeight(true);
 
     // The grid: rows down the first grid, then the next one beside it, then the next page.
@@ -365,6 +357,7 @@ void SheetDocument::PaintPage(QPainter& painter, int index) const {
     for (const Block& block : page.blocks) {
         switch (block.kind) {
             case Block::Kind::Head:
+            case Block::Kind::KeyHead:
                 PaintHead(painter, block);
                 break;
             case Block::Kind::Problem:
@@ -383,7 +376,7 @@ void SheetDocument::PaintPage(QPainter& painter, int index) const {
 
 void SheetDocument::PaintHead(QPainter& painter, const Block& block) const {
     const Language language = sheet_.options.language;
-    const bool key = IsKeyHead(block);
+    const bool key = block.kind == Block::Kind::KeyHead;
     const QFontMetricsF title = Metrics(titleFont_);
     const QFontMetricsF label = Metrics(labelFont_);
     double y = block.y;

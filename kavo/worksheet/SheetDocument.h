@@ -42,7 +42,7 @@ class SheetDocument {
 
   private:
     struct Block {
-        enum class Kind { Head, Problem, GridRows, KeyEntry };
+        enum class Kind { Head, Problem, KeyHead, GridRows, KeyEntry };
         Kind kind = Kind::Problem;
         std::size_t problem = 0;  // Problem, KeyEntry; GridRows: the first row
         std::size_t rows = 0;     // GridRows: how many
@@ -57,7 +57,6 @@ class SheetDocument {
 
     void LayOutProblems();
     void LayOutKey();
-    bool IsKeyHead(const Block& block) const;
     double HeadHeight(bool key) const;
     void PaintHead(QPainter& painter, const Block& block) const;
     void PaintProblem(QPainter& painter, const Block& block) const;
@@ -70,7 +69,6 @@ class SheetDocument {
     QSizeF pageSize_;
     double margin_ = 0;
     double contentWidth_ = 0;
-    double columnWidth_ = 0;
     QFont titleFont_;
     QFont labelFont_;
     QFont versionFont_;
@@ -96,7 +94,6 @@ class SheetDocument {
     std::vector<std::array<QString, 5>> gridRows_;
     int gridSides_ = 1;  // grids side by side on a page
     double gridWidth_ = 0;
-    std::size_t keyStartPage_ = 0;  // the first page of the key
     std::vector<Page> pages_;
 };
 
