@@ -44,8 +44,8 @@ constexpr double kKeyIndent = 10;
 // The key's grid: a problem's number, then a value a column.
 constexpr double kGridRowHeight = 12;
 constexpr double kGridNumberWidth = 58;
-constexpr double kGridValueWidth = 64;
-constexpr double kGridGap = 24;
+constexpr double kGridValueWidth = 60;
+constexpr double kGridGap = 20;
 const QColor kGridStripe(238, 238, 238);
 
 constexpr const char* kFontFamily = "Liberation Sans";

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <regex>
 #include <set>
@@ -777,6 +778,33 @@ TEST(WorksheetProgram, MoodleFiguresArePngFilesWhenAskedFor) {
     }
     EXPECT_FALSE(xml.hasError());
     EXPECT_EQ(files, 3);
+}
+
+// The key's grid lists every problem once, in order; rows of a, T1 and T2 are narrow enough
+// to stand in two grids side by side, so its first page holds twice the rows of one.
+TEST(WorksheetProgram, TheKeysGridListsEveryProblemInOrderTwoGridsAPage) {
+    TempFolder folder;
+    const ChildRun run =
+        Kavo(folder, {"--worksheet", "sheet.pdf", "--key", "key.pdf", "--count", "200"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> pages = PdfPages(folder, "key.pdf");
+    static const std::regex row(R"(^(\d+) (-?[\d,]+|–) (-?[\d,]+|–) (-?[\d,]+|–)$)");
+    std::vector<int> numbers;
+    std::vector<int> rowsOnPage;
+    for (const std::string& page : pages) {
+        rowsOnPage.push_back(0);
+        for (const std::string& line : Lines(page)) {
+            std::smatch m;
+            if (std::regex_match(line, m, row) && numbers.size() < 200) {
+                numbers.push_back(std::stoi(m[1]));
+                ++rowsOnPage.back();
+            }
+        }
+    }
+    std::vector<int> expected(200);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(numbers, expected);
+    EXPECT_GE(rowsOnPage.front(), 100);
 }
 
 struct LanguageRun {
