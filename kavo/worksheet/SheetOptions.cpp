@@ -581,10 +581,19 @@ class Parser {
                     SheetText(Id::ErrorNoFolder, language_, {name, full.parent_path().string()});
                 return line;
             }
-            if (std::find(seen.begin(), seen.end(), full) != seen.end()) {
-                return Fail(name, Id::ErrorSameFile);
+            // With versions the sheet and the key are a file a version.
+            const bool perVersion = name == "--worksheet" || name == "--key";
+            const int files = perVersion ? std::max(o.versions, 1) : 1;
+            for (int version = 0; version < files; ++version) {
+                const fs::path file =
+                    perVersion ? fs::absolute(fs::path(VersionPath(*path, o, version)), error)
+                                     .lexically_normal()
+                               : full;
+                if (std::find(seen.begin(), seen.end(), file) != seen.end()) {
+                    return Fail(name, Id::ErrorSameFile);
+                }
+                seen.push_back(file);
             }
-            seen.push_back(full);
         }
         return std::nullopt;
     }
