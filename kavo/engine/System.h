@@ -36,7 +36,7 @@ struct SystemSolution {
     // Per plane; zero for a plane that does not take part.
     std::array<BodyForces, 3> bodies{};
     // F1, T1, T2, F3 in N, as Problem::Force holds them; T2 and F3 are 0 without the right
-    // plane.
+    // plane, and T2 is T1 without the table (one string joins bodies 1 and 3).
     std::array<double, 4> force{0, 0, 0, 0};
     double totalMassKg = 0;
     double accel = 0;  // m/s², positive when body 3 moves down its plane

@@ -47,8 +47,8 @@ int Run(int& argc, char** argv, CommandLine& line, std::uint64_t randomSeed, std
         options.seed = randomSeed % kRandomSeeds;
         options.seedGiven = true;
     }
-    const SheetResult made = MakeSheet(options);
-    if (!made.sheet) {
+    const SheetsResult made = MakeSheets(options);
+    if (made.sheets.empty()) {
         err << "kavo: " << made.error << '\n';
         return kBadOptions;
     }
@@ -60,7 +60,7 @@ int Run(int& argc, char** argv, CommandLine& line, std::uint64_t randomSeed, std
     // Throwing the unfinished files away ends their PDFs, which needs memory of its own:
     // this much is kept back for that way out.
     auto reserve = std::make_unique<char[]>(kMemoryKeptForCleanUp);
-    SheetFiles files(*made.sheet);
+    SheetFiles files(made.sheets);
     std::string error;
     try {
         if (!files.Open(error)) {

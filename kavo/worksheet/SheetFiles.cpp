@@ -129,9 +129,29 @@ struct SheetFiles::Pdf {
     Pdf(const std::string& path, SheetTextId text) : output(path, text) {}
 };
 
+struct SheetFiles::Moodle {
+    Output output;
+    const Sheet& sheet;
+    std::vector<std::string> figures;  // the image files of the figures made so far
+    bool written = false;
+
+    Moodle(const std::string& path, const Sheet& s)
+        : output(path, SheetTextId::MoodleWritten), sheet(s) {}
+};
+
 SheetFiles::SheetFiles(const Sheet& sheet, files::SafeFileOptions options,
                        std::optional<Language> messages)
-    : sheet_(sheet), options_(options), language_(messages.value_or(sheet.options.language)) {}
+    : sheets_{&sheet}, options_(options), language_(messages.value_or(sheet.options.language)) {}
+
+SheetFiles::SheetFiles(const std::vector<Sheet>& versions, files::SafeFileOptions options,
+                       std::optional<Language> messages)
+    : options_(options),
+      language_(messages.value_or(versions.empty() ? Language::Spanish
+                                                   : versions.front().options.language)) {
+    for (const Sheet& sheet : versions) {
+        sheets_.push_back(&sheet);
+    }
+}
 
 SheetFiles::~SheetFiles() {
     for (auto& pdf : pdfs_) {
@@ -149,8 +169,8 @@ std::vector<SheetFiles::Output*> SheetFiles::Outputs() {
     for (auto& pdf : pdfs_) {
         outputs.push_back(&pdf->output);
     }
-    if (moodle_) {
-        outputs.push_back(moodle_.get());
+    for (auto& moodle : moodles_) {
+        outputs.push_back(&moodle->output);
     }
     if (csv_) {
         outputs.push_back(csv_.get());
@@ -164,17 +184,26 @@ std::string SheetFiles::FailureLine(const Output& output, int error) const {
 }
 
 bool SheetFiles::Open(std::string& error) {
-    const SheetOptions& o = sheet_.options;
+    const SheetOptions& o = sheets_.front()->options;
     const bool keyApart = !o.keyPath.empty();
-    pdfs_.push_back(std::make_unique<Pdf>(o.sheetPath, SheetTextId::SheetWritten));
-    pdfs_.back()->document = std::make_unique<SheetDocument>(
-        sheet_, keyApart ? SheetPart::SheetOnly : SheetPart::SheetAndKey);
-    if (keyApart) {
-        pdfs_.push_back(std::make_unique<Pdf>(o.keyPath, SheetTextId::KeyWritten));
-        pdfs_.back()->document = std::make_unique<SheetDocument>(sheet_, SheetPart::KeyOnly);
+    // Version by version: its sheet, its key, then every version's Moodle file.
+    for (const Sheet* sheet : sheets_) {
+        const int version = sheet->versionIndex;
+        pdfs_.push_back(
+            std::make_unique<Pdf>(VersionPath(o.sheetPath, o, version), SheetTextId::SheetWritten));
+        pdfs_.back()->document = std::make_unique<SheetDocument>(
+            *sheet, keyApart ? SheetPart::SheetOnly : SheetPart::SheetAndKey);
+        if (keyApart) {
+            pdfs_.push_back(
+                std::make_unique<Pdf>(VersionPath(o.keyPath, o, version), SheetTextId::KeyWritten));
+            pdfs_.back()->document = std::make_unique<SheetDocument>(*sheet, SheetPart::KeyOnly);
+        }
     }
     if (!o.moodlePath.empty()) {
-        moodle_ = std::make_unique<Output>(o.moodlePath, SheetTextId::MoodleWritten);
+        for (const Sheet* sheet : sheets_) {
+            moodles_.push_back(std::make_unique<Moodle>(
+                VersionPath(o.moodlePath, o, sheet->versionIndex), *sheet));
+        }
     }
     if (!o.csvPath.empty()) {
         csv_ = std::make_unique<Output>(o.csvPath, SheetTextId::CsvWritten);
@@ -183,8 +212,8 @@ bool SheetFiles::Open(std::string& error) {
     for (auto& pdf : pdfs_) {
         total_ += pdf->document->PageCount();
     }
-    if (moodle_) {
-        const auto count = static_cast<int>(sheet_.problems.size());
+    for (auto& moodle : moodles_) {
+        const auto count = static_cast<int>(moodle->sheet.problems.size());
         total_ +=
             (count + static_cast<int>(kFiguresPerStep) - 1) / static_cast<int>(kFiguresPerStep) + 1;
     }
@@ -261,31 +290,34 @@ bool SheetFiles::Step() {
             break;
         }
     }
-    if (!stepped && moodle_) {
-        if (figures_.size() < sheet_.problems.size()) {
-            const std::size_t end =
-                std::min(figures_.size() + kFiguresPerStep, sheet_.problems.size());
-            for (std::size_t i = figures_.size(); i < end; ++i) {
-                const SheetProblem& problem = sheet_.problems[i];
-                figures_.push_back(sheet_.options.moodleFigure == MoodleFigure::Png
-                                       ? FigurePngBytes(problem)
-                                       : FigureSvg(problem));
+    for (auto& moodle : moodles_) {
+        if (stepped) {
+            break;
+        }
+        const std::vector<SheetProblem>& problems = moodle->sheet.problems;
+        std::vector<std::string>& figures = moodle->figures;
+        if (figures.size() < problems.size()) {
+            const std::size_t end = std::min(figures.size() + kFiguresPerStep, problems.size());
+            for (std::size_t i = figures.size(); i < end; ++i) {
+                figures.push_back(moodle->sheet.options.moodleFigure == MoodleFigure::Png
+                                      ? FigurePngBytes(problems[i])
+                                      : FigureSvg(problems[i]));
             }
             stepped = true;
-        } else if (!moodleWritten_) {
-            const std::string xml = MoodleXml(sheet_, [this](const SheetProblem& p) {
-                return figures_[static_cast<std::size_t>(p.number - 1)];
+        } else if (!moodle->written) {
+            const std::string xml = MoodleXml(moodle->sheet, [&figures](const SheetProblem& p) {
+                return figures[static_cast<std::size_t>(p.number - 1)];
             });
-            ok = moodle_->writer->Write(xml);
+            ok = moodle->output.writer->Write(xml);
             if (!ok) {
-                failed_ = moodle_.get();
+                failed_ = &moodle->output;
             }
-            moodleWritten_ = true;
+            moodle->written = true;
             stepped = true;
         }
     }
     if (!stepped && csv_) {
-        ok = csv_->writer->Write(KeyCsv(sheet_));
+        ok = csv_->writer->Write(KeyCsv(sheets_));
         if (!ok) {
             failed_ = csv_.get();
         }

@@ -1,8 +1,9 @@
 // Writes every file a sheet's options name: the sheet PDF, the key PDF, the Moodle XML and
-// the CSV, each through the safe writer. All are opened first and all written before any is
-// put in place, so a failure in one leaves every old file as it was and nothing half-written.
-// The work comes in small steps (a page, a few figures), so a window can keep answering
-// between them.
+// the CSV, each through the safe writer. With versions, each version has its own sheet, key
+// and Moodle files (VersionPath) and the CSV is one table of them all. All are opened first and all
+// written before any is put in place, so a failure in one leaves every old file as it was and
+// nothing half-written. The work comes in small steps (a page, a few figures), so a window can keep
+// answering between them.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,9 @@ class SheetFiles {
     // writes through, a window refuses it. The lines it gives are in messages, else in the
     // sheet's language (a window speaks its own).
     explicit SheetFiles(const Sheet& sheet, files::SafeFileOptions options = {},
+                        std::optional<Language> messages = std::nullopt);
+    // Every version of one set of options, in order (MakeSheets); they outlive the writer.
+    explicit SheetFiles(const std::vector<Sheet>& versions, files::SafeFileOptions options = {},
                         std::optional<Language> messages = std::nullopt);
     ~SheetFiles();  // what was not committed is thrown away
     SheetFiles(const SheetFiles&) = delete;
@@ -44,21 +48,20 @@ class SheetFiles {
   private:
     struct Output;
     struct Pdf;
+    struct Moodle;
     class Device;
     bool StepPdf(Pdf& pdf);
     std::vector<Output*> Outputs();
     std::string FailureLine(const Output& output, int error) const;
 
-    const Sheet& sheet_;
+    std::vector<const Sheet*> sheets_;  // every version, at least one
     files::SafeFileOptions options_;
     Language language_;  // of the lines it gives
     std::vector<std::unique_ptr<Pdf>> pdfs_;
-    std::unique_ptr<Output> moodle_;
+    std::vector<std::unique_ptr<Moodle>> moodles_;
     std::unique_ptr<Output> csv_;
-    std::vector<std::string> figures_;  // the image files of the Moodle figures made so far
     int done_ = 0;
     int total_ = 0;
-    bool moodleWritten_ = false;
     Output* failed_ = nullptr;  // the file a step could not write
     std::vector<std::string> written_;
 };

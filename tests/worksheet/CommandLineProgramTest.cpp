@@ -313,6 +313,43 @@ INSTANTIATE_TEST_SUITE_P(
                                   "0.5:2:0.25", "--v0", "0:1:0.125"}}),
     [](const auto& row) { return RowName(row.param.name); });
 
+// ---- Versions: a file of each output per version, one table of them all ----
+
+TEST(CommandLineVersions, WriteEachFilePerVersionAndOneTableTheSameEveryRun) {
+    const std::vector<std::string> args{"--worksheet", "s.pdf", "--key",      "k.pdf",  "--moodle",
+                                        "q.xml",       "--csv", "t.csv",      "--seed", "5",
+                                        "--count",     "4",     "--versions", "3",      "--motion",
+                                        "--decimal",   "comma"};
+    TempFolder first;
+    TempFolder second;
+    const ChildRun run = Kavo(first, args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(Kavo(second, args).exitCode, 0);
+    EXPECT_EQ(FilesIn(first.Out()),
+              (std::vector<std::string>{"k-A.pdf", "k-B.pdf", "k-C.pdf", "q-A.xml", "q-B.xml",
+                                        "q-C.xml", "s-A.pdf", "s-B.pdf", "s-C.pdf", "t.csv"}));
+    EXPECT_NE(run.out.find("Hoja guardada en s-C.pdf\n"), std::string::npos) << run.out;
+    for (const char* name : {"t.csv", "q-A.xml", "q-B.xml", "q-C.xml"}) {
+        EXPECT_EQ(ReadAll(first.Out() / name), ReadAll(second.Out() / name)) << name;
+    }
+    EXPECT_NE(ReadAll(first.Out() / "q-A.xml"), ReadAll(first.Out() / "q-B.xml"));
+
+    const auto records = CsvRecords(ReadAll(first.Out() / "t.csv"));
+    ASSERT_EQ(records.size(), 13u);
+    const std::vector<std::string>& header = records.front();
+    ASSERT_EQ(header.front(), "versión");
+    std::map<std::string, int> rows;
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        ASSERT_EQ(records[r].size(), header.size());
+        ++rows[records[r].front()];
+        // Every number with a point, though the sheet prints commas.
+        for (std::size_t i = 1; i + 1 < header.size(); ++i) {
+            EXPECT_EQ(records[r][i].find(','), std::string::npos) << header[i];
+        }
+    }
+    EXPECT_EQ(rows, (std::map<std::string, int>{{"A", 4}, {"B", 4}, {"C", 4}}));
+}
+
 // ---- A full standard output ----
 
 struct FullOutputRun {

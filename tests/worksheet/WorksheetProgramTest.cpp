@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -268,6 +269,33 @@ int Decimals(const std::string& number) {
     return point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
 }
 
+// The significant figures of a number as written: "-0.0729" 3, "1230" 4, "0" 0.
+int Figures(const std::string& number) {
+    std::string digits;
+    for (const char c : number) {
+        if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) {
+            digits += c;
+        }
+    }
+    return static_cast<int>(digits.size());
+}
+
+// A quiz or table value: the exact value to three significant figures ("1230" may stand for
+// 1234, so whole numbers may have trailing zeros beyond the three); a balance is "0".
+void ExpectThreeFigures(const std::string& shown, double exact, const std::string& name) {
+    SCOPED_TRACE(name + " = " + shown + ", solved " + std::to_string(exact));
+    if (std::fabs(exact) < 1e-9) {
+        EXPECT_EQ(shown, "0");
+        return;
+    }
+    const double value = std::stod(shown);
+    const double place = std::pow(10, std::floor(std::log10(std::fabs(value))) - 2);
+    EXPECT_LE(std::fabs(value - exact), 0.5 * place * (1 + 1e-9));
+    if (shown.find('.') != std::string::npos) {
+        EXPECT_EQ(Figures(shown), 3);
+    }
+}
+
 // ---- The 500-problem set, made once for the tests that read it ----
 
 constexpr int kCount = 500;
@@ -360,16 +388,19 @@ TEST_F(FiveHundredProblems, EveryAnswerInTheKeyMatchesAnIndependentSolve) {
     }
 }
 
-// The key of every problem as the PDF shows it.
-std::map<int, std::map<std::string, std::string>> PdfKeys(const std::map<int, Problem>& problems) {
-    std::map<int, std::map<std::string, std::string>> keys;
+// What every problem's statement gives, solved independently.
+std::map<int, std::map<std::string, double>> Solved(const std::map<int, Problem>& problems) {
+    std::map<int, std::map<std::string, double>> solved;
     for (const auto& [number, problem] : problems) {
-        keys[number] = ReadKey(problem.keyLines);
+        if (const auto data = ReadStatement(problem.statement)) {
+            solved[number] = Solve(*data);
+        }
     }
-    return keys;
+    return solved;
 }
 
-TEST_F(FiveHundredProblems, TheMoodleXmlIsWellFormedAndEveryClozeAnswerIsTheSolve) {
+TEST_F(FiveHundredProblems, TheMoodleXmlIsWellFormedAndEveryClozeAnswerIsTheSolution) {
+    const auto solved = Solved(*problems_);
     QXmlStreamReader xml(QByteArray::fromStdString(ReadAll(folder_->Out() / "quiz.xml")));
     ASSERT_TRUE(xml.readNextStartElement());
     ASSERT_EQ(xml.name(), QStringLiteral("quiz"));
@@ -421,10 +452,8 @@ TEST_F(FiveHundredProblems, TheMoodleXmlIsWellFormedAndEveryClozeAnswerIsTheSolv
         // The feedback is the key's results text.
         EXPECT_NE(feedback.find("a = "), std::string::npos);
 
-        ASSERT_TRUE(problems_->count(questions));
-        const std::optional<Data> data = ReadStatement(problems_->at(questions).statement);
-        ASSERT_TRUE(data);
-        const auto expected = Solve(*data);
+        ASSERT_TRUE(solved.count(questions));
+        const auto& expected = solved.at(questions);
         std::map<std::string, double> sizes;
         for (auto it = std::sregex_iterator(text.begin(), text.end(), cloze);
              it != std::sregex_iterator(); ++it) {
@@ -453,8 +482,8 @@ TEST_F(FiveHundredProblems, TheMoodleXmlIsWellFormedAndEveryClozeAnswerIsTheSolv
     EXPECT_EQ(questions, kCount);
 }
 
-TEST_F(FiveHundredProblems, TheCsvRowsAreTheKey) {
-    const auto keys = PdfKeys(*problems_);
+TEST_F(FiveHundredProblems, TheCsvRowsAreTheSolutionToThreeFigures) {
+    const auto solved = Solved(*problems_);
     std::istringstream csv(ReadAll(folder_->Out() / "key.csv"));
     std::string header;
     std::getline(csv, header);
@@ -475,14 +504,16 @@ TEST_F(FiveHundredProblems, TheCsvRowsAreTheKey) {
         }
         ++rows;
         const int number = std::stoi(m[1]);
-        std::map<std::string, std::string> values;
+        ASSERT_TRUE(solved.count(number));
+        const auto& expected = solved.at(number);
         const char* names[] = {"a", "T1", "T2", "V", "DX"};
         for (std::size_t i = 0; i < 5; ++i) {
-            if (m[3 + i].length() > 0) {
-                values[names[i]] = m[3 + i];
+            EXPECT_EQ(m[3 + i].length() > 0, expected.count(names[i]) == 1) << names[i];
+            if (m[3 + i].length() > 0 && expected.count(names[i])) {
+                // The point whatever the sheet prints: the table is data for programs.
+                ExpectThreeFigures(m[3 + i], expected.at(names[i]), names[i]);
             }
         }
-        EXPECT_EQ(values, keys.at(number)) << line;
     }
     EXPECT_EQ(rows, kCount);
 }
