@@ -150,17 +150,35 @@ int BoxCount(const std::vector<Asked>& asked) {
     return boxes;
 }
 
+// The boxes a problem of a case gets under these options: a and its direction, the
+// tensions the case has, and V and DX with theirs.
+int BoxesOfCase(const SheetOptions& o, std::string_view caseCode) {
+    int boxes = 2;
+    if (o.askTensions && caseCode != "00") {
+        ++boxes;
+    }
+    if (o.askTensions && caseCode == "11") {
+        ++boxes;
+    }
+    return o.motion ? boxes + 4 : boxes;
+}
+
 // Cloze weights are whole numbers and a question's mark in Moodle is their sum. Every
 // question gets the same sum, a multiple of the marks per question that each question's
 // count of boxes divides, so its boxes share it equally and no problem outweighs another.
-std::int64_t QuestionWeight(const std::vector<const Sheet*>& versions, std::int64_t marks) {
+// The counts are those the options allow, so every version's file gives the same sum.
+std::int64_t QuestionWeight(const std::vector<const Sheet*>& versions) {
+    const SheetOptions& o = versions.front()->options;
     std::int64_t common = 1;
+    for (const std::string& caseCode : o.cases) {
+        common = std::lcm(common, BoxesOfCase(o, caseCode));
+    }
     for (const Sheet* sheet : versions) {
         for (const SheetProblem& p : sheet->problems) {
             common = std::lcm(common, std::max(1, BoxCount(AskedValues(p))));
         }
     }
-    marks = std::max<std::int64_t>(marks, 1);
+    const std::int64_t marks = std::max<std::int64_t>(o.marksPerQuestion, 1);
     return common * (marks / std::gcd(marks, kUnitsPerOne));
 }
 
@@ -321,8 +339,7 @@ std::string MoodleXml(const std::vector<const Sheet*>& versions, const FigureFil
     if (versions.empty()) {
         return out + "</quiz>\n";
     }
-    const SheetOptions& first = versions.front()->options;
-    const std::int64_t weight = QuestionWeight(versions, first.marksPerQuestion);
+    const std::int64_t weight = QuestionWeight(versions);
     for (const Sheet* sheet : versions) {
         if (!sheet->versionCode.empty()) {
             const std::string category =

@@ -491,6 +491,26 @@ TEST_P(MoodleMarks, AreTheSameForEveryQuestionAndSharedEquallyByItsBoxes) {
     EXPECT_EQ(static_cast<std::int64_t>(total) * kUnitsPerOne % o.marksPerQuestion, 0);
 }
 
+// Each version is a file of its own: a version that happens to lack a case still gives its
+// questions the mark of every other version's.
+TEST(MoodleMarks, AreTheSameInEveryVersionsFile) {
+    SheetOptions o;
+    o.count = 1;
+    o.motion = true;
+    std::set<int> totals;
+    std::set<std::string> cases;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        o.seed = seed;
+        const Sheet sheet = Make(o);
+        cases.insert(sheet.problems[0].caseCode);
+        for (const std::vector<int>& q : Weights(o)) {
+            totals.insert(std::accumulate(q.begin(), q.end(), 0));
+        }
+    }
+    EXPECT_GT(cases.size(), 1u);
+    EXPECT_EQ(totals.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Asks, MoodleMarks,
                          ::testing::Values(MarksRow{"acceleration_only", false, false, 1000},
                                            MarksRow{"acceleration_and_tensions", true, false, 1000},
