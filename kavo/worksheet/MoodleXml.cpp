@@ -2,10 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <numeric>
 
-#include "kavo/engine/Motion.h"
 #include "kavo/figure/SvgCanvas.h"
 #include "kavo/worksheet/PrintNumber.h"
 #include "kavo/worksheet/SheetTexts.h"
@@ -77,10 +75,6 @@ std::string FileName(int number, MoodleFigure kind) {
     return buffer;
 }
 
-double ParsedDecimal(const std::string& text) {
-    return text.empty() ? 0 : std::strtod(text.c_str(), nullptr);
-}
-
 // A value the quiz asks for, signed as the engine has it: positive when body 1 moves up its
 // plane (body 3 down its own).
 struct Asked {
@@ -95,16 +89,12 @@ struct Asked {
 };
 
 Asked AskedValue(const SheetProblem& p, const KeyAnswer& key) {
-    // The generator's numeric results when it has them, else the engine's solved problem.
-    const bool numeric = p.solution.totalMassKg != 0;
-    const double a = numeric ? p.solution.accel : p.problem.Accel;
+    const engine::SystemSolution& s = p.solution;
+    const double a = s.accel;
     const double pulls =
-        numeric
-            ? (std::fabs(p.solution.force[0]) + std::fabs(p.solution.force[3])) /
-                  p.solution.totalMassKg
-            : (std::fabs(p.problem.Force[0]) + std::fabs(p.problem.Force[3])) / p.problem.TotalMass;
-    const double t = numeric ? p.timeS : ParsedDecimal(p.timeText);
-    const double v0 = numeric ? p.initialVelocity : ParsedDecimal(p.initialVelocityText);
+        s.totalMassKg != 0 ? (std::fabs(s.force[0]) + std::fabs(s.force[3])) / s.totalMassKg : 0;
+    const double t = p.timeS;
+    const double v0 = p.initialVelocity;
     Asked asked;
     asked.key = &key;
     if (key.name == "a") {
@@ -114,16 +104,16 @@ Asked AskedValue(const SheetProblem& p, const KeyAnswer& key) {
         asked.directed = true;
     } else if (key.name == "T1" || key.name == "T2") {
         const std::size_t slot = key.name == "T1" ? 1 : 2;
-        asked.value = numeric ? p.solution.force[slot] : p.problem.Force[slot];
+        asked.value = s.force[slot];
         asked.gPart = std::fabs(asked.value);
         asked.scale = asked.gPart;
     } else if (key.name == "V") {
-        asked.value = numeric ? p.motion.velocity : engine::Velocity(v0, a, t);
+        asked.value = p.motion.velocity;
         asked.gPart = std::fabs(a * t);
         asked.scale = std::fabs(v0) + asked.gPart;
         asked.directed = true;
     } else if (key.name == "DX") {
-        asked.value = numeric ? p.motion.displacement : engine::Displacement(v0, a, t);
+        asked.value = p.motion.displacement;
         asked.gPart = std::fabs(a * t * t / 2);
         asked.scale = std::fabs(v0 * t) + asked.gPart;
         asked.directed = true;
