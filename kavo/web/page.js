@@ -45,8 +45,12 @@
                                     text, left, top, sw, sh) {
     const c = canvases[slot];
     if (!c) return;
-    if (kind === 0) c.record = [];
-    c.record.push([kind, ax, ay, bx, by, radius, colour, fill, width, text, left, top, sw, sh]);
+    // The record holds the calls since the last clear, as a recording canvas gives them.
+    if (kind === 0) {
+      c.record = [];
+    } else {
+      c.record.push([kind, ax, ay, bx, by, radius, colour, fill, width, text, left, top, sw, sh]);
+    }
     const ctx = c.ctx;
     const px = (x) => (x - left) / sw * c.width;
     const py = (y) => (y - top) / sh * c.height;
@@ -142,7 +146,6 @@
     setText('label-use-right', caption('SpokenRightPlaneInUse'));
     setText('generate', caption('GenerateMassesHint'));
     setText('calc', caption('CalcButton'));
-    $('calc').setAttribute('aria-label', caption('SpokenCalc'));
     setText('figure-heading', caption('SpokenFigure'));
     $('figure').setAttribute('aria-label', caption('SpokenFigure'));
     setText('equations-heading', caption('EquationsFrame'));
