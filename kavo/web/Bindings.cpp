@@ -10,7 +10,8 @@
 #include "kavo/figure/MotionGraphs.h"
 #include "kavo/languages/Catalogue.h"
 #include "kavo/web/HtmlCanvas.h"
-#include "kavo/web/WebPage.h"
+#include "kavo/session/Session.h"
+#include "kavo/web/ViewDrawing.h"
 
 namespace kavo::web {
 
@@ -23,36 +24,54 @@ constexpr int kFigureSlot = 0;
 constexpr int kVelocitySlot = 1;
 constexpr int kDisplacementSlot = 2;
 
-val ToVal(const PageView& view) {
+std::string PlainLineEnds(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+val ToVal(const session::SessionView& view) {
     val out = val::object();
+    out.set("language", static_cast<int>(view.language));
     val planes = val::array();
-    for (std::size_t i = 0; i < view.planes.size(); ++i) {
+    for (const session::PlaneView& p : view.planes) {
         val plane = val::object();
-        plane.set("used", view.planeUsed[i]);
-        plane.set("forcesShown", view.planes[i].forcesShown);
-        plane.set("weight", view.planes[i].weight);
-        plane.set("along", view.planes[i].along);
-        plane.set("across", view.planes[i].across);
+        plane.set("massText", p.massText);
+        plane.set("angleText", p.angleText);
+        plane.set("on", p.on);
+        plane.set("forcesShown", p.forcesShown);
+        plane.set("weight", p.weight);
+        plane.set("along", p.along);
+        plane.set("across", p.across);
         planes.call<void>("push", plane);
     }
     out.set("planes", planes);
-    out.set("results", view.results);
-    out.set("accel", view.accel);
     val equations = val::array();
     for (const std::string& e : view.equations) {
         equations.call<void>("push", e);
     }
     out.set("equations", equations);
-    out.set("secondEquation", view.secondEquation);
-    out.set("thirdEquation", view.thirdEquation);
-    out.set("motionShown", view.motionShown);
-    out.set("initialVelocity", view.initialVelocity);
-    out.set("time", view.time);
-    out.set("timeBar", view.timeBar);
-    out.set("velocity", view.velocity);
-    out.set("displacement", view.displacement);
-    out.set("playing", view.playing);
-    out.set("stopMessage", view.stopMessage);
+    out.set("secondEquationShown", view.secondEquationShown);
+    out.set("thirdEquationShown", view.thirdEquationShown);
+    out.set("results", PlainLineEnds(view.resultsText));
+    out.set("motionPanelOn", view.motionPanelOn);
+    out.set("accel", view.accelCaption);
+    out.set("initialVelocity", view.initialVelocityText);
+    out.set("time", view.timeText);
+    out.set("timeBar", view.timeBarPosition);
+    out.set("velocity", view.velocityText);
+    out.set("displacement", view.displacementText);
+    out.set("velocityGraph", view.graphs[0].description);
+    out.set("displacementGraph", view.graphs[1].description);
+    out.set("figureDescription", view.figureDescription);
+    out.set("playing", view.animation.playing);
+    out.set("speed", view.animation.speedIndex);
+    out.set("stopMessage", view.animation.ended ? view.animation.endMessage : std::string());
     val messages = val::array();
     for (const engine::Message& m : view.messages) {
         val message = val::object();
@@ -69,47 +88,57 @@ languages::Language LanguageOf(int number) {
                                       : languages::kStartLanguage;
 }
 
+// The session and the canvases it is drawn on; every command draws what changed and returns
+// the view.
 class Page {
   public:
-    explicit Page(double seed)
+    Page(double seed, int language)
         : figure_(kFigureSlot, figure::kFigureScale, figure::kMassColour),
           velocity_(kVelocitySlot, figure::kDesignedGraphScale, figure::Rgb{0, 0, 0}),
           displacement_(kDisplacementSlot, figure::kDesignedGraphScale,
                         figure::kDisplacementGraphFill),
-          page_(figure_, velocity_, displacement_, static_cast<std::uint64_t>(seed)) {}
+          session_(static_cast<std::uint64_t>(seed), LanguageOf(language)),
+          drawing_(figure_, velocity_, displacement_, session_.figureLayout()) {}
 
-    void SetLanguage(int language) { page_.SetLanguage(LanguageOf(language)); }
-    val MassTyped(int plane, const std::string& text) { return ToVal(page_.MassTyped(plane, text)); }
-    val PlaneSwitched(int plane, bool on) { return ToVal(page_.PlaneSwitched(plane, on)); }
-    val AngleChosen(int plane, const std::string& text) {
-        return ToVal(page_.AngleChosen(plane, text));
+    val SetLanguage(int language) { return Shown(session_.SetLanguage(LanguageOf(language))); }
+    val TypeMass(int plane, const std::string& text) {
+        return Shown(session_.TypeMass(plane, text));
     }
-    void AngleTyped(int plane, const std::string& text) { page_.AngleTyped(plane, text); }
-    val GenerateMasses() {
-        val view = ToVal(page_.GenerateMasses());
-        val masses = val::array();
-        for (const std::string& m : page_.MassTexts()) {
-            masses.call<void>("push", m);
-        }
-        view.set("masses", masses);
-        return view;
+    val EnterMass(int plane) { return Shown(session_.EnterMass(plane)); }
+    val TypeAngle(int plane, const std::string& text) {
+        return Shown(session_.TypeAngle(plane, text));
     }
-    val Calculate() { return ToVal(page_.Calculate()); }
-    val MotionEntered(const std::string& vo, const std::string& t) {
-        return ToVal(page_.MotionEntered(vo, t));
+    val ChooseAngle(int plane, const std::string& text) {
+        return Shown(session_.ChooseAngle(plane, text));
     }
-    val TimeBarMoved(int position) { return ToVal(page_.TimeBarMoved(position)); }
-    val PlayOrPause(double clockS) { return ToVal(page_.PlayOrPause(clockS)); }
-    val SetSpeed(int index, double clockS) { return ToVal(page_.SetSpeed(index, clockS)); }
-    val Frame(double clockS) { return ToVal(page_.Frame(clockS)); }
-    val View() { return ToVal(page_.View()); }
-    void Redraw() { page_.Redraw(); }
+    val SwitchPlane(int plane, bool on) { return Shown(session_.SwitchPlane(plane, on)); }
+    val GenerateMasses() { return Shown(session_.GenerateMasses()); }
+    val Calculate() { return Shown(session_.Calculate()); }
+    val TypeInitialVelocity(const std::string& text) {
+        return Shown(session_.TypeInitialVelocity(text));
+    }
+    val TypeTime(const std::string& text) { return Shown(session_.TypeTime(text)); }
+    val UpdateMotion() { return Shown(session_.UpdateMotion()); }
+    val MoveTimeBar(int position) { return Shown(session_.MoveTimeBar(position)); }
+    val PlayOrPause(double clockS) { return Shown(session_.PlayOrPause(clockS)); }
+    val Frame(double clockS) { return Shown(session_.Frame(clockS)); }
+    val ChooseSpeed(int index, double clockS) {
+        return Shown(session_.ChooseSpeed(index, clockS));
+    }
+    val View() { return Shown(session_.view()); }
+    void Redraw() { drawing_.Redraw(session_.view()); }
 
   private:
+    val Shown(const session::SessionView& view) {
+        drawing_.Show(view);
+        return ToVal(view);
+    }
+
     HtmlCanvas figure_;
     HtmlCanvas velocity_;
     HtmlCanvas displacement_;
-    WebPage page_;
+    session::Session session_;
+    ViewDrawing drawing_;
 };
 
 // Every catalogue text in a language, by the id's name.
@@ -128,19 +157,22 @@ val Texts(int language) {
 EMSCRIPTEN_BINDINGS(kavo_page) {
     emscripten::function("texts", &Texts);
     emscripten::class_<Page>("Page")
-        .constructor<double>()
+        .constructor<double, int>()
         .function("setLanguage", &Page::SetLanguage)
-        .function("massTyped", &Page::MassTyped)
-        .function("planeSwitched", &Page::PlaneSwitched)
-        .function("angleChosen", &Page::AngleChosen)
-        .function("angleTyped", &Page::AngleTyped)
+        .function("typeMass", &Page::TypeMass)
+        .function("enterMass", &Page::EnterMass)
+        .function("typeAngle", &Page::TypeAngle)
+        .function("chooseAngle", &Page::ChooseAngle)
+        .function("switchPlane", &Page::SwitchPlane)
         .function("generateMasses", &Page::GenerateMasses)
         .function("calculate", &Page::Calculate)
-        .function("motionEntered", &Page::MotionEntered)
-        .function("timeBarMoved", &Page::TimeBarMoved)
+        .function("typeInitialVelocity", &Page::TypeInitialVelocity)
+        .function("typeTime", &Page::TypeTime)
+        .function("updateMotion", &Page::UpdateMotion)
+        .function("moveTimeBar", &Page::MoveTimeBar)
         .function("playOrPause", &Page::PlayOrPause)
-        .function("setSpeed", &Page::SetSpeed)
         .function("frame", &Page::Frame)
+        .function("chooseSpeed", &Page::ChooseSpeed)
         .function("view", &Page::View)
         .function("redraw", &Page::Redraw);
 }

@@ -173,7 +173,10 @@
     $('graph-displacement').setAttribute('aria-label', caption('SpokenDisplacementGraph'));
     setText('message-ok', caption('SpokenOk'));
     $('language').value = String(language);
-    if (lastView) render(lastView);
+  }
+
+  function setValue(id, value) {
+    if ($(id).value !== value) $(id).value = value;
   }
 
   function render(view) {
@@ -182,6 +185,9 @@
       [['Force1', 'weight'], ['Force1x', 'along'], ['Force1y', 'across']],
       [['Force2', 'weight']],
       [['Force3', 'weight'], ['Force3x', 'along'], ['Force3y', 'across']]];
+    const massBoxes = ['m1', 'm2', 'm3'];
+    const angleBoxes = ['alpha', null, 'beta'];
+    const switches = [null, 'use-table', 'use-right'];
     view.planes.forEach((plane, i) => {
       $('forces-' + i).textContent = plane.forcesShown
           ? forces[i].map(([id, key]) => {
@@ -189,24 +195,31 @@
               return name + ' ' + plane[key] + ' ' + unit;
             }).join('   ')
           : '';
-      $('plane-' + i).classList.toggle('off', !plane.used);
+      $('plane-' + i).classList.toggle('off', !plane.on);
+      setValue(massBoxes[i], plane.massText);
+      if (angleBoxes[i]) setValue(angleBoxes[i], plane.angleText);
+      if (switches[i]) $(switches[i]).checked = plane.on;
     });
     setText('results', view.results);
     setText('accel', view.accel);
     const list = $('equations');
     list.textContent = '';
     view.equations.forEach((e, k) => {
-      if ((k === 1 && !view.secondEquation) || (k === 2 && !view.thirdEquation)) return;
+      if ((k === 1 && !view.secondEquationShown) || (k === 2 && !view.thirdEquationShown)) return;
       const item = document.createElement('li');
       item.textContent = e.trim().replace(/\s{2,}/g, ' ');
       list.appendChild(item);
     });
-    $('motion').setAttribute('aria-disabled', view.motionShown ? 'false' : 'true');
-    if (document.activeElement !== $('v0')) $('v0').value = view.initialVelocity;
-    if (document.activeElement !== $('time') || view.playing) $('time').value = view.time;
+    setText('figure-description', view.figureDescription);
+    setText('velocity-description', view.velocityGraph);
+    setText('displacement-description', view.displacementGraph);
+    $('motion').setAttribute('aria-disabled', view.motionPanelOn ? 'false' : 'true');
+    setValue('v0', view.initialVelocity);
+    setValue('time', view.time);
     $('time-bar').value = String(view.timeBar);
     $('velocity').value = view.velocity;
     $('displacement').value = view.displacement;
+    $('speed').selectedIndex = view.speed;
     setText('play', caption(view.playing ? 'PauseMotion' : 'PlayMotion'));
     $('play').setAttribute('aria-pressed', view.playing ? 'true' : 'false');
     setText('stop-message', view.stopMessage);
@@ -249,32 +262,32 @@
   }
 
   function wire() {
-    const masses = ['m1', 'm2', 'm3'];
-    masses.forEach((id, plane) => {
-      $(id).addEventListener('input', () => act(() => page.massTyped(plane, $(id).value)));
+    ['m1', 'm2', 'm3'].forEach((id, plane) => {
+      $(id).addEventListener('input', () => act(() => page.typeMass(plane, $(id).value)));
+      $(id).addEventListener('keydown', (e) => {
+        if (e.key === 'Enter') act(() => page.enterMass(plane));
+      });
     });
     // (forEach: the build's script minifier mangles a destructuring for-of.)
     [['alpha', 0], ['beta', 2]].forEach(([id, plane]) => {
-      $(id).addEventListener('input', () => page.angleTyped(plane, $(id).value));
-      $(id).addEventListener('change', () => act(() => page.angleChosen(plane, $(id).value)));
+      $(id).addEventListener('input', () => act(() => page.typeAngle(plane, $(id).value)));
+      $(id).addEventListener('change', () => act(() => page.chooseAngle(plane, $(id).value)));
     });
     $('use-table').addEventListener('change',
-        () => act(() => page.planeSwitched(1, $('use-table').checked)));
+        () => act(() => page.switchPlane(1, $('use-table').checked)));
     $('use-right').addEventListener('change',
-        () => act(() => page.planeSwitched(2, $('use-right').checked)));
-    $('generate').addEventListener('click', () => act(() => {
-      const view = page.generateMasses();
-      view.masses.forEach((text, i) => { $(masses[i]).value = text; });
-      return view;
-    }));
+        () => act(() => page.switchPlane(2, $('use-right').checked)));
+    $('generate').addEventListener('click', () => act(() => page.generateMasses()));
     $('calc').addEventListener('click', () => act(() => page.calculate()));
-    const motion = () => act(() => page.motionEntered($('v0').value, $('time').value));
+    $('v0').addEventListener('input', () => act(() => page.typeInitialVelocity($('v0').value)));
+    $('time').addEventListener('input', () => act(() => page.typeTime($('time').value)));
     for (const id of ['v0', 'time']) {
-      $(id).addEventListener('change', motion);
-      $(id).addEventListener('keydown', (e) => { if (e.key === 'Enter') motion(); });
+      $(id).addEventListener('keydown', (e) => {
+        if (e.key === 'Enter') act(() => page.updateMotion());
+      });
     }
     $('time-bar').addEventListener('input',
-        () => act(() => page.timeBarMoved(Number($('time-bar').value))));
+        () => act(() => page.moveTimeBar(Number($('time-bar').value))));
     $('play').addEventListener('click', () => act(() => page.playOrPause(clock())));
     // Space anywhere in the panel except its text boxes, where it types a blank.
     $('motion').addEventListener('keydown', (e) => {
@@ -285,12 +298,12 @@
       act(() => page.playOrPause(clock()));
     });
     $('speed').addEventListener('change',
-        () => act(() => page.setSpeed($('speed').selectedIndex, clock())));
+        () => act(() => page.chooseSpeed($('speed').selectedIndex, clock())));
     $('language').addEventListener('change', () => {
       language = Number($('language').value);
       try { localStorage.setItem(STORE, String(language)); } catch (e) { /* file:// may refuse */ }
-      page.setLanguage(language);
       applyTexts();
+      act(() => page.setLanguage(language));
     });
     $('message').addEventListener('close', showNextMessage);
     let ratio = window.devicePixelRatio;
@@ -314,10 +327,7 @@
     setUpCanvas(DISPLACEMENT, $('graph-displacement'), 111, 79, '#fff6cf', '#404040', 9);
     const seed = Number(new URLSearchParams(location.search).get('seed')) ||
                  Math.floor(Math.random() * 1e9) + 1;
-    page = new Module.Page(seed);
-    page.setLanguage(language);
-    $('alpha').value = '45';
-    $('beta').value = '45';
+    page = new Module.Page(seed, language);
     applyTexts();
     wire();
     act(() => page.view());
