@@ -37,8 +37,8 @@ inline std::string ShortestScientific(double value) {
 inline std::string GeneralText(double value, int precision) {
     char buffer[64];
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, precision);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
     return std::string(buffer, result.ptr);
 #else
     std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);

@@ -9,8 +9,8 @@
 #include "kavo/figure/Figure.h"
 #include "kavo/figure/MotionGraphs.h"
 #include "kavo/languages/Catalogue.h"
-#include "kavo/web/HtmlCanvas.h"
 #include "kavo/session/Session.h"
+#include "kavo/web/HtmlCanvas.h"
 #include "kavo/web/ViewDrawing.h"
 
 namespace kavo::web {
@@ -122,9 +122,7 @@ class Page {
     val MoveTimeBar(int position) { return Shown(session_.MoveTimeBar(position)); }
     val PlayOrPause(double clockS) { return Shown(session_.PlayOrPause(clockS)); }
     val Frame(double clockS) { return Shown(session_.Frame(clockS)); }
-    val ChooseSpeed(int index, double clockS) {
-        return Shown(session_.ChooseSpeed(index, clockS));
-    }
+    val ChooseSpeed(int index, double clockS) { return Shown(session_.ChooseSpeed(index, clockS)); }
     val View() { return Shown(session_.view()); }
     void Redraw() { drawing_.Redraw(session_.view()); }
 

@@ -29,9 +29,11 @@ HtmlCanvas::HtmlCanvas(int id, figure::UserScale scale, figure::Rgb fill)
 
 void HtmlCanvas::Send(Kind kind, figure::Point a, figure::Point b, double radius,
                       figure::Rgb colour, figure::Rgb fill, std::string_view text) {
+    // Only a text call carries a string across; the rest pass none.
     const std::string zeroEnded(text);
     kavo_canvas_call(id_, kind, a.x, a.y, b.x, b.y, radius, Packed(colour), Packed(fill), width_,
-                     zeroEnded.c_str(), scale_.left, scale_.top, scale_.width, scale_.height);
+                     kind == kText ? zeroEnded.c_str() : nullptr, scale_.left, scale_.top,
+                     scale_.width, scale_.height);
 }
 
 void HtmlCanvas::Clear() {

@@ -112,8 +112,10 @@
   function caption(id) {
     return texts[id].trim().replace(/\s{2,}/g, ' ');
   }
+  // Only what changed is written: every write costs the page a new layout.
   function setText(id, text) {
-    $(id).textContent = text;
+    const element = $(id);
+    if (element.textContent !== text) element.textContent = text;
   }
 
   function applyTexts() {
@@ -189,12 +191,12 @@
     const angleBoxes = ['alpha', null, 'beta'];
     const switches = [null, 'use-table', 'use-right'];
     view.planes.forEach((plane, i) => {
-      $('forces-' + i).textContent = plane.forcesShown
+      setText('forces-' + i, plane.forcesShown
           ? forces[i].map(([id, key]) => {
               const [name, unit] = parts(id);
               return name + ' ' + plane[key] + ' ' + unit;
             }).join('   ')
-          : '';
+          : '');
       $('plane-' + i).classList.toggle('off', !plane.on);
       setValue(massBoxes[i], plane.massText);
       if (angleBoxes[i]) setValue(angleBoxes[i], plane.angleText);
@@ -202,26 +204,35 @@
     });
     setText('results', view.results);
     setText('accel', view.accel);
+    const equations = view.equations.filter(
+        (e, k) => !(k === 1 && !view.secondEquationShown) && !(k === 2 && !view.thirdEquationShown))
+        .map((e) => e.trim().replace(/\s{2,}/g, ' '));
     const list = $('equations');
-    list.textContent = '';
-    view.equations.forEach((e, k) => {
-      if ((k === 1 && !view.secondEquationShown) || (k === 2 && !view.thirdEquationShown)) return;
-      const item = document.createElement('li');
-      item.textContent = e.trim().replace(/\s{2,}/g, ' ');
-      list.appendChild(item);
-    });
+    if (list.dataset.shown !== equations.join('\n')) {
+      list.dataset.shown = equations.join('\n');
+      list.textContent = '';
+      for (const e of equations) {
+        const item = document.createElement('li');
+        item.textContent = e;
+        list.appendChild(item);
+      }
+    }
     setText('figure-description', view.figureDescription);
     setText('velocity-description', view.velocityGraph);
     setText('displacement-description', view.displacementGraph);
-    $('motion').setAttribute('aria-disabled', view.motionPanelOn ? 'false' : 'true');
+    const disabled = view.motionPanelOn ? 'false' : 'true';
+    if ($('motion').getAttribute('aria-disabled') !== disabled) {
+      $('motion').setAttribute('aria-disabled', disabled);
+    }
     setValue('v0', view.initialVelocity);
     setValue('time', view.time);
-    $('time-bar').value = String(view.timeBar);
-    $('velocity').value = view.velocity;
-    $('displacement').value = view.displacement;
-    $('speed').selectedIndex = view.speed;
+    setValue('time-bar', String(view.timeBar));
+    setValue('velocity', view.velocity);
+    setValue('displacement', view.displacement);
+    if ($('speed').selectedIndex !== view.speed) $('speed').selectedIndex = view.speed;
     setText('play', caption(view.playing ? 'PauseMotion' : 'PlayMotion'));
-    $('play').setAttribute('aria-pressed', view.playing ? 'true' : 'false');
+    const pressed = view.playing ? 'true' : 'false';
+    if ($('play').getAttribute('aria-pressed') !== pressed) $('play').setAttribute('aria-pressed', pressed);
     setText('stop-message', view.stopMessage);
     for (const m of view.messages) messageQueue.push(m);
     showNextMessage();
@@ -250,6 +261,7 @@
 
   function frame() {
     if (!lastView || !lastView.playing) return;
+    const started = performance.now();
     const before = lastView.timeBar;
     const view = page.frame(clock());
     flushAll();
@@ -259,6 +271,8 @@
       lastView = view;
       requestAnimationFrame(frame);
     }
+    // A benchmark that sets window.kavoFrameTimes before the page loads gets each frame's work.
+    if (window.kavoFrameTimes) window.kavoFrameTimes.push(performance.now() - started);
   }
 
   function wire() {

@@ -61,11 +61,11 @@ std::string Record(const figure::RecordingCanvas& canvas) {
         out += first ? "" : ",";
         first = false;
         out += "[" + std::to_string(static_cast<int>(c.kind)) + "," + Number(c.a.x) + "," +
-               Number(c.a.y) + "," + Number(c.b.x) + "," + Number(c.b.y) + "," +
-               Number(c.radius) + "," + std::to_string(Packed(c.colour)) + "," +
-               std::to_string(Packed(c.fill)) + "," + std::to_string(c.width) + "," +
-               Quoted(c.text) + "," + Number(c.scale.left) + "," + Number(c.scale.top) + "," +
-               Number(c.scale.width) + "," + Number(c.scale.height) + "]";
+               Number(c.a.y) + "," + Number(c.b.x) + "," + Number(c.b.y) + "," + Number(c.radius) +
+               "," + std::to_string(Packed(c.colour)) + "," + std::to_string(Packed(c.fill)) + "," +
+               std::to_string(c.width) + "," + Quoted(c.text) + "," + Number(c.scale.left) + "," +
+               Number(c.scale.top) + "," + Number(c.scale.width) + "," + Number(c.scale.height) +
+               "]";
     }
     return out + "]";
 }
@@ -118,9 +118,9 @@ int main(int argc, char** argv) {
             messages.push_back(*choice.message);
         }
     }
-    const std::array<engine::PlaneInput, 3> inputs{
-        engine::PlaneInput{argv[2], argv[5]}, engine::PlaneInput{argv[3], ""},
-        engine::PlaneInput{argv[4], argv[6]}};
+    const std::array<engine::PlaneInput, 3> inputs{engine::PlaneInput{argv[2], argv[5]},
+                                                   engine::PlaneInput{argv[3], ""},
+                                                   engine::PlaneInput{argv[4], argv[6]}};
     const engine::Calculation calc = engine::Calculate(problem, inputs, language);
     messages.insert(messages.end(), calc.messages.begin(), calc.messages.end());
 
