@@ -251,6 +251,27 @@ test('keyboard only: the worked example typed, solved and played without a mouse
   await page.browserContext().close();
 });
 
+for (const ratio of [1, 1.5, 2, 3]) {
+  test(`at device pixel ratio ${ratio} the canvases hold a pixel for every device pixel`,
+       async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 1280, height: 900, deviceScaleFactor: ratio });
+    await page.goto(pageUrl);
+    await page.waitForSelector('body[data-ready=true]', WAIT);
+    await enterProblem(page, WORKED.masses, WORKED.angles, true, true);  // the graphs show
+    for (const [id, width, height] of [['figure', 302, 191], ['graph-velocity', 111, 79],
+                                       ['graph-displacement', 111, 79]]) {
+      const box = await page.$eval('#' + id, (e) => [e.width, e.height, e.clientWidth,
+                                                      e.getBoundingClientRect().width]);
+      assert.deepEqual(box.slice(0, 2), [Math.round(width * ratio), Math.round(height * ratio)],
+                       id);
+      assert.equal(box[3], width + 2, `${id}: its CSS size with the border`);
+    }
+    await context.close();
+  });
+}
+
 test('the language chosen in the page is kept for the next visit', async () => {
   const page = await openPage();
   assert.equal(await page.$eval('html', (e) => e.lang), 'es');
