@@ -2,7 +2,9 @@
 // file://, a user types and clicks, and what the page shows and draws is held against what
 // the native engine gives for the same input (kavo_page_reference).
 //
-//   node PageTest.mjs PAGE REFERENCE
+// The practice pages that `kavo --worksheet ... --html FOLDER` writes are checked here too.
+//
+//   node PageTest.mjs PAGE REFERENCE KAVO
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -16,7 +18,7 @@ const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
-const [pagePath, referencePath] = process.argv.slice(2);
+const [pagePath, referencePath, kavoPath] = process.argv.slice(2);
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
 const FIGURE = 0, VELOCITY = 1, DISPLACEMENT = 2;
 const LANGUAGES = [['Spanish', 2], ['Catalan', 1], ['English', 0]];
@@ -304,3 +306,51 @@ test('axe-core finds no violation, before and after Calc, in normal and high con
     await page.browserContext().close();
   }
 });
+
+// A right answer within the quiz's tolerance is accepted, written with a point or a comma;
+// one just beyond it is not, nor one that is not a number.
+for (const [languageName, language] of [['Spanish', 'es'], ['English', 'en']]) {
+  test(`practice pages, ${languageName}: the tolerance of the Moodle questions, the solution on request`,
+       async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kavo-practice-'));
+    try {
+      execFileSync(kavoPath, ['--worksheet', path.join(folder, 'sheet.pdf'), '--html', folder,
+                              '--count', '3', '--seed', '11', '--motion', '--lang', language],
+                   { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+      const pages = fs.readdirSync(folder).filter((f) => f.endsWith('.html')).sort();
+      assert.deepEqual(pages, ['problem-01.html', 'problem-02.html', 'problem-03.html']);
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      for (const name of pages) {
+        await page.goto(pathToFileURL(path.join(folder, name)).href);
+        assert.match(await text(page, 'practice-note'), /Moodle/);
+        assert.equal(await page.$eval('#solution', (e) => e.open), false);
+        const boxes = await page.$$eval('input[data-value]', (inputs) => inputs.map(
+            (i) => [i.id, i.dataset.value.trim(), Number(i.dataset.tolerance)]));
+        assert.ok(boxes.length >= 3, name);
+        for (const [id, value, tolerance] of boxes) {
+          assert.ok(tolerance > 0, `${name} ${id}`);
+          const v = Number(value);
+          const edges = [[String(v + tolerance * 0.9), true], [String(v + tolerance * 1.5), false]];
+          // Every way of writing on the first page; the edges of the tolerance on all.
+          const tries = name !== pages[0] ? edges : [
+            [value, true], [value.replace('.', ','), true], ...edges,
+            [String(v - tolerance * 0.9), true], [String(v - tolerance * 1.5), false],
+            ['', false], ['tres', false]];
+          for (const [typed, right] of tries) {
+            await typeInto(page, id, typed);
+            await page.click(`#${id}-check`);
+            const said = await page.$eval(`#${id}-said`, (e) => [e.className, e.textContent]);
+            assert.equal(said[0], right ? 'right' : 'wrong', `${name} ${id} = "${typed}"`);
+          }
+        }
+        await page.click('#solution summary');
+        assert.equal(await page.$eval('#solution', (e) => e.open), true);
+        assert.deepEqual(await axeViolations(page), [], name);
+      }
+      await context.close();
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
+}
