@@ -29,12 +29,21 @@ constexpr int kBadOptions = 2;
 
 constexpr std::size_t kMemoryKeptForCleanUp = std::size_t{64} << 20;
 
+// The help, with the practice pages' option under the other outputs.
+std::string HelpWithPracticePages(Language language) {
+    std::string help(SheetText(SheetTextId::HelpText, language));
+    const std::size_t csv = help.find("--csv");
+    const std::size_t after = csv == std::string::npos ? help.size() : help.find('\n', csv);
+    help.insert(after == std::string::npos ? help.size() : after + 1,
+                languages::Text(languages::TextId::PracticeHelp, language));
+    return help;
+}
+
 int Run(int& argc, char** argv, CommandLine& line, const PracticeOption& practice,
         std::uint64_t randomSeed, std::ostream& out, std::ostream& err) {
     switch (line.kind) {
         case CommandLine::Kind::Help:
-            out << SheetText(SheetTextId::HelpText, line.options.language)
-                << languages::Text(languages::TextId::PracticeHelp, line.options.language);
+            out << HelpWithPracticePages(line.options.language);
             return kDone;
         case CommandLine::Kind::Version:
             out << VersionText() << '\n';
@@ -50,6 +59,12 @@ int Run(int& argc, char** argv, CommandLine& line, const PracticeOption& practic
         err << "kavo: "
             << SheetText(SheetTextId::ErrorMissingValue, line.options.language, {"--html"}) << '\n';
         return kBadOptions;
+    }
+    if (!practice.folder.empty()) {
+        if (const auto error = PracticeFolderError(practice.folder, line.options.language)) {
+            err << "kavo: " << *error << '\n';
+            return kBadOptions;
+        }
     }
     SheetOptions& options = line.options;
     if (!options.seedGiven) {

@@ -256,12 +256,20 @@ PracticeOption TakePracticeOption(std::vector<std::string>& words) {
     return option;
 }
 
+std::optional<std::string> PracticeFolderError(const std::string& folder,
+                                               languages::Language language) {
+    std::error_code code;
+    if (fs::is_directory(fs::path(folder), code)) {
+        return std::nullopt;
+    }
+    return languages::Fill(Said(TextId::PracticeNoFolder, language), {folder});
+}
+
 std::optional<std::string> WritePracticePages(const Sheet& sheet, const std::string& folder,
                                               std::string* error) {
     const languages::Language language = sheet.options.language;
-    std::error_code code;
-    if (!fs::is_directory(fs::path(folder), code)) {
-        *error = languages::Fill(Said(TextId::PracticeNoFolder, language), {folder});
+    if (const auto notFolder = PracticeFolderError(folder, language)) {
+        *error = *notFolder;
         return std::nullopt;
     }
     for (const SheetProblem& problem : sheet.problems) {

@@ -26,6 +26,11 @@ struct PracticeOption {
 };
 PracticeOption TakePracticeOption(std::vector<std::string>& words);
 
+// The error (in the language) when the folder is not an existing folder, checked before any
+// file is written.
+std::optional<std::string> PracticeFolderError(const std::string& folder,
+                                               languages::Language language);
+
 // Writes every page into the folder, which must exist. Returns the line to print, or the
 // error (in the sheet's language) in *error.
 std::optional<std::string> WritePracticePages(const Sheet& sheet, const std::string& folder,
