@@ -236,7 +236,18 @@
     setText('stop-message', view.stopMessage);
     for (const m of view.messages) messageQueue.push(m);
     showNextMessage();
-    if (view.playing) requestAnimationFrame(frame);
+    if (view.playing) scheduleFrame();
+  }
+
+  // One frame waits at a time, however many views come in meanwhile.
+  let frameWaiting = false;
+  function scheduleFrame() {
+    if (frameWaiting) return;
+    frameWaiting = true;
+    requestAnimationFrame(() => {
+      frameWaiting = false;
+      frame();
+    });
   }
 
   function showNextMessage() {
@@ -269,7 +280,7 @@
       render(view);
     } else {
       lastView = view;
-      requestAnimationFrame(frame);
+      scheduleFrame();
     }
     // A benchmark that sets window.kavoFrameTimes before the page loads gets each frame's work.
     if (window.kavoFrameTimes) window.kavoFrameTimes.push(performance.now() - started);
