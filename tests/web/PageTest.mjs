@@ -175,6 +175,31 @@ for (const [languageName, language] of LANGUAGES) {
   }
 }
 
+test('new masses: whole kilograms from 10 to 50 for the planes in use, the same for a seed',
+     async () => {
+  const masses = async (seed) => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(pageUrl + '?seed=' + seed);
+    await page.waitForSelector('body[data-ready=true]', WAIT);
+    await setPlane(page, 'use-table', false);
+    await page.click('#generate');
+    const shown = await Promise.all(['m1', 'm2', 'm3'].map(
+        (id) => page.$eval('#' + id, (e) => e.value)));
+    const forces = await text(page, 'forces-0');
+    await context.close();
+    return [shown, forces];
+  };
+  const [first, forces] = await masses(7);
+  assert.equal(first[1], '', 'the table is out: m2 stays as it was');
+  for (const m of [first[0], first[2]]) {
+    assert.match(m, /^[1-5][0-9]$/);
+    assert.ok(Number(m) >= 10 && Number(m) <= 50, m);
+  }
+  assert.notEqual(forces, '', 'the new mass is read: its forces show');
+  assert.deepEqual((await masses(7))[0], first);
+});
+
 test('the animation of the worked example stops where and when the desktop\'s does', async () => {
   const want = reference(2, WORKED.masses, WORKED.angles, true, true);
   const page = await openPage();
