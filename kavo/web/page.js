@@ -330,6 +330,12 @@
       applyTexts();
       act(() => page.setLanguage(language));
     });
+    // OK shows the next message at once; Esc closes through the dialog's own close event.
+    $('message-ok').addEventListener('click', (e) => {
+      e.preventDefault();
+      $('message').close();
+      showNextMessage();
+    });
     $('message').addEventListener('close', showNextMessage);
     let ratio = window.devicePixelRatio;
     window.addEventListener('resize', () => {
