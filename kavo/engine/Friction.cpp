@@ -101,15 +101,15 @@ FrictionSolution SolveFriction(const FrictionSystem& system, double velocity) {
     }
     s.totalMass = totalMass;
 
-    const double f1 = m[0] * kGravity * numbers::SinDeg(system.angleDeg[0]);
+    const double f1 = m[0] * system.g * numbers::SinDeg(system.angleDeg[0]);
     const double f3 =
-        TakesPart(system, kRightPlane) ? m[2] * kGravity * numbers::SinDeg(system.angleDeg[2]) : 0;
+        TakesPart(system, kRightPlane) ? m[2] * system.g * numbers::SinDeg(system.angleDeg[2]) : 0;
     s.drivingForce = f3 - f1;
     for (std::size_t i = 0; i < 3; ++i) {
         if (!TakesPart(system, i)) {
             continue;
         }
-        const double weight = m[i] * kGravity;
+        const double weight = m[i] * system.g;
         s.normal[i] = i == kHorizontalPlane ? weight : weight * numbers::CosDeg(system.angleDeg[i]);
         s.maxStatic[i] = system.mu[i].muStatic * s.normal[i];
         s.kinetic[i] = system.mu[i].muKinetic * s.normal[i];

@@ -63,6 +63,7 @@ struct FrictionSystem {
     std::array<double, 3> angleDeg{45, 0, 45};
     std::array<bool, 3> planeTakesPart{true, true, true};
     std::array<FrictionCoefficients, 3> mu{};
+    double g = kGravity;  // m/s²; a worksheet may ask for 9.8 or 10
 };
 
 // The planes that take part for a case code "11", "10", "01" or "00"; nullopt for other texts.

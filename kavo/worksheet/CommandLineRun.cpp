@@ -109,7 +109,7 @@ int Run(int& argc, char** argv, CommandLine& line, const PracticeOption& practic
     }
     if (!practice.folder.empty()) {
         const std::optional<std::string> written =
-            WritePracticePages(*made.sheet, practice.folder, &error);
+            WritePracticePages(made.sheets.front(), practice.folder, &error);
         if (!written) {
             err << "kavo: " << error << '\n';
             return kWriteFailed;

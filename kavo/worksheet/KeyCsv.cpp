@@ -71,6 +71,9 @@ std::string KeyCsv(const std::vector<const Sheet*>& versions) {
     header.insert(header.end(), {std::string(SheetText(SheetTextId::CsvNumber, o.language)),
                                  std::string(SheetText(SheetTextId::CsvCase, o.language)),
                                  "m1 (kg)", "m2 (kg)", "m3 (kg)", "α (°)", "β (°)"});
+    if (o.Friction()) {
+        header.insert(header.end(), {"μk1", "μs1", "μk2", "μs2", "μk3", "μs3"});
+    }
     if (motion) {
         header.insert(header.end(), {"t (s)", "v0 (m/s)"});
     }
@@ -94,6 +97,11 @@ std::string KeyCsv(const std::vector<const Sheet*>& versions) {
             }
             row.push_back(p.alphaText);
             row.push_back(p.Uses(engine::kRightPlane) ? p.betaText : "");
+            if (o.Friction()) {
+                for (std::size_t plane = 0; plane < 3; ++plane) {
+                    row.insert(row.end(), {p.muKineticTexts[plane], p.muStaticTexts[plane]});
+                }
+            }
             if (motion) {
                 row.insert(row.end(), {p.timeText, p.initialVelocityText});
             }

@@ -24,6 +24,9 @@ struct Candidate {
     std::array<std::int64_t, 3> masses{};
     std::int64_t alpha = 0;
     std::int64_t beta = 0;
+    // Per plane, with friction only.
+    std::array<std::int64_t, 3> muKinetic{};
+    std::array<std::int64_t, 3> muStatic{};
 };
 
 struct MotionDraw {
@@ -62,6 +65,29 @@ const std::string& DrawCase(SheetRandom& random, const SheetOptions& o) {
         r -= weight;
     }
     return o.cases.back();  // not reached: the options refuse weights that sum to 0
+}
+
+// Each plane's coefficients, drawn for every plane (three pairs a candidate) so the stream
+// keeps its pace whatever the case. The static one comes from the values of its range at or
+// above the kinetic one, the kinetic one itself when there is none.
+void DrawFriction(SheetRandom& random, const SheetOptions& o, Candidate& c) {
+    for (std::size_t i = 0; i < 3; ++i) {
+        const DecimalRange& kinetic = o.muKinetic ? *o.muKinetic : *o.muStatic;
+        c.muKinetic[i] = DrawFrom(random, kinetic);
+        c.muStatic[i] = c.muKinetic[i];
+        if (o.muKinetic && o.muStatic) {
+            DecimalRange above = *o.muStatic;
+            if (above.min < c.muKinetic[i]) {
+                // The first value of the range's steps that is not below μk.
+                const std::int64_t steps =
+                    (c.muKinetic[i] - above.min + above.step - 1) / above.step;
+                above.min += steps * above.step;
+            }
+            if (above.min <= above.max) {
+                c.muStatic[i] = DrawFrom(random, above);
+            }
+        }
+    }
 }
 
 Candidate Draw(SheetRandom& random, const SheetOptions& o) {
@@ -158,6 +184,23 @@ engine::Problem ProblemOf(const engine::SystemInput& input, const engine::System
 
 enum class Refusal { None, NotSolvable, StandsStill };
 
+engine::FrictionSystem FrictionSystemOf(const SheetProblem& p) {
+    engine::FrictionSystem system;
+    system.massKg = p.input.massKg;
+    system.angleDeg = p.input.angleDeg;
+    system.planeTakesPart = p.input.planeUsed;
+    system.mu = p.mu;
+    system.g = p.input.g;
+    return system;
+}
+
+// The key's a, T1 and T2 become those of the solve with friction at t = 0.
+void UseFrictionSolution(SheetProblem& p, const engine::FrictionSolution& s) {
+    p.frictionSolution = s;
+    p.solution.force = s.force;
+    p.solution.accel = s.accel;
+}
+
 // Solves a candidate with the numeric engine; the motion values come apart, already drawn.
 Refusal Solve(const Candidate& c, const SheetOptions& o, SheetProblem& out) {
     SheetProblem p;
@@ -175,6 +218,21 @@ Refusal Solve(const Candidate& c, const SheetOptions& o, SheetProblem& out) {
     if (!p.solution.Solvable()) {
         return Refusal::NotSolvable;
     }
+    if (o.Friction()) {
+        p.friction = true;
+        for (std::size_t i = 0; i < 3; ++i) {
+            p.mu[i] = {Thousandths(c.muKinetic[i]), Thousandths(c.muStatic[i])};
+            if (p.input.planeUsed[i]) {
+                p.muKineticTexts[i] = DecimalText(c.muKinetic[i]);
+                p.muStaticTexts[i] = DecimalText(c.muStatic[i]);
+            }
+        }
+        p.staticCheck = engine::SolveFriction(FrictionSystemOf(p), 0);
+        if (p.staticCheck.fault != engine::FrictionFault::None) {
+            return Refusal::NotSolvable;
+        }
+        UseFrictionSolution(p, p.staticCheck);
+    }
     if (o.movingOnly && numbers::FormatPattern(p.solution.accel, "#0.###") == "0") {
         return Refusal::StandsStill;
     }
@@ -187,6 +245,14 @@ Refusal Solve(const Candidate& c, const SheetOptions& o, SheetProblem& out) {
 void Complete(SheetProblem& p, const Candidate& c, const MotionDraw* motion,
               const SheetOptions& o) {
     engine::Problem& problem = p.problem;
+    engine::FrictionMotion frictionMotion;
+    if (p.friction && motion) {
+        frictionMotion =
+            engine::MotionWithFriction(FrictionSystemOf(p), Thousandths(motion->initialVelocity));
+        UseFrictionSolution(p, frictionMotion.phases.front().solution);
+        problem.Force = p.solution.force;
+        problem.Accel = p.solution.accel;
+    }
     engine::ProblemWindowTexts window;
     window.resultsText = engine::WriteEquations(problem, o.language);
     const double accel = p.solution.accel;
@@ -202,7 +268,9 @@ void Complete(SheetProblem& p, const Candidate& c, const MotionDraw* motion,
         p.initialVelocityText = DecimalText(motion->initialVelocity);
         p.timeS = Thousandths(motion->time);
         p.initialVelocity = Thousandths(motion->initialVelocity);
-        p.motion = engine::MotionAfter(p.initialVelocity, accel, p.timeS);
+        p.motion = p.friction ? engine::MotionState{frictionMotion.VelocityAt(p.timeS),
+                                                    frictionMotion.DisplacementAt(p.timeS)}
+                              : engine::MotionAfter(p.initialVelocity, accel, p.timeS);
         p.answers.push_back(Answer("V", p.motion.velocity, "m/s", o));
         p.answers.push_back(Answer("DX", p.motion.displacement, "m", o));
         window.addMotion = true;
@@ -251,7 +319,7 @@ void Complete(SheetProblem& p, const Candidate& c, const MotionDraw* motion,
     // The sheet's figure is drawn for print; --figure says whether it gives the forces away.
     p.figure.style = figure::FigureStyle::Print;
     p.figure.content = o.sheetFigure == FigureStyle::Forces ? figure::FigureContent::Forces
-                                                             : figure::FigureContent::Bodies;
+                                                            : figure::FigureContent::Bodies;
 }
 
 // The seeds of a sheet's streams: version 0 draws from the options' seed itself, so one
@@ -264,6 +332,7 @@ std::uint64_t StreamSeed(std::uint64_t seed, std::uint64_t stream) {
 }
 
 constexpr std::uint64_t kMotionStream = 0x6D6F74696F6EULL;  // "motion"
+constexpr std::uint64_t kFrictionStream = 0x6672696374ULL;  // "frict"
 
 SheetResult MakeVersion(const SheetOptions& options, int version) {
     SheetResult result;
@@ -281,12 +350,17 @@ SheetResult MakeVersion(const SheetOptions& options, int version) {
     // The motion values come from a stream of their own, one draw pair per problem made, so
     // the bodies, angles and cases of a seed are the same with and without the motion.
     SheetRandom motionRandom(StreamSeed(seed, kMotionStream));
+    // The coefficients likewise: the bodies of a seed's candidates stay those without friction.
+    SheetRandom frictionRandom(StreamSeed(seed, kFrictionStream));
     for (int n = 1; n <= options.count; ++n) {
         Refusal last = Refusal::None;
         bool made = false;
         for (int draw = 0; draw < kDrawsPerProblem && !made; ++draw) {
             SheetProblem problem;
-            const Candidate candidate = Draw(random, options);
+            Candidate candidate = Draw(random, options);
+            if (options.Friction()) {
+                DrawFriction(frictionRandom, options, candidate);
+            }
             last = Solve(candidate, options, problem);
             if (last != Refusal::None) {
                 continue;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kavo/engine/Friction.h"
 #include "kavo/engine/Problem.h"
 #include "kavo/engine/System.h"
 #include "kavo/figure/Figure.h"
@@ -48,6 +49,17 @@ struct SheetProblem {
     // motion at timeS with the motion question.
     engine::SystemSolution solution;
     engine::MotionState motion;
+
+    // With friction (the options' Friction()): each plane's coefficients as drawn, their texts
+    // (empty for a plane that does not take part), and the solve at t = 0, from rest or at
+    // the initial velocity. solution's forces and accel are then this solve's.
+    bool friction = false;
+    std::array<engine::FrictionCoefficients, 3> mu{};
+    std::array<std::string, 3> muKineticTexts;
+    std::array<std::string, 3> muStaticTexts;
+    engine::FrictionSolution frictionSolution;
+    // The static check from rest, which the key shows (at rest or starts moving).
+    engine::FrictionSolution staticCheck;
 
     engine::Problem problem;  // solved
     std::string statement;    // ComposeProblemText's statement, CR LF

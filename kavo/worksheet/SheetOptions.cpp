@@ -381,7 +381,7 @@ class Parser {
             "--ask",       "--weights",
             "--versions",  "--figure",
             "--tolerance", "--marks-per-question"};
-        if (name == "--moodle-figure") {
+        if (name == "--moodle-figure" || name == "--mu-k" || name == "--mu-s") {
             return true;
         }
         return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
@@ -446,6 +446,15 @@ class Parser {
             }
             (masses ? o.masses : time ? o.times : o.initialVelocities) = *range;
             o.motion = o.motion || !masses;
+            return std::nullopt;
+        }
+        if (name == "--mu-k" || name == "--mu-s") {
+            const auto range = ParseRange(value, 0, kMaxFrictionCoefficient);
+            if (!range) {
+                rangeLimits_ = {DecimalText(0), DecimalText(kMaxFrictionCoefficient)};
+                return Id::ErrorRange;
+            }
+            (name == "--mu-k" ? o.muKinetic : o.muStatic) = *range;
             return std::nullopt;
         }
         if (name == "--angles") {
@@ -702,6 +711,12 @@ std::vector<std::string> CommandLineWords(const SheetOptions& o) {
                  {"--cases=" + cases, "--masses=" + range(o.masses), "--angles=" + angles});
     if (o.movingOnly) {
         words.emplace_back("--moving-only");
+    }
+    if (o.muKinetic) {
+        words.push_back("--mu-k=" + range(*o.muKinetic));
+    }
+    if (o.muStatic) {
+        words.push_back("--mu-s=" + range(*o.muStatic));
     }
     if (o.motion) {
         words.insert(words.end(), {"--motion", "--time=" + range(o.times),

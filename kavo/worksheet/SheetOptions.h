@@ -87,6 +87,12 @@ struct SheetOptions {
     std::vector<std::int64_t> angles{10000, 20000, 30000, 40000, 50000, 60000, 70000, 80000};
     // Only systems whose acceleration does not show as zero.
     bool movingOnly = false;
+    // Friction on the planes that take part: each draws a kinetic coefficient from muKinetic
+    // and a static one from the values of muStatic at or above it (the kinetic one itself when
+    // there is none). With only one of the two given, each plane's one draw serves as both.
+    // Neither: no friction, and the problems of a seed are those of a sheet without it.
+    std::optional<DecimalRange> muKinetic;
+    std::optional<DecimalRange> muStatic;
     // What each problem asks: always the acceleration; the tensions unless askTensions is
     // false; the velocity and displacement after a time with motion (which asks the
     // tensions too).
@@ -115,6 +121,7 @@ struct SheetOptions {
     MoodleFigure moodleFigure = MoodleFigure::Svg;
 
     double G() const { return static_cast<double>(gravity) / kUnitsPerOne; }
+    bool Friction() const { return muKinetic || muStatic; }
     // The decimal mark the sheet prints: as asked, else a comma for Spanish and Catalan and
     // a point for English.
     DecimalMark Decimal() const;
@@ -137,6 +144,7 @@ inline constexpr std::int64_t kMaxAngle = 90 * kUnitsPerOne;
 inline constexpr std::int64_t kMinTime = kUnitsPerOne / 10;
 inline constexpr std::int64_t kMaxTime = 1000 * kUnitsPerOne;
 inline constexpr std::int64_t kMaxSpeed = 1000 * kUnitsPerOne;
+inline constexpr std::int64_t kMaxFrictionCoefficient = 2 * kUnitsPerOne;
 inline constexpr int kMaxCaseWeight = 1000;
 inline constexpr std::int64_t kMaxTolerancePercent = 100 * kUnitsPerOne;
 inline constexpr std::int64_t kMaxToleranceAbsolute = 1000000 * kUnitsPerOne;
