@@ -132,8 +132,9 @@ std::vector<Asked> AskedValues(const SheetProblem& p) {
     return out;
 }
 
-int BoxCount(const std::vector<Asked>& asked) {
-    int boxes = 0;
+// With friction the quiz also asks whether the system moves at the start: a box more.
+int BoxCount(const std::vector<Asked>& asked, bool friction) {
+    int boxes = friction ? 1 : 0;
     for (const Asked& a : asked) {
         boxes += a.directed ? 2 : 1;
     }
@@ -148,6 +149,9 @@ int BoxesOfCase(const SheetOptions& o, std::string_view caseCode) {
         ++boxes;
     }
     if (o.askTensions && caseCode == "11") {
+        ++boxes;
+    }
+    if (o.Friction()) {
         ++boxes;
     }
     return o.motion ? boxes + 4 : boxes;
@@ -165,7 +169,7 @@ std::int64_t QuestionWeight(const std::vector<const Sheet*>& versions) {
     }
     for (const Sheet* sheet : versions) {
         for (const SheetProblem& p : sheet->problems) {
-            common = std::lcm(common, std::max(1, BoxCount(AskedValues(p))));
+            common = std::lcm(common, std::max(1, BoxCount(AskedValues(p), p.friction)));
         }
     }
     const std::int64_t marks = std::max<std::int64_t>(o.marksPerQuestion, 1);
@@ -201,7 +205,7 @@ std::string Question(const Sheet& sheet, const SheetProblem& p, const std::strin
     const std::string number = std::to_string(p.number);
     const std::string file = FileName(p.number, o.moodleFigure);
     const std::vector<Asked> asked = AskedValues(p);
-    const int boxWeight = static_cast<int>(weight / std::max(1, BoxCount(asked)));
+    const int boxWeight = static_cast<int>(weight / std::max(1, BoxCount(asked, p.friction)));
     const Choices choices = DirectionChoices(language);
     const bool oneBody = p.caseCode == "00";
 
@@ -220,6 +224,16 @@ std::string Question(const Sheet& sheet, const SheetProblem& p, const std::strin
                 oneBody ? SheetTextId::MoodleSizesOneBody : SheetTextId::MoodleSizesAndDirections,
                 language)) +
             "</p><p>";
+    if (p.friction) {
+        const bool moves = (o.motion && p.initialVelocity != 0) ||
+                           p.staticCheck.state != engine::FrictionState::AtRest;
+        html += Escaped(SheetText(SheetTextId::MoodleState, language)) + ": " +
+                ClozeChoice(boxWeight,
+                            {std::string(SheetText(SheetTextId::MoodleMoves, language)),
+                             std::string(SheetText(SheetTextId::MoodleStaysAtRest, language))},
+                            moves ? 0 : 1) +
+                "<br>";
+    }
     for (std::size_t i = 0; i < asked.size(); ++i) {
         const Asked& a = asked[i];
         const double tolerance = o.tolerance.Around(std::max(std::fabs(a.value), a.gPart));

@@ -245,7 +245,7 @@ Refusal Solve(const Candidate& c, const SheetOptions& o, SheetProblem& out) {
 void Complete(SheetProblem& p, const Candidate& c, const MotionDraw* motion,
               const SheetOptions& o) {
     engine::Problem& problem = p.problem;
-    engine::FrictionMotion frictionMotion;
+    engine::FrictionMotion& frictionMotion = p.frictionMotion;
     if (p.friction && motion) {
         frictionMotion =
             engine::MotionWithFriction(FrictionSystemOf(p), Thousandths(motion->initialVelocity));
@@ -381,6 +381,21 @@ SheetResult MakeVersion(const SheetOptions& options, int version) {
                     ? SheetText(SheetTextId::ErrorNeverMoves, options.language, {"--moving-only"})
                     : SheetText(SheetTextId::ErrorNotSolvable, options.language, {"--masses"});
             return result;
+        }
+    }
+    if (options.Friction()) {
+        // The engine's texts know no friction: the quiz and the table take the printed
+        // statement and the worked solution, which do.
+        const auto joined = [](const std::vector<std::string>& lines) {
+            std::string text;
+            for (const std::string& line : lines) {
+                text += line + std::string(engine::kLineEnd);
+            }
+            return text;
+        };
+        for (SheetProblem& p : sheet.problems) {
+            p.statement = joined(PrintedStatement(sheet, p));
+            p.key = joined(WorkedSolution(sheet, p));
         }
     }
     result.sheet = std::move(sheet);

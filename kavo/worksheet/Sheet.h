@@ -60,6 +60,7 @@ struct SheetProblem {
     engine::FrictionSolution frictionSolution;
     // The static check from rest, which the key shows (at rest or starts moving).
     engine::FrictionSolution staticCheck;
+    engine::FrictionMotion frictionMotion;  // with the motion question
 
     engine::Problem problem;  // solved
     std::string statement;    // ComposeProblemText's statement, CR LF

@@ -131,6 +131,13 @@ std::vector<std::string> HeadNotes(const Sheet& sheet) {
         notes.push_back(
             out.Words(pairWithoutM3 ? SheetTextId::NoteSignM1 : SheetTextId::NoteSignOneBody));
     }
+    if (sheet.options.Friction()) {
+        if (strings) {
+            notes.push_back(out.Words(SheetTextId::NoteStringsFriction));
+        }
+        notes.push_back(out.Words(SheetTextId::NoteFriction));
+        return notes;
+    }
     notes.push_back(out.Words(strings ? SheetTextId::NoteStrings : SheetTextId::NoteNoFriction));
     return notes;
 }
@@ -142,6 +149,11 @@ std::vector<std::string> PrintedStatement(const Sheet& sheet, const SheetProblem
     if (OneBody(p)) {
         lines.push_back(out.Words(SheetTextId::PrintOneBody,
                                   {out.Drawn(in.massKg[0]), out.Drawn(in.angleDeg[0])}));
+        if (p.friction) {
+            lines.push_back(out.Words(SheetTextId::PrintFrictionOneBody,
+                                      {out.Drawn(p.mu[0].muKinetic), out.Drawn(p.mu[0].muStatic)}));
+            lines.push_back(out.Words(SheetTextId::PrintAskStateBody));
+        }
         lines.push_back(out.Words(SheetTextId::PrintAskBody));
     } else {
         const bool three = HasTableBody(p) && HasRightBody(p);
@@ -157,10 +169,23 @@ std::vector<std::string> PrintedStatement(const Sheet& sheet, const SheetProblem
             bodies.push_back(out.Words(SheetTextId::PrintBodyOnPlane,
                                        {"3", out.Drawn(in.massKg[2]), out.Drawn(in.angleDeg[2])}));
         }
+        if (p.friction) {
+            std::size_t body = 0;
+            for (std::size_t i = 0; i < 3; ++i) {
+                if (in.planeUsed[i] || i == 0) {
+                    bodies[body++] +=
+                        out.Words(SheetTextId::PrintFrictionOfBody,
+                                  {out.Drawn(p.mu[i].muKinetic), out.Drawn(p.mu[i].muStatic)});
+                }
+            }
+        }
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             lines.push_back(bodies[i] + (i + 1 == bodies.size() ? "." : ";"));
         }
         const SheetOptions& o = sheet.options;
+        if (p.friction) {
+            lines.push_back(out.Words(SheetTextId::PrintAskStateSystem));
+        }
         lines.push_back(out.Words(!o.askTensions && !o.motion ? SheetTextId::PrintAskSystem
                                   : three                     ? SheetTextId::PrintAskTensions
                                                               : SheetTextId::PrintAskTension));
@@ -215,7 +240,172 @@ std::array<std::string, 5> KeyGridRow(const Sheet& sheet, const SheetProblem& p)
     return row;
 }
 
+namespace {
+
+// The worked solution with friction: each body's normal force and friction limits, the
+// static check from rest (or the kinetic friction of a start in motion), the friction forces
+// the solve found, every equation with them, and a motion that may stop and stay or turn.
+std::vector<std::string> FrictionWorkedSolution(const Sheet& sheet, const SheetProblem& p) {
+    const Printer out = PrinterOf(sheet);
+    const engine::SystemInput& in = p.input;
+    const engine::SystemSolution& s = p.solution;
+    const engine::FrictionSolution& f = p.frictionSolution;
+    const std::array<bool, 5> columns = KeyGridColumns(sheet);
+    const std::string W = out.Words(SheetTextId::KeyWeightSymbol);
+    const std::string g = PrintDecimal(sheet.options.gravity, out.mark);
+    const double sign = SheetSign(p);
+    std::vector<std::string> lines;
+
+    std::array<std::string, 3> along;
+    std::array<std::string, 3> alongValue;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!in.planeUsed[i] && i != 0) {
+            continue;
+        }
+        const std::string n = std::to_string(i + 1);
+        std::string line = W + n + " = m" + n + "·g = " + out.Drawn(in.massKg[i]) + "·" + g +
+                           " = " + out.Result(s.bodies[i].weight) + " N; ";
+        std::string normal = "N" + n + " = " + W + n;
+        if (i == engine::kHorizontalPlane) {
+            line += out.Words(SheetTextId::KeyTableHolds);
+        } else {
+            along[i] = W + n + "·" + Sine(out, in.angleDeg[i]);
+            alongValue[i] = out.Result(s.bodies[i].along);
+            line +=
+                out.Words(SheetTextId::KeyAlongPlane, {along[i] + " = " + alongValue[i] + " N"});
+            normal += "·cos " + AngleText(out, in.angleDeg[i]);
+        }
+        lines.push_back(line);
+        const std::string N = out.Result(f.normal[i]);
+        lines.push_back(normal + " = " + N + " N; μs·N" + n + " = " + out.Drawn(p.mu[i].muStatic) +
+                        "·" + N + " = " + out.Result(f.maxStatic[i]) + " N; μk·N" + n + " = " +
+                        out.Drawn(p.mu[i].muKinetic) + "·" + N + " = " + out.Result(f.kinetic[i]) +
+                        " N");
+    }
+
+    // At rest the driving force meets the largest static friction; in motion, kinetic.
+    const engine::FrictionSolution& check = p.staticCheck;
+    if (sheet.options.motion && p.initialVelocity != 0) {
+        lines.push_back(out.Words(SheetTextId::KeyMovingAtStart, {out.Result(f.kineticFriction)}));
+    } else {
+        const std::string d = out.Result(std::fabs(check.drivingForce));
+        const std::string limit = out.Result(check.maxStaticFriction);
+        lines.push_back(out.Words(SheetTextId::KeyStaticCheck, {d, limit}));
+        lines.push_back(check.state == engine::FrictionState::AtRest
+                            ? out.Words(SheetTextId::KeyStaysAtRest, {d, limit})
+                            : out.Words(SheetTextId::KeyStartsMoving,
+                                        {d, limit, out.Result(check.kineticFriction)}));
+    }
+    std::string forces;
+    double frictionSum = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (in.planeUsed[i] || i == 0) {
+            forces += (forces.empty() ? "" : ", ") + ("Fr" + std::to_string(i + 1)) + " = " +
+                      out.Result(sign * f.friction[i]) + " N";
+            frictionSum += sign * f.friction[i];
+        }
+    }
+    lines.push_back(out.Words(SheetTextId::KeyFrictionForces, {forces}));
+
+    std::string masses = "m1";
+    std::int64_t total = std::llround(in.massKg[0] * kUnitsPerOne);
+    for (std::size_t i = 1; i < 3; ++i) {
+        if (in.planeUsed[i]) {
+            masses += " + m" + std::to_string(i + 1);
+            total += std::llround(in.massKg[i] * kUnitsPerOne);
+        }
+    }
+    const std::string totalText = PrintDecimal(total, out.mark);
+    const std::string a = out.Result(sign * s.accel);
+    const std::string aDirection = out.Words(Direction(
+        s.accel, p, SheetTextId::KeyAccelM1Up, SheetTextId::KeyAccelM1Down,
+        SheetTextId::KeyAccelBodyUp, SheetTextId::KeyAccelBodyDown, SheetTextId::KeyAccelNone));
+    const std::string sum = Printer::Factor(out.Result(frictionSum));
+    if (OneBody(p)) {
+        lines.push_back(out.Words(SheetTextId::KeyBody, {along[0] + " + Fr1 = m1·a"}));
+        lines.push_back(alongValue[0] + " + " + sum + " = " + totalText + "·a");
+    } else if (HasRightBody(p)) {
+        lines.push_back(out.Words(SheetTextId::KeySystem,
+                                  {along[2] + " - " + along[0] + " + ΣFr = (" + masses + ")·a"}));
+        lines.push_back(alongValue[2] + " - " + alongValue[0] + " + " + sum + " = " + totalText +
+                        "·a");
+    } else {
+        lines.push_back(
+            out.Words(SheetTextId::KeySystem, {along[0] + " + ΣFr = (" + masses + ")·a"}));
+        lines.push_back(alongValue[0] + " + " + sum + " = " + totalText + "·a");
+    }
+    lines.push_back("a = " + a + " m/s², " + aDirection);
+
+    const auto fr = [&](std::size_t i) {
+        return Printer::Factor(out.Result(sign * f.friction[i]));
+    };
+    if (columns[1] && !OneBody(p)) {
+        const std::string m1 = out.Drawn(in.massKg[0]);
+        if (HasRightBody(p)) {
+            lines.push_back("m1: T1 - " + along[0] + " + Fr1 = m1·a; T1 = " + alongValue[0] +
+                            " - " + fr(0) + " + " + m1 + "·" + Printer::Factor(a) + " = " +
+                            out.Result(s.T1()) + " N");
+        } else {
+            lines.push_back("m1: " + along[0] + " - T1 + Fr1 = m1·a; T1 = " + alongValue[0] +
+                            " + " + fr(0) + " - " + m1 + "·" + Printer::Factor(a) + " = " +
+                            out.Result(s.T1()) + " N");
+        }
+    }
+    if (columns[2] && HasTableBody(p) && HasRightBody(p)) {
+        lines.push_back("m3: " + along[2] + " - T2 + Fr3 = m3·a; T2 = " + alongValue[2] + " + " +
+                        fr(2) + " - " + out.Drawn(in.massKg[2]) + "·" + Printer::Factor(a) + " = " +
+                        out.Result(s.T2()) + " N");
+    }
+
+    if (sheet.options.motion) {
+        const engine::FrictionMotion& m = p.frictionMotion;
+        const std::string v0 = out.Drawn(sign * p.initialVelocity);
+        const std::string t = out.Drawn(p.timeS);
+        const std::string vDirection =
+            out.Words(Direction(p.motion.velocity, p, SheetTextId::KeyVelocityM1Up,
+                                SheetTextId::KeyVelocityM1Down, SheetTextId::KeyVelocityBodyUp,
+                                SheetTextId::KeyVelocityBodyDown, SheetTextId::KeyVelocityNone));
+        const std::string xDirection = out.Words(
+            Direction(p.motion.displacement, p, SheetTextId::KeyDisplacementM1Up,
+                      SheetTextId::KeyDisplacementM1Down, SheetTextId::KeyDisplacementBodyUp,
+                      SheetTextId::KeyDisplacementBodyDown, SheetTextId::KeyDisplacementNone));
+        const std::string v = out.Result(sign * p.motion.velocity) + " m/s, " + vDirection;
+        const std::string x = out.Result(sign * p.motion.displacement) + " m, " + xDirection;
+        if (m.stopTime && *m.stopTime < p.timeS && m.phases.size() > 1) {
+            const engine::MotionPhase& after = m.phases[1];
+            const engine::FrictionSolution& rest = after.solution;
+            const std::string ts = out.Result(*m.stopTime);
+            const std::string xs = out.Result(sign * after.startDisplacement);
+            lines.push_back(out.Words(SheetTextId::KeyStops, {ts, xs}));
+            const std::string d = out.Result(std::fabs(rest.drivingForce));
+            const std::string limit = out.Result(rest.maxStaticFriction);
+            if (rest.accel == 0) {
+                lines.push_back(out.Words(SheetTextId::KeyStaysStopped, {d, limit}));
+                lines.push_back("V = " + v);
+                lines.push_back("DX = " + x);
+            } else {
+                const std::string a2 = Printer::Factor(out.Result(sign * rest.accel));
+                lines.push_back(out.Words(SheetTextId::KeyTurnsBack, {a2, d, limit}));
+                lines.push_back("V = a·(t - " + ts + ") = " + a2 + "·(" + t + " - " + ts +
+                                ") = " + v);
+                lines.push_back("DX = " + xs + " + a·(t - " + ts + ")²/2 = " + x);
+            }
+        } else {
+            lines.push_back("V = Vo + a·t = " + v0 + " + " + Printer::Factor(a) + "·" + t + " = " +
+                            v);
+            lines.push_back("DX = Vo·t + a·t²/2 = " + Printer::Factor(v0) + "·" + t + " + " +
+                            Printer::Factor(a) + "·" + t + "²/2 = " + x);
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
 std::vector<std::string> WorkedSolution(const Sheet& sheet, const SheetProblem& p) {
+    if (p.friction) {
+        return FrictionWorkedSolution(sheet, p);
+    }
     const Printer out = PrinterOf(sheet);
     const engine::SystemInput& in = p.input;
     const engine::SystemSolution& s = p.solution;
