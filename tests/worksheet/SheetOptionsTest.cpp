@@ -192,6 +192,21 @@ const AcceptedCase kAccepted[] = {
      [](const SheetOptions& o) {
          EXPECT_EQ(o.caseWeights, (std::array<int, 4>{3, 1, 0, 1}));
      }},
+    {"friction with both coefficients",
+     {"--worksheet", "s.pdf", "--mu-k", "0:0.5:0.05", "--mu-s=0.2:2"},
+     Kind::Worksheet,
+     [](const SheetOptions& o) {
+         EXPECT_TRUE(o.Friction());
+         EXPECT_EQ(o.muKinetic, (DecimalRange{0, 500, 50}));
+         EXPECT_EQ(o.muStatic, (DecimalRange{200, 2000, 1000}));
+     }},
+    {"friction with the kinetic coefficient alone",
+     {"--worksheet", "s.pdf", "--mu-k", "0.1:0.3:0.1"},
+     Kind::Worksheet,
+     [](const SheetOptions& o) {
+         EXPECT_TRUE(o.Friction());
+         EXPECT_FALSE(o.muStatic);
+     }},
     {"help", {"--help"}, Kind::Help, nullptr},
     {"help in English",
      {"--help", "--lang", "en"},
@@ -258,6 +273,9 @@ const RefusedCase kRefused[] = {
     {"an angle list ending in a comma", {"--worksheet", "s.pdf", "--angles", "30,"}, "--angles"},
     {"no time", {"--worksheet", "s.pdf", "--time", "0:5"}, "--time"},
     {"an initial velocity too fast", {"--worksheet", "s.pdf", "--v0", "-1001:0"}, "--v0"},
+    {"a kinetic coefficient above 2", {"--worksheet", "s.pdf", "--mu-k", "0.5:2.1"}, "--mu-k"},
+    {"a negative static coefficient", {"--worksheet", "s.pdf", "--mu-s", "-0.1:0.5"}, "--mu-s"},
+    {"one coefficient without a range", {"--worksheet", "s.pdf", "--mu-k", "0.3"}, "--mu-k"},
     {"a paper we do not print", {"--worksheet", "s.pdf", "--paper", "a5"}, "--paper"},
     {"a g of the moon", {"--worksheet", "s.pdf", "--g", "1.62"}, "--g"},
     {"a g with a decimal comma", {"--worksheet", "s.pdf", "--g", "9,81"}, "--g"},
@@ -336,6 +354,14 @@ TEST(CommandLineMessages, AreInTheLanguageAskedForWhereverItStands) {
     // A language that is not ours leaves the messages in Spanish.
     const CommandLine unknown = ParseCommandLine({"--worksheet", "s.pdf", "--lang", "fr"});
     EXPECT_EQ(unknown.error, SheetText(SheetTextId::ErrorLanguage, Language::Spanish, {"--lang"}));
+    // A coefficient out of 0..2 says the limits in each language.
+    for (const auto& [code, language] :
+         {std::pair{"es", Language::Spanish}, std::pair{"ca", Language::Catalan},
+          std::pair{"en", Language::English}}) {
+        const CommandLine mu =
+            ParseCommandLine({"--worksheet", "s.pdf", "--lang", code, "--mu-s", "0:3"});
+        EXPECT_EQ(mu.error, SheetText(SheetTextId::ErrorRange, language, {"--mu-s", "0", "2"}));
+    }
 }
 
 TEST(CommandLineWords, ReadBackAsTheSameOptions) {
@@ -364,6 +390,8 @@ TEST(CommandLineWords, ReadBackAsTheSameOptions) {
     o.tolerance = {Tolerance::Kind::Absolute, 125};
     o.marksPerQuestion = 3000;
     o.moodleFigure = MoodleFigure::Png;
+    o.muKinetic = DecimalRange{50, 400, 50};
+    o.muStatic = DecimalRange{100, 1250, 125};
     const CommandLine line = ParseCommandLine(CommandLineWords(o));
     ASSERT_EQ(line.kind, Kind::Worksheet) << line.error;
     EXPECT_EQ(line.options, o);
@@ -376,6 +404,12 @@ TEST(CommandLineWords, ReadBackAsTheSameOptions) {
     const CommandLine back = ParseCommandLine(CommandLineWords(plain));
     ASSERT_EQ(back.kind, Kind::Worksheet) << back.error;
     EXPECT_EQ(back.options, plain);
+
+    // The static coefficient alone.
+    plain.muStatic = DecimalRange{0, 2000, 500};
+    const CommandLine staticOnly = ParseCommandLine(CommandLineWords(plain));
+    ASSERT_EQ(staticOnly.kind, Kind::Worksheet) << staticOnly.error;
+    EXPECT_EQ(staticOnly.options, plain);
 }
 
 TEST(VersionFiles, CarryTheVersionLetterBeforeTheExtension) {

@@ -12,9 +12,11 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -302,6 +304,39 @@ struct Problem {
     std::vector<std::string> grid;      // its row of the key's grid
 };
 
+// The sheet's problems from its pages: statements, worked solutions and grid rows.
+std::map<int, Problem> ReadSheet(const std::vector<std::string>& pages) {
+    std::map<int, Problem> problems;
+    bool inKey = false;
+    int current = 0;
+    static const std::regex heading(R"(^Problema (\d+)$)");
+    static const std::regex gridRow(R"(^(\d+) (.+)$)");
+    for (const std::string& page : pages) {
+        for (const std::string& line : Lines(page)) {
+            std::smatch m;
+            if (line == "Soluciones") {
+                inKey = true;
+                current = 0;
+            } else if (inKey && current == 0 && std::regex_match(line, m, gridRow)) {
+                std::istringstream cells(m[2]);
+                for (std::string cell; cells >> cell;) {
+                    problems[std::stoi(m[1])].grid.push_back(cell);
+                }
+            } else if (std::regex_match(line, m, heading)) {
+                current = std::stoi(m[1]);
+            } else if (line == "Resolución:" || (line.find("Semilla: ") != std::string::npos &&
+                                                 line.find("Página ") != std::string::npos)) {
+                current = 0;
+            } else if (current != 0 && inKey) {
+                problems[current].keyLines.push_back(line);
+            } else if (current != 0) {
+                problems[current].statement += line + " ";
+            }
+        }
+    }
+    return problems;
+}
+
 class FiveHundredProblems : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -310,35 +345,7 @@ class FiveHundredProblems : public ::testing::Test {
             Kavo(*folder_, {"--worksheet", "sheet.pdf", "--count", std::to_string(kCount), "--seed",
                             kSeed, "--motion", "--moodle", "quiz.xml", "--csv", "key.csv"}));
         pages_ = new std::vector<std::string>(PdfPages(*folder_, "sheet.pdf"));
-        problems_ = new std::map<int, Problem>;
-        // Sheet pages hold the statements; the pages after the "Soluciones" heading hold the key.
-        bool inKey = false;
-        int current = 0;
-        static const std::regex heading(R"(^Problema (\d+)$)");
-        static const std::regex gridRow(R"(^(\d+) (.+)$)");
-        for (const std::string& page : *pages_) {
-            for (const std::string& line : Lines(page)) {
-                std::smatch m;
-                if (line == "Soluciones") {
-                    inKey = true;
-                    current = 0;
-                } else if (inKey && current == 0 && std::regex_match(line, m, gridRow)) {
-                    std::istringstream cells(m[2]);
-                    for (std::string cell; cells >> cell;) {
-                        (*problems_)[std::stoi(m[1])].grid.push_back(cell);
-                    }
-                } else if (std::regex_match(line, m, heading)) {
-                    current = std::stoi(m[1]);
-                } else if (line == "Resolución:" || (line.find("Semilla: ") != std::string::npos &&
-                                                     line.find("Página ") != std::string::npos)) {
-                    current = 0;
-                } else if (current != 0 && inKey) {
-                    (*problems_)[current].keyLines.push_back(line);
-                } else if (current != 0) {
-                    (*problems_)[current].statement += line + " ";
-                }
-            }
-        }
+        problems_ = new std::map<int, Problem>(ReadSheet(*pages_));
     }
     static void TearDownTestSuite() {
         delete problems_;
@@ -529,6 +536,285 @@ TEST_F(FiveHundredProblems, TheCsvRowsAreTheSolutionToThreeFigures) {
         }
     }
     EXPECT_EQ(rows, kCount);
+}
+
+// ---- A sheet with friction, read back and solved independently ----
+
+// Each plane's coefficients as the statement gives them: " (μk = 0,3; μs = 0,5)" after a
+// listed body, a sentence of their own for a lone body.
+struct Coefficients {
+    std::array<double, 3> kinetic{0, 0, 0};
+    std::array<double, 3> staticMax{0, 0, 0};
+};
+
+std::optional<std::pair<Data, Coefficients>> ReadFrictionStatement(const std::string& statement) {
+    Coefficients mu;
+    static const std::regex listed(
+        R"(m([123]) = [^()]*? \(μk = (\d+(?:,\d+)?); μs = (\d+(?:,\d+)?)\))");
+    static const std::regex lone(
+        R"(Los coeficientes de rozamiento con el plano son μk = (\d+(?:,\d+)?) y μs = (\d+(?:,\d+)?)\.)");
+    std::smatch m;
+    if (std::regex_search(statement, m, lone)) {
+        mu.kinetic[0] = Number(m[1]);
+        mu.staticMax[0] = Number(m[2]);
+    }
+    for (auto it = std::sregex_iterator(statement.begin(), statement.end(), listed);
+         it != std::sregex_iterator(); ++it) {
+        const std::size_t plane = static_cast<std::size_t>(std::stoi((*it)[1]) - 1);
+        mu.kinetic[plane] = Number((*it)[2]);
+        mu.staticMax[plane] = Number((*it)[3]);
+    }
+    static const std::regex coefficients(R"( \(μk = [\d,]+; μs = [\d,]+\))");
+    const std::optional<Data> data = ReadStatement(std::regex_replace(statement, coefficients, ""));
+    if (!data) {
+        return std::nullopt;
+    }
+    return std::pair{*data, mu};
+}
+
+struct FrictionSolve {
+    std::map<std::string, double> values;  // a, T1, T2, V, DX signed as Solve signs them
+    bool moves = false;                    // at t = 0
+    bool stops = false;                    // before the motion question's time
+    double drivingForce = 0;               // |F3 - F1|
+    double staticLimit = 0;                // Σ μs·N
+};
+
+// Kinetic friction μk·N against the velocity; from rest the bodies stay while the driving
+// force is within Σ μs·N, each plane then holding its share of its own maximum.
+FrictionSolve SolveWithFriction(const Data& d, const Coefficients& mu) {
+    const auto sinDeg = [](double deg) { return std::sin(deg * M_PI / 180); };
+    const auto cosDeg = [](double deg) { return std::cos(deg * M_PI / 180); };
+    const std::array<bool, 3> used{true, d.table, d.right};
+    const std::array<double, 3> mass{d.m1, d.m2, d.m3};
+    const std::array<double, 3> normal{d.m1 * kG * cosDeg(d.alpha), d.m2 * kG,
+                                       d.m3 * kG * cosDeg(d.beta)};
+    const double pullLeft = d.m1 * kG * sinDeg(d.alpha);
+    const double pullRight = d.right ? d.m3 * kG * sinDeg(d.beta) : 0;
+    const double drive = pullRight - pullLeft;
+    double total = 0, staticLimit = 0, kinetic = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (used[i]) {
+            total += mass[i];
+            staticLimit += mu.staticMax[i] * normal[i];
+            kinetic += mu.kinetic[i] * normal[i];
+        }
+    }
+    // The acceleration and each body's friction force in a state: sense 0 is the static check.
+    const auto state = [&](int sense, std::array<double, 3>& friction) {
+        if (sense == 0 && std::fabs(drive) <= staticLimit * (1 + 1e-9)) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                friction[i] = used[i] && staticLimit > 0
+                                  ? -drive * mu.staticMax[i] * normal[i] / staticLimit
+                                  : 0;
+            }
+            return 0.0;
+        }
+        const int s = sense != 0 ? sense : (drive > 0 ? 1 : -1);
+        for (std::size_t i = 0; i < 3; ++i) {
+            friction[i] = used[i] ? -s * mu.kinetic[i] * normal[i] : 0;
+        }
+        return (drive - s * kinetic) / total;
+    };
+    FrictionSolve out;
+    out.drivingForce = std::fabs(drive);
+    out.staticLimit = staticLimit;
+    std::array<double, 3> friction{};
+    const int startSense = d.v0 > 0 ? 1 : d.v0 < 0 ? -1 : 0;
+    const double a = state(startSense, friction);
+    out.moves = startSense != 0 || a != 0;
+    out.values["a"] = a;
+    if (d.table || d.right) {
+        out.values["T1"] = pullLeft - friction[0] + d.m1 * a;
+    }
+    if (d.table && d.right) {
+        out.values["T2"] = pullRight + friction[2] - d.m3 * a;
+    }
+    if (d.motion) {
+        const double stop = a * d.v0 < 0 ? -d.v0 / a : std::numeric_limits<double>::infinity();
+        if (d.t > stop) {
+            out.stops = true;
+            std::array<double, 3> resting{};
+            const double after = state(0, resting);
+            const double x = d.v0 * stop + a * stop * stop / 2;
+            out.values["V"] = after * (d.t - stop);
+            out.values["DX"] = x + after * (d.t - stop) * (d.t - stop) / 2;
+        } else {
+            out.values["V"] = d.v0 + a * d.t;
+            out.values["DX"] = d.v0 * d.t + a * d.t * d.t / 2;
+        }
+    }
+    return out;
+}
+
+// Starting at rest, moving with and against the driving force, stopping and staying or
+// turning: the printed key, the CSV and every Moodle answer against the solve above.
+TEST(WorksheetProgram, AFrictionSheetsKeyCsvAndMoodleAnswersAreTheIndependentSolve) {
+    constexpr int kProblems = 120;
+    TempFolder folder;
+    const ChildRun run =
+        Kavo(folder, {"--worksheet", "sheet.pdf", "--count", std::to_string(kProblems), "--seed",
+                      "77", "--mu-k", "0:0.6:0.1", "--mu-s", "0:1:0.1", "--v0", "-2:2:2", "--time",
+                      "1:6:1", "--moodle", "quiz.xml", "--csv", "key.csv"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::map<int, Problem> problems = ReadSheet(PdfPages(folder, "sheet.pdf"));
+    ASSERT_EQ(problems.size(), static_cast<std::size_t>(kProblems));
+
+    std::map<int, FrictionSolve> solved;
+    std::map<std::string, int> seen;  // how many problems of each kind the sheet has
+    const char* names[] = {"a", "T1", "T2", "V", "DX"};
+    for (const auto& [number, problem] : problems) {
+        SCOPED_TRACE("problem " + std::to_string(number) + ": " + problem.statement);
+        const auto read = ReadFrictionStatement(problem.statement);
+        ASSERT_TRUE(read);
+        const Data& data = read->first;
+        const FrictionSolve expected = SolveWithFriction(data, read->second);
+        solved[number] = expected;
+        const auto& values = expected.values;
+        // The grid, signed as the head says.
+        ASSERT_EQ(problem.grid.size(), 5u);
+        for (std::size_t i = 0; i < 5; ++i) {
+            const std::string name = names[i];
+            if (!values.count(name)) {
+                EXPECT_EQ(problem.grid[i], "–") << name;
+                continue;
+            }
+            const double sign = name[0] == 'T' || data.right ? 1 : -1;
+            std::string pointed = problem.grid[i];
+            std::replace(pointed.begin(), pointed.end(), ',', '.');
+            ExpectThreeFigures(pointed, sign * values.at(name), name);
+        }
+        // The worked key's static check, with its numbers, for a start from rest.
+        std::string key;
+        for (const std::string& line : problem.keyLines) {
+            key += line + "\n";
+        }
+        if (data.v0 == 0) {
+            std::smatch m;
+            static const std::regex check(
+                R"(En reposo: fuerza motriz (-?[\d,]+) N contra un rozamiento estático de hasta (-?[\d,]+) N)");
+            ASSERT_TRUE(std::regex_search(key, m, check)) << key;
+            const auto pointed = [](std::string text) {
+                std::replace(text.begin(), text.end(), ',', '.');
+                return text;
+            };
+            ExpectThreeFigures(pointed(m[1]), expected.drivingForce, "driving");
+            ExpectThreeFigures(pointed(m[2]), expected.staticLimit, "limit");
+            EXPECT_NE(key.find(expected.moves ? "empieza a moverse" : "queda en reposo, a = 0"),
+                      std::string::npos)
+                << key;
+            ++seen[expected.moves ? "starts from rest" : "stays at rest"];
+        } else {
+            ++seen[(data.v0 > 0) == (values.at("a") > 0) ? "speeds up" : "brakes"];
+        }
+        EXPECT_EQ(key.find("Se para en t = ") != std::string::npos, expected.stops) << key;
+        if (expected.stops) {
+            ++seen[values.at("V") == 0 ? "stops and stays" : "stops and turns"];
+        }
+    }
+    for (const char* kind : {"stays at rest", "starts from rest", "speeds up", "brakes",
+                             "stops and stays", "stops and turns"}) {
+        EXPECT_GT(seen[kind], 0) << kind;
+    }
+
+    // The table: the coefficients after the angles, empty for a plane not in the problem.
+    std::istringstream csv(ReadAll(folder.Out() / "key.csv"));
+    std::string header;
+    std::getline(csv, header);
+    EXPECT_EQ(header.rfind("problema,caso,m1 (kg),m2 (kg),m3 (kg),α (°),β (°),μk1,μs1,μk2,μs2,"
+                           "μk3,μs3,t (s),v0 (m/s),a (m/s²),T1 (N),T2 (N),V (m/s),DX (m),",
+                           0),
+              0u)
+        << header;
+    static const std::regex row(
+        R"(^(\d+),(11|10|01|00),(?:[^,]*,){5}([^,]*),([^,]*),([^,]*),([^,]*),([^,]*),([^,]*),[^,]*,[^,]*,([^,]*),)");
+    int rows = 0;
+    for (std::string line; std::getline(csv, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, row)) {
+            continue;
+        }
+        ++rows;
+        const int number = std::stoi(m[1]);
+        const auto read = ReadFrictionStatement(problems.at(number).statement);
+        ASSERT_TRUE(read);
+        const std::array<bool, 3> used{true, read->first.table, read->first.right};
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE("problem " + std::to_string(number) + " plane " + std::to_string(i + 1));
+            const std::string kinetic = m[3 + 2 * i], staticMax = m[4 + 2 * i];
+            EXPECT_EQ(kinetic.empty(), !used[i]);
+            EXPECT_EQ(staticMax.empty(), !used[i]);
+            if (used[i]) {
+                EXPECT_DOUBLE_EQ(std::stod(kinetic), read->second.kinetic[i]);
+                EXPECT_DOUBLE_EQ(std::stod(staticMax), read->second.staticMax[i]);
+                EXPECT_LE(read->second.kinetic[i], read->second.staticMax[i]);
+            }
+        }
+        ExpectThreeFigures(m[9], solved.at(number).values.at("a"), "a");
+    }
+    EXPECT_EQ(rows, kProblems);
+
+    // Moodle: the state as a choice box, then each size and its direction.
+    QXmlStreamReader xml(QByteArray::fromStdString(ReadAll(folder.Out() / "quiz.xml")));
+    ASSERT_TRUE(xml.readNextStartElement());
+    ASSERT_EQ(xml.name(), QStringLiteral("quiz"));
+    static const std::regex stateBox(R"(Estado: \{\d+:MULTICHOICE:([^}]*)\})");
+    static const std::regex cloze(
+        R"((\w+) = \{(\d+):NUMERICAL:=(\d+(?:\.\d+)?):([0-9.]+)\} [^,<]+(?:, (?:m1: )?\{(\d+):MULTICHOICE:([^}]*)\})?)");
+    int questions = 0;
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QStringLiteral("question")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        if (xml.attributes().value(QStringLiteral("type")) != QStringLiteral("cloze")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        ++questions;
+        SCOPED_TRACE("question " + std::to_string(questions));
+        std::string text;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QStringLiteral("questiontext")) {
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QStringLiteral("text")) {
+                        text = xml.readElementText().toStdString();
+                    } else {
+                        xml.skipCurrentElement();
+                    }
+                }
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        ASSERT_TRUE(solved.count(questions));
+        const FrictionSolve& expected = solved.at(questions);
+        // The statement is the sheet's, with the coefficients.
+        EXPECT_NE(text.find("μk = "), std::string::npos);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(text, m, stateBox)) << text;
+        EXPECT_EQ(m[1].str(),
+                  expected.moves ? "=se mueve~queda en reposo" : "se mueve~=queda en reposo");
+        std::map<std::string, double> sizes;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), cloze);
+             it != std::sregex_iterator(); ++it) {
+            const std::string label = (*it)[1];
+            ASSERT_TRUE(expected.values.count(label)) << label;
+            const double exact = expected.values.at(label);
+            sizes[label] = std::stod((*it)[3]);
+            EXPECT_NEAR(sizes[label], std::fabs(exact), 1e-5 * std::fabs(exact) + 1e-9) << label;
+            if ((*it)[5].matched) {
+                const std::string choices = (*it)[6];
+                const char* right = std::fabs(exact) < 1e-9 ? "~=ninguno"
+                                    : exact > 0             ? "=hacia arriba por su plano~"
+                                                            : "~=hacia abajo por su plano~";
+                EXPECT_NE(choices.find(right), std::string::npos) << label << ": " << choices;
+            }
+        }
+        EXPECT_EQ(sizes.size(), expected.values.size());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(questions, kProblems);
 }
 
 // ---- The PDF's content streams ----
