@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -273,6 +274,79 @@ TEST(MakeSheet, TheMotionQuestionLeavesTheProblemsOfASeedAsTheyAre) {
         EXPECT_FALSE(b.timeText.empty());
     }
 }
+
+// How the coefficients are drawn: each in its range, μs never below μk, a single option
+// giving one μ for both, and only for the planes that take part.
+struct FrictionDraw {
+    const char* name;
+    std::optional<DecimalRange> kinetic;
+    std::optional<DecimalRange> staticMax;
+};
+
+class MakeSheetFriction : public ::testing::TestWithParam<FrictionDraw> {};
+
+TEST_P(MakeSheetFriction, DrawsEachPlanesCoefficientsAndKeepsTheBodiesOfTheSeed) {
+    const FrictionDraw& row = GetParam();
+    SheetOptions plain;
+    plain.seed = 91;
+    plain.count = 200;
+    SheetOptions o = plain;
+    o.muKinetic = row.kinetic;
+    o.muStatic = row.staticMax;
+    const Sheet without = Make(plain);
+    const Sheet with = Make(o);
+    ASSERT_EQ(with.problems.size(), without.problems.size());
+    std::set<std::int64_t> staticSeen;
+    for (std::size_t n = 0; n < with.problems.size(); ++n) {
+        const SheetProblem& p = with.problems[n];
+        SCOPED_TRACE("problem " + std::to_string(p.number));
+        // The coefficients come from a stream of their own: the bodies are the seed's.
+        EXPECT_EQ(p.caseCode, without.problems[n].caseCode);
+        EXPECT_EQ(p.massTexts, without.problems[n].massTexts);
+        EXPECT_EQ(p.alphaText, without.problems[n].alphaText);
+        ASSERT_TRUE(p.friction);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(p.muKineticTexts[i].empty(), !p.Uses(static_cast<int>(i)));
+            if (!p.Uses(static_cast<int>(i))) {
+                continue;
+            }
+            const auto k = std::llround(p.mu[i].muKinetic * kUnitsPerOne);
+            const auto s = std::llround(p.mu[i].muStatic * kUnitsPerOne);
+            const DecimalRange& kineticRange = row.kinetic ? *row.kinetic : *row.staticMax;
+            EXPECT_GE(k, kineticRange.min);
+            EXPECT_LE(k, kineticRange.max);
+            EXPECT_EQ((k - kineticRange.min) % kineticRange.step, 0);
+            EXPECT_GE(s, k);
+            if (!row.kinetic || !row.staticMax || k > row.staticMax->max) {
+                // One μ for both, or no static value as large as the kinetic one.
+                EXPECT_EQ(s, k);
+            } else {
+                EXPECT_LE(s, row.staticMax->max);
+                EXPECT_EQ((s - row.staticMax->min) % row.staticMax->step, 0);
+            }
+            staticSeen.insert(s);
+        }
+    }
+    // The draw does spread over the values it may take.
+    EXPECT_GT(staticSeen.size(), 2u);
+}
+
+const FrictionDraw kFrictionDraws[] = {
+    {"both ranges", DecimalRange{0, 600, 100}, DecimalRange{200, 1000, 200}},
+    {"a static range below some kinetic values", DecimalRange{0, 1500, 250},
+     DecimalRange{0, 800, 100}},
+    {"the kinetic range alone", DecimalRange{100, 500, 100}, std::nullopt},
+    {"the static range alone", std::nullopt, DecimalRange{0, 2000, 500}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ranges, MakeSheetFriction, ::testing::ValuesIn(kFrictionDraws),
+                         [](const auto& row) {
+                             std::string name;
+                             for (const char c : std::string(row.param.name)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
 
 TEST(MakeSheet, NoVerticalPlaneUnlessTheAnglesListIt) {
     SheetOptions o;
