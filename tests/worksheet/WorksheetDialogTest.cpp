@@ -110,6 +110,43 @@ class WorksheetDialogTest : public QObject {
         QCOMPARE(text.count(QStringLiteral(",-5.00,")), 6);
     }
 
+    // The coefficient fields wait for the friction box; checked, they reach the table, and a
+    // coefficient out of 0..2 is refused by its caption in the window's language.
+    void frictionFieldsReachTheTableOrAreRefusedByTheirCaption() {
+        QTemporaryDir folder;
+        WorksheetDialog dialog(Language::Spanish, 7);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* kinetic = Field<QLineEdit>(dialog, "muKinetic");
+        auto* staticMax = Field<QLineEdit>(dialog, "muStatic");
+        QVERIFY(!kinetic->isEnabled() && !staticMax->isEnabled());
+        Field<QCheckBox>(dialog, "friction")->setChecked(true);
+        QVERIFY(kinetic->isEnabled() && staticMax->isEnabled());
+        Field<QSpinBox>(dialog, "count")->setValue(4);
+        Field<QLineEdit>(dialog, "sheetFile")->setText(folder.filePath(QStringLiteral("h.pdf")));
+        Field<QLineEdit>(dialog, "csvFile")->setText(folder.filePath(QStringLiteral("t.csv")));
+
+        staticMax->setText(QStringLiteral("0:2.5"));
+        QTest::mouseClick(Field<QPushButton>(dialog, "make"), Qt::LeftButton);
+        QVERIFY(!dialog.Working());
+        const QString status = Field<QLabel>(dialog, "status")->text();
+        QVERIFY2(status.startsWith(QStringLiteral("μs estático: escriba MIN:MAX")),
+                 qPrintable(status));
+        QCOMPARE(QApplication::focusWidget(), staticMax);
+        QCOMPARE(FilesIn(folder), QStringList{});
+
+        kinetic->setText(QStringLiteral("0.3:0.3"));
+        staticMax->setText(QStringLiteral("0.5:0.5"));
+        QTest::mouseClick(Field<QPushButton>(dialog, "make"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.Working(), 120000);
+        QFile table(folder.filePath(QStringLiteral("t.csv")));
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        const QString header = QString::fromUtf8(table.readLine());
+        QVERIFY2(header.contains(QStringLiteral(",β (°),μk1,μs1,μk2,μs2,μk3,μs3,")),
+                 qPrintable(header));
+        QVERIFY(QString::fromUtf8(table.readAll()).contains(QStringLiteral(",0.3,0.5,")));
+    }
+
     void aRefusedFieldIsNamedAndMarked_data() {
         QTest::addColumn<Language>("window");
         QTest::addColumn<QString>("sheetLanguage");

@@ -177,6 +177,16 @@ void WorksheetDialog::Build() {
     velocities_->setEnabled(false);
     connect(motion_, &QCheckBox::toggled, times_, &QWidget::setEnabled);
     connect(motion_, &QCheckBox::toggled, velocities_, &QWidget::setEnabled);
+    friction_ = named(captioned(new QCheckBox, SheetTextId::DialogFriction), "friction");
+    problemsForm->addRow(friction_);
+    muKinetic_ = named(new QLineEdit(QStringLiteral("0.1:0.5:0.1")), "muKinetic");
+    problemsForm->addRow(RowLabel(SheetTextId::DialogMuKinetic), muKinetic_);
+    muStatic_ = named(new QLineEdit(QStringLiteral("0.2:0.8:0.1")), "muStatic");
+    problemsForm->addRow(RowLabel(SheetTextId::DialogMuStatic), muStatic_);
+    for (QLineEdit* field : {muKinetic_, muStatic_}) {
+        field->setEnabled(false);
+        connect(friction_, &QCheckBox::toggled, field, &QWidget::setEnabled);
+    }
 
     // The sheet.
     auto* sheet = titled(SheetTextId::DialogSheet);
@@ -288,13 +298,14 @@ void WorksheetDialog::Build() {
     all->addWidget(status_);
     all->addLayout(buttons);
 
-    for (QLineEdit* field : {seed_, masses_, angles_, times_, velocities_, title_}) {
+    for (QLineEdit* field :
+         {seed_, masses_, angles_, times_, velocities_, muKinetic_, muStatic_, title_}) {
         connect(field, &QLineEdit::textChanged, this, later);
     }
     for (QSpinBox* box : {count_, versions_}) {
         connect(box, &QSpinBox::valueChanged, this, later);
     }
-    for (QCheckBox* box : {movingOnly_, motion_}) {
+    for (QCheckBox* box : {movingOnly_, motion_, friction_}) {
         connect(box, &QCheckBox::toggled, this, later);
     }
     for (QComboBox* box : {paper_, sheetLanguage_, gravity_, decimal_}) {
@@ -399,6 +410,10 @@ std::vector<std::string> WorksheetDialog::Words(bool preview) const {
         words.insert(words.end(), {"--motion", "--time=" + Utf8(times_->text().trimmed()),
                                    "--v0=" + Utf8(velocities_->text().trimmed())});
     }
+    if (friction_->isChecked()) {
+        words.insert(words.end(), {"--mu-k=" + Utf8(muKinetic_->text().trimmed()),
+                                   "--mu-s=" + Utf8(muStatic_->text().trimmed())});
+    }
     if (!preview) {
         for (const auto& [option, field] :
              {std::pair{"--key", keyFile_}, std::pair{"--moodle", moodleFile_},
@@ -452,7 +467,7 @@ std::optional<SheetOptions> WorksheetDialog::ReadOptions(bool preview) {
 void WorksheetDialog::ShowError(const std::string& error) {
     const std::size_t colon = error.find(':');
     const std::string option = error.substr(0, colon);
-    const std::array<std::pair<const char*, QWidget*>, 12> fields{{{"--count", count_},
+    const std::array<std::pair<const char*, QWidget*>, 14> fields{{{"--count", count_},
                                                                    {"--seed", seed_},
                                                                    {"--cases", cases_.front()},
                                                                    {"--masses", masses_},
@@ -460,6 +475,8 @@ void WorksheetDialog::ShowError(const std::string& error) {
                                                                    {"--moving-only", movingOnly_},
                                                                    {"--time", times_},
                                                                    {"--v0", velocities_},
+                                                                   {"--mu-k", muKinetic_},
+                                                                   {"--mu-s", muStatic_},
                                                                    {"--worksheet", sheetFile_},
                                                                    {"--key", keyFile_},
                                                                    {"--moodle", moodleFile_},

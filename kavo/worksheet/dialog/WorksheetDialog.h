@@ -91,6 +91,9 @@ class WorksheetDialog final : public QDialog {
     QCheckBox* motion_ = nullptr;
     QLineEdit* times_ = nullptr;
     QLineEdit* velocities_ = nullptr;
+    QCheckBox* friction_ = nullptr;
+    QLineEdit* muKinetic_ = nullptr;
+    QLineEdit* muStatic_ = nullptr;
     QLineEdit* title_ = nullptr;
     QComboBox* paper_ = nullptr;
     QComboBox* sheetLanguage_ = nullptr;
