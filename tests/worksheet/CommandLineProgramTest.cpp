@@ -334,6 +334,19 @@ std::string PdfText(const TempFolder& folder, const std::string& pdf) {
     return ReadAll(text);
 }
 
+TEST(CommandLineVersions, PracticePagesOfEachVersionCarryItsCode) {
+    TempFolder folder;
+    fs::create_directory(folder.Out() / "pages");
+    const ChildRun run = Kavo(folder, {"--worksheet", "s.pdf", "--count", "2", "--versions", "2",
+                                       "--seed", "5", "--html", "pages"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(FilesIn(folder.Out() / "pages"),
+              (std::vector<std::string>{"problem-A-01.html", "problem-A-02.html",
+                                        "problem-B-01.html", "problem-B-02.html"}));
+    EXPECT_NE(ReadAll(folder.Out() / "pages" / "problem-A-01.html"),
+              ReadAll(folder.Out() / "pages" / "problem-B-01.html"));
+}
+
 TEST(CommandLineVersions, WriteEachFilePerVersionAndOneTableTheSameEveryRun) {
     const std::vector<std::string> args{"--worksheet", "s.pdf", "--key",      "k.pdf",  "--moodle",
                                         "q.xml",       "--csv", "t.csv",      "--seed", "5",
