@@ -87,8 +87,8 @@ std::string ForcesLine(const Problem& p, const FrictionSolution& s,
         line += D(fr) + " N, µs" + n + " · N" + n + " = " + MuText(mu[i].muStatic) + " · " +
                 D(s.normal[i]) + " = " + D(s.maxStatic[i]) + " N";
     } else {
-        line += "µk" + n + " · N" + n + " = " + MuText(mu[i].muKinetic) + " · " +
-                D(s.normal[i]) + " = " + D(fr) + " N";
+        line += "µk" + n + " · N" + n + " = " + MuText(mu[i].muKinetic) + " · " + D(s.normal[i]) +
+                " = " + D(fr) + " N";
     }
     return line + kCrLf;
 }
@@ -102,10 +102,9 @@ std::string StateLines(const FrictionSolution& s, const std::vector<std::size_t>
     const std::string kinetic = D(s.kineticFriction);
     switch (s.state) {
         case FrictionState::AtRest: {
-            std::string lines =
-                Fill(languages::Text(TextId::FrictionStaysAtRest, language), {drive, most},
-                     language) +
-                kCrLf;
+            std::string lines = Fill(languages::Text(TextId::FrictionStaysAtRest, language),
+                                     {drive, most}, language) +
+                                kCrLf;
             std::size_t holding = 0;
             for (const std::size_t i : bodies) {
                 holding += s.maxStatic[i] > 0 ? 1U : 0U;
@@ -334,10 +333,8 @@ void ComposeProblemTextWithFriction(const Problem& problem, const FrictionCoeffi
                                     const FrictionSolution& solution,
                                     const ProblemWindowTexts& window, ProblemRecord& record,
                                     Language language) {
-    ComposeProblemText(problem, window, record, language);
-
-    // The frictionless statement with its coefficients added and its question replaced; the
-    // results start from the frictionless ones.
+    // The frictionless statement with each plane's coefficients added and its question
+    // replaced.
     std::string statement;
     if (problem.CaseCode == "00") {
         statement = Fill(languages::Text(TextId::StatementSingleMass, language),
@@ -364,7 +361,8 @@ void ComposeProblemTextWithFriction(const Problem& problem, const FrictionCoeffi
                                                          : TextId::StatementAskTensionFriction;
         statement += Words(question, language) + kCrLf;
     }
-    if (window.addMotion && window.timeBarPosition != 0) {
+    const bool motionAsked = window.addMotion && window.timeBarPosition != 0;
+    if (motionAsked) {
         const std::string start =
             window.initialVelocityText == "0"
                 ? Words(TextId::StatementStartsAtRest, language)
@@ -374,24 +372,32 @@ void ComposeProblemTextWithFriction(const Problem& problem, const FrictionCoeffi
                           {window.timeText, start}, language) +
                      kCrLf;
     }
-    record.statement = std::move(statement);
 
+    // The box's text as the user left it; an empty box gives the frictionless line of
+    // symbols and a second one with each body's forces and the state.
+    std::string results;
     if (window.resultsText.empty()) {
-        // After the frictionless line of symbols (its first line), each body's forces and the
-        // state; the motion line, if any, stays after them.
-        const std::size_t firstEnd = record.results.find(kCrLf) + kCrLf.size();
-        std::string forces;
+        results = "a = " + numbers::FormatDecimals(problem.Accel, 2) +
+                  "m/s², T1 = " + numbers::FormatDecimals(problem.Force[1], 1) +
+                  " N, T2 = " + numbers::FormatDecimals(problem.Force[2], 1) + " N." + kCrLf;
         for (const std::size_t i : BodiesOfCase(problem.CaseCode)) {
             const std::string n = std::to_string(i + 1);
-            forces += "N" + n + " = " + D(solution.normal[i]) + " N, Fr" + n + " = " +
-                      D(std::fabs(solution.friction[i])) + " N, ";
+            results += "N" + n + " = " + D(solution.normal[i]) + " N, Fr" + n + " = " +
+                       D(std::fabs(solution.friction[i])) + " N, ";
         }
-        forces += Words(solution.state == FrictionState::AtRest ? TextId::ResultsAtRestWord
-                                                                : TextId::ResultsMovesWord,
-                        language) +
-                  "." + kCrLf;
-        record.results.insert(firstEnd, forces);
+        results += Words(solution.state == FrictionState::AtRest ? TextId::ResultsAtRestWord
+                                                                 : TextId::ResultsMovesWord,
+                         language) +
+                   "." + kCrLf;
+    } else {
+        results = kCrLf + window.resultsText + kCrLf;
     }
+    if (motionAsked) {
+        results +=
+            "V = " + window.velocityText + " m/s, DX = " + window.displacementText + " m." + kCrLf;
+    }
+    record.statement = std::move(statement);
+    record.results = std::move(results);
 }
 
 }  // namespace kavo::engine

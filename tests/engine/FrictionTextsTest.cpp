@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "kavo/engine/FrictionTexts.h"
 #include "kavo/numbers/Numbers.h"
@@ -52,8 +53,8 @@ TEST_P(FrictionResults, ResultsBoxAndProblemState) {
     // The window's problem takes the solution with friction: the figure's tensions follow.
     EXPECT_EQ(problem_.Force, calc_.solution.force);
     EXPECT_EQ(problem_.Accel, calc_.solution.accel);
-    EXPECT_EQ(calc_.accelCaption, "a = " + numbers::FormatPattern(problem_.Accel, "#0.###") +
-                                      " m/s²");
+    EXPECT_EQ(calc_.accelCaption,
+              "a = " + numbers::FormatPattern(problem_.Accel, "#0.###") + " m/s²");
 }
 
 TEST_P(FrictionResults, SymbolicEquationsCarryTheFrictionTerms) {
@@ -90,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
             "10",
             {{{"10", "30"}, {"20", ""}, {"30", "60"}}},
             {Mu{0.4, 0.5}, Mu{0.4, 0.5}, Mu{}},
-            "Sistema:\r\nT1 - 10 · g · sin(30) + Fr1 = 10 · a\r\n - T1 + Fr2 = 20 · a\r\n" +
-                kRule +
+            "Sistema:\r\nT1 - 10 · g · sin(30) + Fr1 = 10 · a\r\n - T1 + Fr2 = 20 · a\r\n" + kRule +
                 " - 10 · g · sin(30) + Fr1 + Fr2 = 30 · a\r\n\r\n"
                 "Rozamiento:\r\n"
                 "N1 = 10 · g · cos(30) = 85 N, Fr1 = 14.8 N, µs1 · N1 = 0.5 · 85 = 42.5 N\r\n"
@@ -121,21 +121,73 @@ INSTANTIATE_TEST_SUITE_P(
                 "\r\na = (-60.4 + 18.3) / 15 = -2.808 m/s²\r\nT1 = 47.1 N\r\n",
             {"T1 - F1x - Fr1 = m1 · a", std::nullopt, "F3x - T1 - Fr3 = m3 · a",
              "F3x - F1x - (Fr1+Fr3) = (m1+m3) · a"}},
-        FrictionCase{"single_mass_held_alone_says_nothing_of_sharing",
-                     "00",
-                     {{{"10", "20"}, {"", ""}, {"", ""}}},
-                     {Mu::Same(0.5), Mu{}, Mu{}},
-                     " - 10 · g · sin(20) + Fr1 = 10 · a\r\n" + kRule +
-                         " => a = (- 10 · g · sin(20) + Fr1) / 10\r\n\r\n"
-                         "Rozamiento:\r\n"
-                         "N1 = 10 · g · cos(20) = 92.2 N, Fr1 = 33.6 N, µs1 · N1 = 0.5 · 92.2 = "
-                         "46.1 N\r\n"
-                         "Permanece en reposo: la fuerza motriz neta, 33.6 N, no supera el "
-                         "rozamiento estático máximo, 46.1 N.\r\n"
-                         "\r\na = 0 m/s²\r\n",
-                     {"- F1x - Fr1 = m1 · a", std::nullopt, std::nullopt,
-                      " a = (- F1x - Fr1) / m1"}}),
+        FrictionCase{
+            "single_mass_held_alone_says_nothing_of_sharing",
+            "00",
+            {{{"10", "20"}, {"", ""}, {"", ""}}},
+            {Mu::Same(0.5), Mu{}, Mu{}},
+            " - 10 · g · sin(20) + Fr1 = 10 · a\r\n" + kRule +
+                " => a = (- 10 · g · sin(20) + Fr1) / 10\r\n\r\n"
+                "Rozamiento:\r\n"
+                "N1 = 10 · g · cos(20) = 92.2 N, Fr1 = 33.6 N, µs1 · N1 = 0.5 · 92.2 = "
+                "46.1 N\r\n"
+                "Permanece en reposo: la fuerza motriz neta, 33.6 N, no supera el "
+                "rozamiento estático máximo, 46.1 N.\r\n"
+                "\r\na = 0 m/s²\r\n",
+            {"- F1x - Fr1 = m1 · a", std::nullopt, std::nullopt, " a = (- F1x - Fr1) / m1"}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Thrown against the net force, kinetic friction acts with it: the box written for the motion
+// at a negative velocity turns the friction terms' signs and says why it decelerates:
+// a = (205.82 + 42.83) / 60, T1 = F1 + m1 a - 8.50, T2 = F3 + 14.72 - m3 a.
+TEST(FrictionResultsWhileMoving, FrictionActsAgainstTheVelocity) {
+    Problem problem;
+    const FrictionCoefficientsPerPlane mu{Mu::Same(0.1), Mu::Same(0.1), Mu::Same(0.1)};
+    ASSERT_TRUE(CalculateWithFriction(problem, {{{"10", "30"}, {"20", ""}, {"30", "60"}}}, mu).ok);
+    const FrictionSolution moving = SolveFriction(FrictionSystemOf(problem, mu), -1);
+    EXPECT_EQ(WriteEquationsWithFriction(problem, mu, moving, Language::English),
+              "System:\r\nT1 - 10 · g · sin(30) + Fr1 = 10 · a\r\nT2 - T1 + Fr2 = 20 · a\r\n"
+              "30 · g · sin(60) - T2 + Fr3 = 30 · a\r\n" +
+                  kRule +
+                  "30 · g · sin(60) - 10 · g · sin(30) + Fr1 + Fr2 + Fr3 = 60 · a\r\n\r\n"
+                  "Friction:\r\n"
+                  "N1 = 10 · g · cos(30) = 85 N, Fr1 = µk1 · N1 = 0.1 · 85 = 8.5 N\r\n"
+                  "N2 = 20 · g = 196.2 N, Fr2 = µk2 · N2 = 0.1 · 196.2 = 19.6 N\r\n"
+                  "N3 = 30 · g · cos(60) = 147.2 N, Fr3 = µk3 · N3 = 0.1 · 147.2 = 14.7 N\r\n"
+                  "It is moving: the kinetic friction, 42.8 N, acts against the velocity.\r\n"
+                  "\r\na = (205.8 + 42.8) / 60 = 4.144 m/s²\r\nT1 = 82 N\r\nT2 = 145.3 N");
+}
+
+// The state and the sharing of the static friction in the other two languages.
+TEST(FrictionResultsLanguages, AtRestAndSharedInEnglishAndCatalan) {
+    const FrictionCoefficientsPerPlane mu{Mu{0.4, 0.5}, Mu{0.4, 0.5}, Mu{}};
+    const std::array<PlaneInput, 3> inputs{{{"10", "30"}, {"20", ""}, {"", ""}}};
+    for (const auto& [language, state, shared] :
+         {std::tuple{Language::English,
+                     "It stays at rest: the net driving force, 49.1 N, does not exceed the "
+                     "maximum static friction, 140.6 N.\r\n",
+                     "The statics do not fix how the friction is shared: each body is taken to "
+                     "give the same fraction, 34.9 %, of its maximum static friction, and the "
+                     "tensions are those of that equilibrium.\r\n"},
+          std::tuple{Language::Catalan,
+                     "Roman en repòs: la força motriu neta, 49.1 N, no supera el fregament "
+                     "estàtic màxim, 140.6 N.\r\n",
+                     "L'estàtica no fixa com es reparteix el fregament: es pren que cada cos en "
+                     "dona la mateixa fracció, el 34.9 %, del seu fregament estàtic màxim, i les "
+                     "tensions són les d'aquest equilibri.\r\n"}}) {
+        Problem problem;
+        problem.CaseCode = "10";
+        problem.OpPla = {true, true, false};
+        const FrictionCalculation calc = CalculateWithFriction(problem, inputs, mu, language);
+        ASSERT_TRUE(calc.ok);
+        const std::string heading =
+            language == Language::English ? "\r\nFriction:\r\n" : "\r\nFregament:\r\n";
+        EXPECT_NE(calc.resultsText.find(heading), std::string::npos) << calc.resultsText;
+        EXPECT_NE(calc.resultsText.find(std::string(state) + shared + "\r\na = 0 m/s²"),
+                  std::string::npos)
+            << calc.resultsText;
+    }
+}
 
 // ---- The coefficient boxes, read as the mass boxes are. ----
 
@@ -156,7 +208,8 @@ class CoefficientBoxes : public testing::TestWithParam<CoefficientsCase> {};
 
 TEST_P(CoefficientBoxes, AcceptOrRefuseInTheInterfaceLanguage) {
     const CoefficientsCase& c = GetParam();
-    const CoefficientsReading reading = ReadFrictionCoefficients(c.kinetic, c.staticText, c.language);
+    const CoefficientsReading reading =
+        ReadFrictionCoefficients(c.kinetic, c.staticText, c.language);
     EXPECT_EQ(reading.mu, c.mu);
     if (c.mu) {
         EXPECT_FALSE(reading.message);
@@ -173,12 +226,12 @@ Message SpanishRange(const char* typed) {
 INSTANTIATE_TEST_SUITE_P(
     Boxes, CoefficientBoxes,
     testing::Values(
-        CoefficientsCase{"both_given_comma_point", "0,2", " 0.35", Language::Spanish, Mu{0.2, 0.35},
-                         {}},
-        CoefficientsCase{"kinetic_alone_serves_as_both", "0.3", "", Language::Spanish,
-                         Mu::Same(0.3), {}},
-        CoefficientsCase{"static_alone_serves_as_both", " ", "1,5", Language::Spanish,
-                         Mu::Same(1.5), {}},
+        CoefficientsCase{
+            "both_given_comma_point", "0,2", " 0.35", Language::Spanish, Mu{0.2, 0.35}, {}},
+        CoefficientsCase{
+            "kinetic_alone_serves_as_both", "0.3", "", Language::Spanish, Mu::Same(0.3), {}},
+        CoefficientsCase{
+            "static_alone_serves_as_both", " ", "1,5", Language::Spanish, Mu::Same(1.5), {}},
         CoefficientsCase{"limits_zero_and_two", "0", "2", Language::Spanish, Mu{0, 2}, {}},
         CoefficientsCase{"not_a_number", "abc", "0.4", Language::Spanish, std::nullopt,
                          SpanishRange("abc")},
@@ -188,15 +241,25 @@ INSTANTIATE_TEST_SUITE_P(
                          SpanishRange("-0.1")},
         CoefficientsCase{"both_boxes_empty", "", "", Language::Spanish, std::nullopt,
                          SpanishRange("")},
-        CoefficientsCase{"static_below_kinetic_spanish", "0.4", "0.3", Language::Spanish,
+        CoefficientsCase{"static_below_kinetic_spanish",
+                         "0.4",
+                         "0.3",
+                         Language::Spanish,
                          std::nullopt,
                          {"El coeficiente estático, 0.3, no puede ser menor que el cinético, 0.4",
                           "Coeficientes de rozamiento no permitidos"}},
-        CoefficientsCase{"static_below_kinetic_catalan", "0,4", "0,3", Language::Catalan,
+        CoefficientsCase{"static_below_kinetic_catalan",
+                         "0,4",
+                         "0,3",
+                         Language::Catalan,
                          std::nullopt,
                          {"El coeficient estàtic, 0,3, no pot ser menor que el cinètic, 0,4",
                           "Coeficients de fregament no permesos"}},
-        CoefficientsCase{"out_of_range_english", "3", "", Language::English, std::nullopt,
+        CoefficientsCase{"out_of_range_english",
+                         "3",
+                         "",
+                         Language::English,
+                         std::nullopt,
                          {"The coefficient of friction must be a number between 0 and 2",
                           "Coefficient of friction not allowed: 3"}}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -232,21 +295,21 @@ TEST_P(FrictionCalcRefusal, ShowsTheMessageAndKeepsTheSolution) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FrictionCalcRefusal,
-    testing::Values(
-        CalcRefusalCase{"negative_mass_pressing_off_its_plane",
-                        {{{"10", "30"}, {"-5", ""}, {"30", "60"}}},
-                        {Mu::Same(0.1), Mu::Same(0.1), Mu::Same(0.1)},
-                        {"Wrong or missing data", "Errors in the data"}},
-        CalcRefusalCase{"static_below_kinetic_on_the_right_plane",
+    testing::Values(CalcRefusalCase{"negative_mass_pressing_off_its_plane",
+                                    {{{"10", "30"}, {"-5", ""}, {"30", "60"}}},
+                                    {Mu::Same(0.1), Mu::Same(0.1), Mu::Same(0.1)},
+                                    {"Wrong or missing data", "Errors in the data"}},
+                    CalcRefusalCase{
+                        "static_below_kinetic_on_the_right_plane",
                         {{{"10", "30"}, {"20", ""}, {"30", "60"}}},
                         {Mu::Same(0.1), Mu::Same(0.1), Mu{0.5, 0.25}},
                         {"The static coefficient, 0.25, cannot be less than the kinetic one, 0.5",
                          "Coefficients of friction not allowed"}},
-        CalcRefusalCase{"coefficient_above_two",
-                        {{{"10", "30"}, {"20", ""}, {"30", "60"}}},
-                        {Mu::Same(2.5), Mu::Same(0.1), Mu::Same(0.1)},
-                        {"The coefficient of friction must be a number between 0 and 2",
-                         "Coefficient of friction not allowed: 2.5"}}),
+                    CalcRefusalCase{"coefficient_above_two",
+                                    {{{"10", "30"}, {"20", ""}, {"30", "60"}}},
+                                    {Mu::Same(2.5), Mu::Same(0.1), Mu::Same(0.1)},
+                                    {"The coefficient of friction must be a number between 0 and 2",
+                                     "Coefficient of friction not allowed: 2.5"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
