@@ -40,9 +40,9 @@ std::string CoefficientsText(const FrictionCoefficients& mu);
 
 // The results box for the solved problem (after CalculateWithFriction): rewrites ForceText[0]
 // and [3] as WriteEquations does.
-std::string WriteEquationsWithFriction(
-    Problem& problem, const FrictionCoefficientsPerPlane& mu, const FrictionSolution& solution,
-    languages::Language language = languages::Language::Spanish);
+std::string WriteEquationsWithFriction(Problem& problem, const FrictionCoefficientsPerPlane& mu,
+                                       const FrictionSolution& solution,
+                                       languages::Language language = languages::Language::Spanish);
 
 // The symbolic equations with the friction terms, written for a motion in the positive sense
 // ("T1 - F1x - Fr1 = m1 · a"); the same labels as WriteSymbolicEquations.
@@ -63,9 +63,9 @@ FrictionCalculation CalculateWithFriction(
 // ComposeProblemText for a problem with friction: each mass line gains its plane's
 // coefficients, the question asks for the normal and friction forces and whether it moves,
 // and an empty results box gives a second line with each body's forces and the state.
-void ComposeProblemTextWithFriction(
-    const Problem& problem, const FrictionCoefficientsPerPlane& mu,
-    const FrictionSolution& solution, const ProblemWindowTexts& window, ProblemRecord& record,
-    languages::Language language = languages::Language::Spanish);
+void ComposeProblemTextWithFriction(const Problem& problem, const FrictionCoefficientsPerPlane& mu,
+                                    const FrictionSolution& solution,
+                                    const ProblemWindowTexts& window, ProblemRecord& record,
+                                    languages::Language language = languages::Language::Spanish);
 
 }  // namespace kavo::engine
