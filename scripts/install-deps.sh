@@ -8,11 +8,13 @@ packages=(
   cmake ninja-build g++ pkg-config clang clang-format libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev locales
+  libglib2.0-dev  # GSettings, read in-process for the desktop's contrast setting
   # run
   fonts-liberation xdg-utils libqt6svg6
   qt6-translations-l10n  # Qt's own dialog and context-menu words in Spanish and Catalan
   # tests: real X window, reference encoder, screenshots
   xvfb xdotool x11-utils libjpeg-turbo-progs imagemagick poppler-utils
+  libglib2.0-bin  # glib-compile-schemas: the contrast test's own settings schemas
   # tests: the Debian package (CPack's DEB generator runs file on every binary) and the
   # desktop metadata
   dpkg-dev file appstream desktop-file-utils

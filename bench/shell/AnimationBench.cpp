@@ -121,6 +121,20 @@ void BM_AnimationFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMicrosecond);
 
+// A tick of the timer between two tenths of the motion's time, when the bar does not move:
+// the clock a millisecond on, the session's frame and the view compared with what is shown.
+void BM_AnimationTickBetweenTenths(benchmark::State& state) {
+    PlayingWindow playing;
+    for (auto _ : state) {
+        playing.clockS += 0.001;
+        if (!playing.timer->isActive()) {
+            Find<QToolButton>(*playing.window, "BtAnim")->click();
+        }
+        QMetaObject::invokeMethod(playing.timer, "timeout");
+    }
+}
+BENCHMARK(BM_AnimationTickBetweenTenths)->Unit(benchmark::kMicrosecond);
+
 // The frame and the paint of what it changed, on the window shown.
 void BM_AnimationFramePainted(benchmark::State& state) {
     PlayingWindow playing;

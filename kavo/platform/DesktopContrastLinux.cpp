@@ -1,19 +1,8 @@
 #ifndef _WIN32
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gio/gio.h>
 
-#include <QByteArrayList>
-#include <QFile>
-#include <QStandardPaths>
-#include <cerrno>
-#include <chrono>
-#include <thread>
-#include <vector>
+#include <QString>
 
 #include "kavo/platform/DesktopContrast.h"
 
@@ -21,106 +10,38 @@ namespace kavo::platform {
 
 namespace {
 
-constexpr std::chrono::milliseconds kWait{2000};
-
-// Waits for the child to end, no later than the deadline; false when it has not ended by then.
-bool Reaped(pid_t pid, std::chrono::steady_clock::time_point deadline, int& status) {
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            return true;
-        }
-        if (done < 0 && errno != EINTR) {
-            return false;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// The installed schema of that id with that key, or null: GSettings aborts the program when
+// asked for a schema or a key the system does not have, so both are looked up first.
+GSettingsSchema* InstalledSchema(const char* id, const char* key) {
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    if (source == nullptr) {
+        return nullptr;
     }
+    GSettingsSchema* schema = g_settings_schema_source_lookup(source, id, TRUE);
+    if (schema != nullptr && !g_settings_schema_has_key(schema, key)) {
+        g_settings_schema_unref(schema);
+        return nullptr;
+    }
+    return schema;
 }
 
-// One GNOME setting through gsettings, or an empty text when it cannot be read. Started with
-// posix_spawn and read through a pipe, not QProcess: it runs on a thread of its own while the
-// application starts, where Qt's process machinery has no event loop to lean on.
-QString GnomeSetting(const QString& gsettings, const QProcessEnvironment& environment,
-                     const QString& schema, const QString& key) {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        return {};
+// One GNOME setting read in this process, through whichever settings back end the desktop
+// uses (dconf on GNOME); nullptr when the schema or key is missing or the value has another
+// type.
+GVariant* GnomeSetting(const char* id, const char* key, const GVariantType* type) {
+    GSettingsSchema* schema = InstalledSchema(id, key);
+    if (schema == nullptr) {
+        return nullptr;
     }
-    const QByteArray program = QFile::encodeName(gsettings);
-    const QByteArray get("get");
-    const QByteArray schemaBytes = schema.toUtf8();
-    const QByteArray keyBytes = key.toUtf8();
-    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(get.constData()),
-                    const_cast<char*>(schemaBytes.constData()),
-                    const_cast<char*>(keyBytes.constData()), nullptr};
-    QByteArrayList variables;
-    for (const QString& variable : environment.toStringList()) {
-        variables.append(variable.toLocal8Bit());
+    GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
+    g_settings_schema_unref(schema);
+    GVariant* value = g_settings_get_value(settings, key);
+    g_object_unref(settings);
+    if (value != nullptr && !g_variant_is_of_type(value, type)) {
+        g_variant_unref(value);
+        return nullptr;
     }
-    std::vector<char*> envp;
-    for (QByteArray& variable : variables) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned =
-        ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) {
-        ::close(out[0]);
-        return {};
-    }
-
-    const auto deadline = std::chrono::steady_clock::now() + kWait;
-    QByteArray answer;
-    bool ended = false;
-    while (!ended) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            break;
-        }
-        pollfd ready{out[0], POLLIN, 0};
-        const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
-        if (polled < 0 && errno == EINTR) {
-            continue;
-        }
-        if (polled <= 0) {
-            break;
-        }
-        char buffer[256];
-        const ssize_t got = ::read(out[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            ended = true;
-        } else {
-            answer.append(buffer, static_cast<qsizetype>(got));
-        }
-    }
-    ::close(out[0]);
-    int status = 0;
-    if (!ended || !Reaped(pid, deadline, status)) {
-        ::kill(pid, SIGKILL);
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        return {};
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return {};
-    }
-    return QString::fromUtf8(answer).trimmed();
+    return value;
 }
 
 }  // namespace
@@ -129,19 +50,22 @@ bool DesktopWantsHighContrast(const QProcessEnvironment& environment) {
     if (environment.contains(QStringLiteral("GTK_THEME"))) {
         return NamesHighContrastTheme(environment.value(QStringLiteral("GTK_THEME")));
     }
-    const QString gsettings = QStandardPaths::findExecutable(
-        QStringLiteral("gsettings"),
-        environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts));
-    if (gsettings.isEmpty()) {
+    if (GVariant* on = GnomeSetting("org.gnome.desktop.a11y.interface", "high-contrast",
+                                    G_VARIANT_TYPE_BOOLEAN)) {
+        const bool high = g_variant_get_boolean(on) != FALSE;
+        g_variant_unref(on);
+        if (high) {
+            return true;
+        }
+    }
+    GVariant* theme =
+        GnomeSetting("org.gnome.desktop.interface", "gtk-theme", G_VARIANT_TYPE_STRING);
+    if (theme == nullptr) {
         return false;
     }
-    if (GnomeSetting(gsettings, environment, QStringLiteral("org.gnome.desktop.a11y.interface"),
-                     QStringLiteral("high-contrast")) == QLatin1String("true")) {
-        return true;
-    }
-    return NamesHighContrastTheme(GnomeSetting(gsettings, environment,
-                                               QStringLiteral("org.gnome.desktop.interface"),
-                                               QStringLiteral("gtk-theme")));
+    const QString name = QString::fromUtf8(g_variant_get_string(theme, nullptr));
+    g_variant_unref(theme);
+    return NamesHighContrastTheme(name);
 }
 
 }  // namespace kavo::platform

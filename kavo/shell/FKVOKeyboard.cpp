@@ -1,6 +1,6 @@
 // The window by keyboard and screen reader: shortcuts for the buttons that have no place in
-// the keyboard order, the menus' keys, the time bar's keys and the text alternatives of the
-// figure and the two graphs. Nothing here changes what the window shows.
+// the keyboard order, the menus' keys and the time bar's keys. Nothing here changes what the
+// window shows.
 #include <QAction>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -12,7 +12,6 @@
 #include <QToolButton>
 #include <initializer_list>
 
-#include "kavo/engine/SpokenDescriptions.h"
 #include "kavo/languages/Catalogue.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/ui/Accessibility.h"
@@ -53,11 +52,11 @@ QString Spoken(TextId id, languages::Language language) {
 
 void FKVO::SetUpKeyboard() {
     // The buttons a mouse presses that are not in the keyboard order.
-    AddShortcuts(this, BtCalc,
+    AddShortcuts(this, c_.BtCalc,
                  {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
                   QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    AddShortcuts(this, IdRnd, {QKeySequence(Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_G)});
-    AddShortcuts(this, ImFoto, {QKeySequence(Qt::Key_F7)});
+    AddShortcuts(this, c_.IdRnd, {QKeySequence(Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_G)});
+    AddShortcuts(this, c_.ImFoto, {QKeySequence(Qt::Key_F7)});
 
     // The captions stay as they are; the menus without an access key of their own get one.
     for (QAction* action : menuBar()->actions()) {
@@ -78,7 +77,7 @@ void FKVO::SetUpKeyboard() {
     }
 
     // Up and Down as the arrow buttons, Left and Right as a click in the track.
-    ui::SetKeySteps(BarrT, {50, 1, 100});
+    ui::SetKeySteps(c_.BarrT, {50, 1, 100});
     ApplyKeyboardTexts();
 }
 
@@ -87,28 +86,6 @@ void FKVO::ApplyKeyboardTexts() {
         key->setKey(MenuKey(menu->title()));
     }
     ui::SetSpoken(menuBar(), Spoken(TextId::SpokenMenuBar, interfaceLanguage()));
-    UpdateFigureDescription();
-    UpdateGraphDescription(0, graphCurveDrawn_[0]);
-    UpdateGraphDescription(1, graphCurveDrawn_[1]);
-}
-
-void FKVO::UpdateFigureDescription() {
-    const std::string text =
-        engine::DescribeFigure(problem_, PMov->isEnabled(), interfaceLanguage());
-    PB->setAccessibleDescription(QString::fromStdString(text));
-}
-
-void FKVO::UpdateGraphDescription(int graph, bool curveDrawn) {
-    const auto u = static_cast<std::size_t>(graph == 0 ? 0 : 1);
-    graphCurveDrawn_[u] = curveDrawn;
-    // A curve stops at the time in IdT, with the values of IdV and IdDX.
-    const std::string time = curveDrawn ? IdT->text().toStdString() : std::string();
-    const std::string text =
-        u == 0 ? engine::DescribeVelocityGraph(time, IdV0->text().toStdString(),
-                                               IdV->text().toStdString(), interfaceLanguage())
-               : engine::DescribeDisplacementGraph(time, IdDX->text().toStdString(),
-                                                   interfaceLanguage());
-    Grf[u]->setAccessibleDescription(QString::fromStdString(text));
 }
 
 }  // namespace kavo::shell

@@ -1,10 +1,9 @@
-// How the main window comes up and how the program ends.
+// How the main window comes up, follows a new language and ends the program.
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <utility>
 
-#include "kavo/engine/Inputs.h"
 #include "kavo/languages/Catalogue.h"
 #include "kavo/shell/FKVO.h"
 #include "kavo/shell/MainWindowLook.h"
@@ -12,13 +11,25 @@
 
 namespace kavo::shell {
 
+namespace {
+
+languages::Language StartLanguage(const WindowOptions& options) {
+    return options.languageOwner ? options.languageOwner->language() : options.interfaceLanguage;
+}
+
+}  // namespace
+
 FKVO::FKVO(platform::MessageBoxes& boxes, WindowOptions options)
-    : boxes_(boxes), options_(std::move(options)), language_(options_.languageOwner) {
+    : boxes_(boxes),
+      options_(std::move(options)),
+      language_(options_.languageOwner),
+      session_(options_.randomSeed, StartLanguage(options_)),
+      c_(*this, session_.language()),
+      resultsFile_(options_.resultsFile) {
     if (language_ == nullptr) {
         ownLanguage_ = std::make_unique<InterfaceLanguage>(options_.interfaceLanguage);
         language_ = ownLanguage_.get();
     }
-    BuildLayout();
     WireEvents();
     SetUpKeyboard();
     RunStartUp();
@@ -28,38 +39,38 @@ FKVO::~FKVO() = default;
 
 // The load step: everything the window needs before it is first shown, in this order.
 void FKVO::RunStartUp() {
-    random_.Seed(options_.randomSeed);
-
     if (options_.buildToolsMenu) {
         options_.buildToolsMenu(*this);
     }
-
-    programDescription_ = Caption(languages::TextId::ProgramDescription);
-
     CentreWindow(*this);
 
     resultColour_[1] = kResultColourOn;
-    resultColour_[0] = client->palette().color(QPalette::Window);
+    resultColour_[0] = c_.client->palette().color(QPalette::Window);
 
-    // The figure's layout values as designed, with the floor band 20.377 units high.
-    figureLayout_ = figure::DesignedFigureLayout();
-    const figure::PixelRect band = figure::FigureRectToPixels(figureLayout_.groundBand);
-    PB->setOverlay(QRectF(band.left, band.top, band.width, band.height),
-                   QColor(figure::kGroundBandColour.r, figure::kGroundBandColour.g,
-                          figure::kGroundBandColour.b));
+    // The ground band that only the screen shows, over the figure's layout as designed.
+    const figure::PixelRect band = figure::FigureRectToPixels(session_.figureLayout().groundBand);
+    c_.PB->setOverlay(QRectF(band.left, band.top, band.width, band.height),
+                      QColor(figure::kGroundBandColour.r, figure::kGroundBandColour.g,
+                             figure::kGroundBandColour.b));
+    Show(session_.view());
+}
 
-    SetColour(PPlans, QPalette::Window, FonsDades->fill(), true);
-    for (const int i : {engine::kLeftPlane, engine::kRightPlane}) {
-        QComboBox* box = LstA[static_cast<std::size_t>(i)];
-        for (int angle = 10; angle <= 90; angle += 10) {
-            box->addItem(QString::fromStdString(engine::AngleItemText(angle)));
-        }
-        // Adding the first item made it the current text: show " 45" instead.
-        box->setCurrentIndex(-1);
-        box->setEditText(QString::fromStdString(
-            engine::AngleItemText(static_cast<int>(problem_.Angle[static_cast<std::size_t>(i)]))));
-    }
-    RedrawFigure();
+QString FKVO::programDescription() const {
+    return QString::fromUtf8(
+        languages::Text(languages::TextId::ProgramDescription, interfaceLanguage()));
+}
+
+void FKVO::setInterfaceLanguage(languages::Language language) {
+    c_.OpIdm[static_cast<std::size_t>(language)]->setChecked(true);
+    language_->set(language);
+}
+
+// The table's captions come back in the language; the session's texts are written over them.
+void FKVO::ApplyLanguage(languages::Language language) {
+    c_.OpIdm[static_cast<std::size_t>(language)]->setChecked(true);
+    c_.ApplyCaptions(language);
+    Show(session_.SetLanguage(language), true);
+    ApplyKeyboardTexts();
 }
 
 void FKVO::EndProgram() {

@@ -147,7 +147,7 @@ def table_captions(source_file):
     return captions
 
 
-WINDOW_TABLES = {"main": "kavo/shell/FKVOLayout.cpp", "problems": "kavo/problems/FPrbls.cpp",
+WINDOW_TABLES = {"main": "kavo/shell/MainWindowControls.cpp", "problems": "kavo/problems/FPrbls.cpp",
                  "tools": "kavo/tools/FTools.cpp", "about": "kavo/about/Fabout.cpp",
                  "browser": "kavo/browser/FCerc.cpp"}
 

@@ -11,7 +11,6 @@
 #include <functional>
 
 #include "kavo/platform/Companions.h"
-#include "kavo/platform/DesktopContrast.h"
 #include "kavo/platform/LinuxDesktop.h"
 #include "kavo/platform/ProcessSignals.h"
 #include "kavo/platform/ToolStart.h"
@@ -30,7 +29,7 @@ const QByteArray kReporter =
 
 constexpr int kChildTimeoutMs = 15000;
 
-enum class StartPath { Tool, Editor, Opener, WaitedOpener, Folopen, Converter, Settings };
+enum class StartPath { Tool, Editor, Opener, WaitedOpener, Folopen, Converter };
 
 }  // namespace
 
@@ -61,19 +60,17 @@ class ChildSignalsTest : public QObject {
         QTest::newRow("xdg-open waited for its verdict") << StartPath::WaitedOpener;
         QTest::newRow("xdg-open started by the real folopen") << StartPath::Folopen;
         QTest::newRow("the converter of the image export") << StartPath::Converter;
-        QTest::newRow("gsettings read for high contrast") << StartPath::Settings;
     }
     void childrenStartWithTheDefaultFileSizeSignal() {
         QFETCH(StartPath, path);
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
         const QString record = temp_.filePath(tag + QStringLiteral(".signals"));
         qputenv("SIGNALS_FILE", QFile::encodeName(record));
-        // xdg-open and gsettings are found on PATH: only the reporter's folder comes first.
+        // xdg-open is found on PATH: only the reporter's folder comes first.
         const QString bin = temp_.filePath(tag);
         QVERIFY(QDir().mkpath(bin));
         const QString reporter = writeScript(bin + QStringLiteral("/reporter"));
         QVERIFY(QFile::copy(reporter, bin + QStringLiteral("/xdg-open")));
-        QVERIFY(QFile::copy(reporter, bin + QStringLiteral("/gsettings")));
         qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath_);
 
         LinuxDesktop desktop;
@@ -106,12 +103,6 @@ class ChildSignalsTest : public QObject {
                 QVERIFY(desktop.startStoppableProgram(reporter, {QStringLiteral("caso1")}) !=
                         nullptr);
                 break;
-            case StartPath::Settings: {
-                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-                environment.remove(QStringLiteral("GTK_THEME"));
-                kavo::platform::DesktopWantsHighContrast(environment);
-                break;
-            }
         }
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), kChildTimeoutMs);

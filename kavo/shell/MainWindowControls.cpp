@@ -1,25 +1,32 @@
 // The controls of the main window as a table: names, kinds, places in twips relative to the
 // parent's client area, fonts, colours, captions and keyboard order. Nothing here is laid out
 // by Qt; resizing the window only uncovers or hides part of the layout.
+#include "kavo/shell/MainWindowControls.h"
+
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "kavo/engine/Inputs.h"
 #include "kavo/engine/MotionPanel.h"
 #include "kavo/engine/Texts.h"
-#include "kavo/shell/FKVO.h"
+#include "kavo/languages/Catalogue.h"
+#include "kavo/session/Session.h"
 #include "kavo/shell/Images.h"
 #include "kavo/shell/MainWindowLook.h"
 #include "kavo/ui/ControlTable.h"
@@ -267,31 +274,46 @@ QString Indexed(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-}  // namespace
+// A switched-off plane's boxes take the frame's colour for text and background alike, so
+// their values cannot be seen; switched on, they are ordinary boxes again.
+void PaintSwitchedBox(QWidget* box, bool on) {
+    const QColor background =
+        on ? QApplication::palette().color(QPalette::Base) : kSwitchedOffColour;
+    const QColor text = on ? QColor(0, 0, 0) : kSwitchedOffColour;
+    SetColour(box, QPalette::Base, background, true);
+    SetColour(box, QPalette::Text, text, true);
+    SetColour(box, QPalette::ButtonText, text, true);
+    SetColour(box, QPalette::Button, background, true);
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        PaintSwitchedBox(combo->lineEdit(), on);
+    }
+}
 
-QString FKVO::Caption(languages::TextId id) const {
-    const std::string_view text = languages::Text(id, interfaceLanguage());
+QString Caption(TextId id, languages::Language language) {
+    const std::string_view text = languages::Text(id, language);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void FKVO::BuildLayout() {
-    const qreal ratio = devicePixelRatioF();
-    setObjectName(QStringLiteral("FKVO"));
-    setWindowTitle(Caption(TextId::MainWindowCaption));
-    setWindowIcon(ProgramIcon());
-    setFont(ui::MakeFont(kWindowFont));
-    resize(ui::PixelsFromTwips(kWindowWidthTwips), ui::PixelsFromTwips(kWindowHeightTwips));
+}  // namespace
 
-    client = new QWidget(this);
+MainWindowControls::MainWindowControls(QMainWindow& w, languages::Language language) : window(w) {
+    const qreal ratio = window.devicePixelRatioF();
+    window.setObjectName(QStringLiteral("FKVO"));
+    window.setWindowTitle(Caption(TextId::MainWindowCaption, language));
+    window.setWindowIcon(ProgramIcon());
+    window.setFont(ui::MakeFont(kWindowFont));
+    window.resize(ui::PixelsFromTwips(kWindowWidthTwips), ui::PixelsFromTwips(kWindowHeightTwips));
+
+    client = new QWidget(&window);
     client->setObjectName(QStringLiteral("client"));
     client->setAutoFillBackground(true);
     SetColour(client, QPalette::Window, kWindowBackground, true);
     client->setMouseTracking(true);
-    setCentralWidget(client);
-    SetColour(this, QPalette::Window, kWindowBackground, true);
+    window.setCentralWidget(client);
+    SetColour(&window, QPalette::Window, kWindowBackground, true);
 
     ui::ControlFactory factory;
-    factory.language = interfaceLanguage();
+    factory.language = language;
     factory.picture = [ratio](int picture) {
         switch (picture) {
             case kCamera:
@@ -329,21 +351,30 @@ void FKVO::BuildLayout() {
     }
     FitMotionCheckBox();
     PMov->setEnabled(false);
-    OpAdd->setChecked(true);
-    IdV0->setText(QStringLiteral("0  "));
     BarrT->setRange(0, engine::kTimeBarMax);
     BarrT->setSingleStep(50);  // the arrow buttons
     BarrT->setPageStep(1);     // a click in the track
     BarrT->setFocusPolicy(Qt::StrongFocus);
-    SetUpAnimation();
+    for (int speed = 0; speed < session::kAnimationSpeedCount; ++speed) {
+        LstVel->addItem(Caption(session::AnimationSpeedCaption(speed), language));
+    }
+    LstVel->setCurrentIndex(session::kRealTimeSpeed);
+    SetColour(PPlans, QPalette::Window, FonsDades->fill(), true);
+    for (const int i : {engine::kLeftPlane, engine::kRightPlane}) {
+        QComboBox* box = LstA[static_cast<std::size_t>(i)];
+        for (int angle = 10; angle <= 90; angle += 10) {
+            box->addItem(QString::fromStdString(engine::AngleItemText(angle)));
+        }
+        box->setCurrentIndex(-1);  // the session's start-up angle goes in instead
+    }
 
-    BuildMenus();
+    BuildMenus(language);
 }
 
-void FKVO::FindControls() {
+void MainWindowControls::FindControls() {
     auto find = [this]<typename W>(W*& control, const QString& name) {
         control = client->findChild<W*>(name);
-        Q_ASSERT_X(control != nullptr, "FKVO::FindControls", qPrintable(name));
+        Q_ASSERT_X(control != nullptr, "MainWindowControls::FindControls", qPrintable(name));
     };
     find(FonsDades, QStringLiteral("FonsDades"));
     find(ImFoto, QStringLiteral("ImFoto"));
@@ -390,17 +421,20 @@ void FKVO::FindControls() {
     find(Grf[1], QStringLiteral("Grf(1)"));
     find(BtGrd, QStringLiteral("BtGrd"));
     find(IdRsl, QStringLiteral("IdRsl"));
+    find(BtAnim, QStringLiteral("BtAnim"));
+    find(LstVel, QStringLiteral("LstVel"));
+    find(EtAnim, QStringLiteral("EtAnim"));
 }
 
-void FKVO::BuildMenus() {
-    QMenuBar* bar = menuBar();
+void MainWindowControls::BuildMenus(languages::Language language) {
+    QMenuBar* bar = window.menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
-    auto entry = [this](QMenu* menu, const char* name, TextId caption) {
-        return AddMenuEntry(menu, name, caption);
+    auto entry = [this, language](QMenu* menu, const char* name, TextId caption) {
+        return AddMenuEntry(menu, name, caption, language);
     };
-    auto addMenu = [this](QMenu* parent, const char* name, TextId caption) {
-        QMenu* menu =
-            parent ? parent->addMenu(Caption(caption)) : menuBar()->addMenu(Caption(caption));
+    auto addMenu = [this, bar, language](QMenu* parent, const char* name, TextId caption) {
+        QMenu* menu = parent ? parent->addMenu(Caption(caption, language))
+                             : bar->addMenu(Caption(caption, language));
         menu->setObjectName(QString::fromUtf8(name));
         menuCaptions_.emplace_back(menu->menuAction(), caption);
         return menu;
@@ -410,7 +444,6 @@ void FKVO::BuildMenus() {
     OpGrd->setEnabled(false);
     OpObr = entry(OpFtx, "OpObr", TextId::OpenEntry);
     OpHoja = entry(OpFtx, "OpHoja", TextId::WorksheetEntry);
-    connect(OpHoja, &QAction::triggered, this, &FKVO::worksheetRequested);
     OpFtx->addSeparator()->setObjectName(QStringLiteral("sp"));
     OpSurt = entry(OpFtx, "OpSurt", TextId::ExitEntry);
 
@@ -436,32 +469,28 @@ void FKVO::BuildMenus() {
         {languages::Language::Catalan, TextId::CatalanEntry},
         {languages::Language::English, TextId::EnglishEntry},
     }};
-    for (const auto& [language, caption] : kChoices) {
-        QAction* choice = entry(OpIdioma, "", caption);
-        choice->setObjectName(Indexed("OpIdm", static_cast<int>(language)));
-        choice->setCheckable(true);
-        choice->setChecked(language == interfaceLanguage());
-        group->addAction(choice);
-        OpIdm[static_cast<std::size_t>(language)] = choice;
+    for (const auto& [choice, caption] : kChoices) {
+        QAction* item = entry(OpIdioma, "", caption);
+        item->setObjectName(Indexed("OpIdm", static_cast<int>(choice)));
+        item->setCheckable(true);
+        item->setChecked(choice == language);
+        group->addAction(item);
+        OpIdm[static_cast<std::size_t>(choice)] = item;
     }
 }
 
-QAction* FKVO::AddMenuEntry(QMenu* menu, const char* name, TextId caption) {
-    QAction* action = menu->addAction(Caption(caption));
+QAction* MainWindowControls::AddMenuEntry(QMenu* menu, const char* name, TextId caption,
+                                          languages::Language language) {
+    QAction* action = menu->addAction(Caption(caption, language));
     action->setObjectName(QString::fromUtf8(name));
     menuCaptions_.emplace_back(action, caption);
     return action;
 }
 
-void FKVO::setInterfaceLanguage(languages::Language language) {
-    OpIdm[static_cast<std::size_t>(language)]->setChecked(true);
-    language_->set(language);
-}
-
 // "Include in problem" is longer than the design's "Añadir al probl.": the check box grows
 // to the frame's inner edge, then to the left over the empty end of the frame's title line;
 // a caption that fits keeps the design's place.
-void FKVO::FitMotionCheckBox() {
+void MainWindowControls::FitMotionCheckBox() {
     QRect design = OpAdd->geometry();
     for (const ui::ControlRow& row : kControls) {
         if (std::string_view(row.name) == "OpAdd") {
@@ -480,41 +509,44 @@ void FKVO::FitMotionCheckBox() {
     OpAdd->setGeometry(place);
 }
 
-void FKVO::ApplyCaptions() {
-    setWindowTitle(Caption(TextId::MainWindowCaption));
-    std::array<QString, 4> equations;
-    for (std::size_t k = 0; k < equations.size(); ++k) {
-        equations[k] = EtEq[k]->text();
+void MainWindowControls::ShowPlaneSwitched(std::size_t plane, bool on) {
+    const QSignalBlocker quiet(OpPla[plane]);
+    OpPla[plane]->setChecked(on);
+    PPln[plane]->setEnabled(on);
+    EtM[plane]->setEnabled(on);
+    PaintSwitchedBox(IdM[plane], on);
+    if (LstA[plane]) {
+        EtG[plane]->setEnabled(on);
+        PaintSwitchedBox(LstA[plane], on);
     }
-    ui::ApplyCaptions(client, kControls, interfaceLanguage());
+}
+
+void MainWindowControls::ShowMotionPanel(bool on, const QColor& colour) {
+    SetColour(PMov, QPalette::Window, colour, true);
+    FMov->setFill(colour);
+    SetColour(OpAdd, QPalette::Window, colour, true);
+    PMov->setEnabled(on);
+    for (QWidget* caption : {static_cast<QWidget*>(EtV0), static_cast<QWidget*>(EtT),
+                             static_cast<QWidget*>(EtV), static_cast<QWidget*>(EtDX)}) {
+        caption->setEnabled(on);
+    }
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{IdV0, IdT, IdV, IdDX, EtA, BarrT, Grf[0], Grf[1], EtGr[0],
+                                         EtGr[1], EtGr[2], EtGr[3], BtAnim, LstVel}) {
+        part->setVisible(on);
+    }
+}
+
+void MainWindowControls::ApplyCaptions(languages::Language language) {
+    window.setWindowTitle(Caption(TextId::MainWindowCaption, language));
+    ui::ApplyCaptions(client, kControls, language);
     for (std::size_t i = 0; i < EtM.size(); ++i) {
         ui::SpaceCaptionPastBox(EtM[i], IdM[i]);
     }
     FitMotionCheckBox();
     for (const auto& [action, caption] : menuCaptions_) {
-        action->setText(Caption(caption));
+        action->setText(Caption(caption, language));
     }
-    programDescription_ = Caption(TextId::ProgramDescription);
-
-    // What the window wrote over the table's captions: the symbolic equations are symbols,
-    // the same in every language, so they stay; the rest is written again in the language.
-    if (equationsWritten_) {
-        for (std::size_t k = 0; k < equations.size(); ++k) {
-            EtEq[k]->setText(equations[k]);
-            ui::FitLabelWidth(EtEq[k]);
-        }
-    }
-    if (PMov->isEnabled()) {
-        EtA->setText(QString::fromStdString(engine::AccelCaption(problem_.Accel)));
-        ui::FitLabelWidth(EtA);
-    }
-    ApplyAnimationCaptions();
-    // Results the user has not edited follow the language; an edited text is the user's own.
-    if (!calculatedResults_.isEmpty() && resultsText() == calculatedResults_) {
-        engine::Problem solved = problem_;
-        SetResultsText(QString::fromStdString(engine::WriteEquations(solved, interfaceLanguage())));
-    }
-    ApplyKeyboardTexts();
 }
 
 }  // namespace kavo::shell
