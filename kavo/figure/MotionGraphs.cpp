@@ -225,13 +225,13 @@ void DisplacementGraph(Canvas& canvas, GraphScale& scale, double vo, double acce
     DrawDisplacementGraph(canvas, scale, Uniform(vo, accel), t);
 }
 
-void VelocityGraph(Canvas& canvas, GraphScale& scale, const engine::FrictionMotion& motion,
-                   double t) {
+void VelocityGraphWithFriction(Canvas& canvas, GraphScale& scale,
+                               const engine::FrictionMotion& motion, double t) {
     DrawVelocityGraph(canvas, scale, Piecewise(motion), t);
 }
 
-void DisplacementGraph(Canvas& canvas, GraphScale& scale, const engine::FrictionMotion& motion,
-                       double t) {
+void DisplacementGraphWithFriction(Canvas& canvas, GraphScale& scale,
+                                   const engine::FrictionMotion& motion, double t) {
     DrawDisplacementGraph(canvas, scale, Piecewise(motion), t);
 }
 

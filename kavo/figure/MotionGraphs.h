@@ -40,10 +40,10 @@ void DisplacementGraph(Canvas& canvas, GraphScale& scale, double vo, double acce
 // The same graphs for the motion with friction (fault None), which may stop at v = 0 and then
 // stay or turn: the curve has a corner at the stop and follows the phase after it. Without
 // any friction they draw exactly what the graphs above draw for its vo and acceleration.
-void VelocityGraph(Canvas& canvas, GraphScale& scale, const engine::FrictionMotion& motion,
-                   double t);
-void DisplacementGraph(Canvas& canvas, GraphScale& scale, const engine::FrictionMotion& motion,
-                       double t);
+void VelocityGraphWithFriction(Canvas& canvas, GraphScale& scale,
+                               const engine::FrictionMotion& motion, double t);
+void DisplacementGraphWithFriction(Canvas& canvas, GraphScale& scale,
+                                   const engine::FrictionMotion& motion, double t);
 // Grid and axes in the given system, which it applies to the canvas; does not clear.
 void DrawGraphGrid(Canvas& canvas, const GraphScale& scale);
 

@@ -82,7 +82,7 @@ TEST(FrictionGraphs, VelocityAndDisplacementStopAndStay) {
     const Stays s;
     ASSERT_TRUE(s.motion.stopTime);
     GraphBox v;
-    VelocityGraph(v.canvas, v.scale, s.motion, 5);
+    VelocityGraphWithFriction(v.canvas, v.scale, s.motion, 5);
     ExpectCurve(Curve(v, kVelocityCurveColour),
                 {{0, -3}, {1, -3 + s.a}, {2, -3 + 2 * s.a}, {s.stop, 0}, {3, 0}, {4, 0}, {5, 0}});
     EXPECT_TRUE(v.canvas.FindText("0"));
@@ -90,7 +90,7 @@ TEST(FrictionGraphs, VelocityAndDisplacementStopAndStay) {
     EXPECT_NEAR(v.scale.top, 6 * 1.1, 1e-12);
 
     GraphBox x;
-    DisplacementGraph(x.canvas, x.scale, s.motion, 5);
+    DisplacementGraphWithFriction(x.canvas, x.scale, s.motion, 5);
     ExpectCurve(Curve(x, kDisplacementCurveColour), {{0, 0},
                                                      {1, -3 + s.a / 2},
                                                      {2, -6 + 2 * s.a},
@@ -107,11 +107,11 @@ TEST(FrictionGraphs, VelocityAndDisplacementStopAndTurn) {
     ASSERT_TRUE(s.motion.stopTime);
     EXPECT_NEAR(*s.motion.stopTime, s.stop, 1e-12);
     GraphBox v;
-    VelocityGraph(v.canvas, v.scale, s.motion, 3);
+    VelocityGraphWithFriction(v.canvas, v.scale, s.motion, 3);
     ExpectCurve(Curve(v, kVelocityCurveColour),
                 {{0, 4}, {s.stop, 0}, {1, s.V(1)}, {2, s.V(2)}, {3, s.V(3)}});
     GraphBox x;
-    DisplacementGraph(x.canvas, x.scale, s.motion, 3);
+    DisplacementGraphWithFriction(x.canvas, x.scale, s.motion, 3);
     ExpectCurve(Curve(x, kDisplacementCurveColour),
                 {{0, 0}, {s.stop, s.x}, {1, s.X(1)}, {2, s.X(2)}, {3, s.X(3)}});
     // The box holds the highest point and where it is at 3 s, whichever is farther.
@@ -132,10 +132,10 @@ TEST(FrictionGraphs, WithoutFrictionDrawWhatTheFrictionlessGraphsDraw) {
                 GraphBox friction;
                 if (velocity) {
                     VelocityGraph(plain.canvas, plain.scale, vo, a, t);
-                    VelocityGraph(friction.canvas, friction.scale, motion, t);
+                    VelocityGraphWithFriction(friction.canvas, friction.scale, motion, t);
                 } else {
                     DisplacementGraph(plain.canvas, plain.scale, vo, a, t);
-                    DisplacementGraph(friction.canvas, friction.scale, motion, t);
+                    DisplacementGraphWithFriction(friction.canvas, friction.scale, motion, t);
                 }
                 EXPECT_EQ(friction.scale, plain.scale);
                 ASSERT_EQ(friction.canvas.calls.size(), plain.canvas.calls.size());
