@@ -235,4 +235,14 @@ void DisplacementGraphWithFriction(Canvas& canvas, GraphScale& scale,
     DrawDisplacementGraph(canvas, scale, Piecewise(motion), t);
 }
 
+void MotionGraph(Canvas& canvas, GraphScale& scale, int graph, double vo, double accel, double t,
+                 const engine::FrictionMotion* friction) {
+    const GraphedMotion m = friction ? Piecewise(*friction) : Uniform(vo, accel);
+    if (graph == 0) {
+        DrawVelocityGraph(canvas, scale, m, t);
+    } else {
+        DrawDisplacementGraph(canvas, scale, m, t);
+    }
+}
+
 }  // namespace kavo::figure

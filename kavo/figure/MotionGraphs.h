@@ -44,6 +44,10 @@ void VelocityGraphWithFriction(Canvas& canvas, GraphScale& scale,
                                const engine::FrictionMotion& motion, double t);
 void DisplacementGraphWithFriction(Canvas& canvas, GraphScale& scale,
                                    const engine::FrictionMotion& motion, double t);
+// Graph 0 (velocity) or 1 (displacement) of the motion from vo with accel, or of the motion
+// with friction when one is given.
+void MotionGraph(Canvas& canvas, GraphScale& scale, int graph, double vo, double accel, double t,
+                 const engine::FrictionMotion* friction = nullptr);
 // Grid and axes in the given system, which it applies to the canvas; does not clear.
 void DrawGraphGrid(Canvas& canvas, const GraphScale& scale);
 

@@ -78,6 +78,9 @@ class FKVO : public QMainWindow {
     QString resultsText() const;
     // What a saved problem takes from the window besides the problem itself.
     engine::ProblemWindowTexts problemWindowTexts() const { return session_.problemWindowTexts(); }
+    void ComposeProblemText(engine::ProblemRecord& r, languages::Language l) const {
+        session_.ComposeProblemText(r, l);
+    }
 
     // The tool entries ITool(1..12) of the tools menu, for the tools file to fill.
     std::array<QAction*, 12> toolEntries() const { return c_.ITool; }

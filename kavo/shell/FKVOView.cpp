@@ -153,8 +153,9 @@ void FKVO::ShowGraphs(const SessionView& view, const SessionView* was, bool agai
                     figure::DrawGraphGrid(canvas, graphScale_[g]);
                     break;
                 case session::GraphDrawing::Curve:
-                    (g == 0 ? figure::VelocityGraph : figure::DisplacementGraph)(
-                        canvas, graphScale_[g], graph.initialVelocity, graph.accel, graph.time);
+                    figure::MotionGraph(canvas, graphScale_[g], static_cast<int>(g),
+                                        graph.initialVelocity, graph.accel, graph.time,
+                                        graph.friction ? &*graph.friction : nullptr);
                     break;
             }
             c_.Grf[g]->update();
