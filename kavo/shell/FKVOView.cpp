@@ -47,6 +47,7 @@ QString Caption(TextId id, languages::Language language) {
 void FKVO::Show(const SessionView& view, bool again) {
     const SessionView* was = shown_ ? &*shown_ : nullptr;
     ShowPlanes(view, was);
+    c_.ShowFriction(view);
     if (view.equationsWritten) {
         ShowEquations(view, again || !was || !was->equationsWritten ? nullptr : was);
     }

@@ -132,7 +132,7 @@ void Program::BuildToolsMenu() {
 }
 
 void Program::SaveProblem() {
-    window_->ComposeProblemText(record_, interfaceLanguage());
+    window_->session().ComposeProblemText(record_, interfaceLanguage());
     ShowProblemList(problems::ProblemListMode::Save);
 }
 
