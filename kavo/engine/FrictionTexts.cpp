@@ -272,15 +272,15 @@ SymbolicEquations WriteSymbolicEquationsWithFriction(const Problem& problem) {
         c[0] = "T1 - " + s1 + " - Fr1 = m1 · a";
         c[1] = "T2 - T1 - Fr2 = m2 · a";
         c[2] = s3 + " - T2 - Fr3 = m3 · a";
-        c[3] = s3 + " - " + s1 + " - (Fr1+Fr2+Fr3) = (m1+m2+m3) · a";
+        c[3] = s3 + " - " + s1 + " - ΣFr = (m1+m2+m3) · a";
     } else if (code == "10") {
         c[0] = "T1 - " + s1 + " - Fr1 = m1 · a";
         c[1] = "-T1 - Fr2 = m2 · a";
-        c[3] = "- " + s1 + " - (Fr1+Fr2) = (m1+m2) · a";
+        c[3] = "- " + s1 + " - ΣFr = (m1+m2) · a";
     } else if (code == "01") {
         c[0] = "T1 - " + s1 + " - Fr1 = m1 · a";
         c[2] = s3 + " - T1 - Fr3 = m3 · a";
-        c[3] = s3 + " - " + s1 + " - (Fr1+Fr3) = (m1+m3) · a";
+        c[3] = s3 + " - " + s1 + " - ΣFr = (m1+m3) · a";
     } else if (code == "00") {
         c[0] = "- " + s1 + " - Fr1 = m1 · a";
         c[3] = " a = (- " + s1 + " - Fr1) / m1";

@@ -45,7 +45,8 @@ std::string WriteEquationsWithFriction(Problem& problem, const FrictionCoefficie
                                        languages::Language language = languages::Language::Spanish);
 
 // The symbolic equations with the friction terms, written for a motion in the positive sense
-// ("T1 - F1x - Fr1 = m1 · a"); the same labels as WriteSymbolicEquations.
+// ("T1 - F1x - Fr1 = m1 · a", ΣFr the sum in the system's equation); the same labels as
+// WriteSymbolicEquations.
 SymbolicEquations WriteSymbolicEquationsWithFriction(const Problem& problem);
 
 struct FrictionCalculation : Calculation {

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "máximo, 42.8 N; el rozamiento cinético, 42.8 N, se opone al movimiento.\r\n"
                 "\r\na = (205.8 - 42.8) / 60 = 2.717 m/s²\r\nT1 = 84.7 N\r\nT2 = 158.7 N",
             {"T1 - F1x - Fr1 = m1 · a", "T2 - T1 - Fr2 = m2 · a", "F3x - T2 - Fr3 = m3 · a",
-             "F3x - F1x - (Fr1+Fr2+Fr3) = (m1+m2+m3) · a"}},
+             "F3x - F1x - ΣFr = (m1+m2+m3) · a"}},
         FrictionCase{
             "left_plane_and_table_held_by_friction_shared_in_proportion",
             "10",
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "tensiones son las de ese equilibrio.\r\n"
                 "\r\na = 0 m/s²\r\nT1 = 34.2 N\r\n",
             {"T1 - F1x - Fr1 = m1 · a", "-T1 - Fr2 = m2 · a", std::nullopt,
-             "- F1x - (Fr1+Fr2) = (m1+m2) · a"}},
+             "- F1x - ΣFr = (m1+m2) · a"}},
         FrictionCase{
             "left_and_right_planes_slide_backwards",
             "01",
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "máximo, 27.5 N; el rozamiento cinético, 18.3 N, se opone al movimiento.\r\n"
                 "\r\na = (-60.4 + 18.3) / 15 = -2.808 m/s²\r\nT1 = 47.1 N\r\n",
             {"T1 - F1x - Fr1 = m1 · a", std::nullopt, "F3x - T1 - Fr3 = m3 · a",
-             "F3x - F1x - (Fr1+Fr3) = (m1+m3) · a"}},
+             "F3x - F1x - ΣFr = (m1+m3) · a"}},
         FrictionCase{
             "single_mass_held_alone_says_nothing_of_sharing",
             "00",
