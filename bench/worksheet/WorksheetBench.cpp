@@ -1,6 +1,7 @@
-// A 100-problem worksheet PDF with its figures and key, made and written as `kavo
-// --worksheet` does, against Qt's PDF writer writing 100 pages of one line each, in the same
-// run so the figure is a ratio.
+// A 100-problem worksheet PDF with its figures and key, and all four outputs (sheet, key,
+// Moodle questions, CSV) for 100 and 500 problems, made and written as `kavo --worksheet`
+// does, against Qt's PDF writer writing as many pages of one line each as there are
+// problems, in the same run so the figures are ratios.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "kavo/worksheet/MoodleXml.h"
 #include "kavo/worksheet/Sheet.h"
 #include "kavo/worksheet/SheetFiles.h"
 
@@ -19,17 +21,19 @@ namespace {
 constexpr int kPages = 100;
 constexpr int kProblems = 100;
 
-// Reference: QPdfWriter, 100 A4 pages with one line of text each.
+// Reference: QPdfWriter, 100 (or the argument's count of) A4 pages with one line of text
+// each.
 void BM_QtPdfOneLinePerPage(benchmark::State& state) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("lines.pdf"));
+    const auto pages = static_cast<int>(state.range(0));
     for (auto _ : state) {
         QPdfWriter writer(path);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(72);
         QPainter painter(&writer);
         painter.setFont(QFont(QStringLiteral("Liberation Sans"), 10));
-        for (int page = 0; page < kPages; ++page) {
+        for (int page = 0; page < pages; ++page) {
             if (page > 0) {
                 writer.newPage();
             }
@@ -38,7 +42,7 @@ void BM_QtPdfOneLinePerPage(benchmark::State& state) {
         painter.end();
     }
 }
-BENCHMARK(BM_QtPdfOneLinePerPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPdfOneLinePerPage)->Arg(kPages)->Arg(5 * kPages)->Unit(benchmark::kMillisecond);
 
 // The same texts alone, drawn line by line as the sheet lays them out (two statements a
 // page, then the key): what any PDF of this much text costs with Qt's writer, which writes
@@ -108,6 +112,68 @@ void BM_Worksheet100Problems(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Worksheet100Problems)->Unit(benchmark::kMillisecond);
+
+// Every output at once, as `kavo --worksheet sheet.pdf --key key.pdf --moodle quiz.xml --csv
+// key.csv --count N --motion` writes them; the Moodle figures as the argument says.
+void WriteAllOutputs(benchmark::State& state, kavo::worksheet::MoodleFigure figures) {
+    QTemporaryDir folder;
+    kavo::worksheet::SheetOptions options;
+    options.sheetPath = folder.filePath(QStringLiteral("sheet.pdf")).toStdString();
+    options.keyPath = folder.filePath(QStringLiteral("key.pdf")).toStdString();
+    options.moodlePath = folder.filePath(QStringLiteral("quiz.xml")).toStdString();
+    options.csvPath = folder.filePath(QStringLiteral("key.csv")).toStdString();
+    options.count = static_cast<int>(state.range(0));
+    options.seed = 2024;
+    options.seedGiven = true;
+    options.motion = true;
+    options.moodleFigure = figures;
+    for (auto _ : state) {
+        const kavo::worksheet::SheetResult made = kavo::worksheet::MakeSheet(options);
+        kavo::worksheet::SheetFiles files(*made.sheet);
+        std::string error;
+        if (!files.Open(error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        while (files.Step()) {
+        }
+        if (!files.Commit(error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+}
+
+void BM_AllOutputsSvgFigures(benchmark::State& state) {
+    WriteAllOutputs(state, kavo::worksheet::MoodleFigure::Svg);
+}
+BENCHMARK(BM_AllOutputsSvgFigures)
+    ->Arg(kProblems)
+    ->Arg(5 * kProblems)
+    ->Unit(benchmark::kMillisecond);
+
+// The Moodle file alone, its figures as SVG, from problems drawn once: the share of the
+// four outputs that the quiz takes.
+void BM_MoodleXmlSvgFigures(benchmark::State& state) {
+    kavo::worksheet::SheetOptions options;
+    options.count = static_cast<int>(state.range(0));
+    options.seed = 2024;
+    options.motion = true;
+    const kavo::worksheet::Sheet sheet = *kavo::worksheet::MakeSheet(options).sheet;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kavo::worksheet::MoodleXml(sheet, kavo::worksheet::FigureSvg));
+    }
+}
+BENCHMARK(BM_MoodleXmlSvgFigures)
+    ->Arg(kProblems)
+    ->Arg(5 * kProblems)
+    ->Unit(benchmark::kMillisecond);
+
+// As before the SVG figures: a PNG a problem.
+void BM_AllOutputsPngFigures(benchmark::State& state) {
+    WriteAllOutputs(state, kavo::worksheet::MoodleFigure::Png);
+}
+BENCHMARK(BM_AllOutputsPngFigures)->Arg(kProblems)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 
 #include "kavo/engine/EngineMessages.h"
 #include "kavo/engine/NumberText.h"
+#include "kavo/engine/System.h"
+#include "kavo/numbers/FloatChars.h"
 #include "kavo/numbers/Numbers.h"
 
 namespace kavo::engine {
@@ -28,22 +30,20 @@ struct Solution {
 };
 
 Solution ComputeSolution(const Problem& p) {
-    Solution s;
-    s.force[0] = p.Mass[0] * kGravity * numbers::SinDeg(p.Angle[0]);
-    s.force[3] = p.OpPla[2] ? p.Mass[2] * kGravity * numbers::SinDeg(p.Angle[2]) : 0;
-    s.accel = (s.force[3] - s.force[0]) / p.TotalMass;
-    s.force[1] = s.force[0] + p.Mass[0] * s.accel;
-    s.force[2] = s.force[3] - p.Mass[2] * s.accel;
+    const SystemSolution system = SolveSystem({p.Mass, p.Angle, p.OpPla, kGravity});
+    Solution s{system.force, system.accel};
+    // Without the right plane the window still holds T2 as -m3·a with the mass its box
+    // last had, and shows it so when the plane comes back before the next Calc.
+    if (!p.OpPla[kRightPlane]) {
+        s.force[2] = s.force[3] - p.Mass[kRightPlane] * s.accel;
+    }
     return s;
 }
 
 }  // namespace
 
 std::string ShortestNumberText(double value) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    return std::string(buffer, result.ptr);
+    return numbers::GeneralText(value, 15);
 }
 
 std::string SignedNumberText(double value) {
@@ -72,7 +72,7 @@ bool ReadPlane(Problem& problem, int plane, const PlaneInput& input, PlaneDispla
     if (!massAccepted) {
         return false;
     }
-    const double weight = mass * kGravity;
+    const double weight = WeighBody(mass, 0, kGravity).weight;
     if (!std::isfinite(weight)) {
         return false;
     }
@@ -88,8 +88,9 @@ bool ReadPlane(Problem& problem, int plane, const PlaneInput& input, PlaneDispla
         }
         problem.Angle[i] = angle;
     }
-    problem.WeightAlong[i] = weight * numbers::SinDeg(problem.Angle[i]);
-    problem.WeightAcross[i] = weight * numbers::CosDeg(problem.Angle[i]);
+    const BodyForces forces = WeighBody(mass, problem.Angle[i], kGravity);
+    problem.WeightAlong[i] = forces.along;
+    problem.WeightAcross[i] = forces.across;
 
     display.forcesShown = true;
     display.weight = numbers::FormatPattern(weight, "##0. #");

@@ -40,9 +40,36 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-}  // namespace
+// " Friction arrows: Fr1 of 2.5 N up its plane and Fr2 of 1 N to the left.", or nothing.
+std::string DescribeFriction(const std::array<std::optional<double>, 3>& friction,
+                             Language language) {
+    std::vector<std::string> arrows;
+    for (std::size_t i = 0; i < friction.size(); ++i) {
+        if (!friction[i] || !std::isfinite(*friction[i])) {
+            continue;
+        }
+        const double force = *friction[i];
+        const std::string size = numbers::FormatPattern(std::fabs(force), "#0.###");
+        if (size == "0") {
+            continue;
+        }
+        TextId id = force > 0 ? TextId::FigureFrictionUpPlane : TextId::FigureFrictionDownPlane;
+        if (i == 1) {
+            id = force > 0 ? TextId::FigureFrictionRight : TextId::FigureFrictionLeft;
+        } else if (i == 2) {
+            id = force > 0 ? TextId::FigureFrictionDownPlane : TextId::FigureFrictionUpPlane;
+        }
+        arrows.push_back(languages::Fill(languages::Text(id, language),
+                                         {std::to_string(i + 1), size}, language));
+    }
+    if (arrows.empty()) {
+        return {};
+    }
+    return ' ' + languages::Fill(languages::Text(TextId::FigureFrictionArrows, language),
+                                 {JoinedList(arrows, language)});
+}
 
-std::string DescribeFigure(const Problem& problem, bool solved, Language language) {
+std::string DescribeBodiesAndMotion(const Problem& problem, bool solved, Language language) {
     std::vector<std::string> bodies;
     bodies.push_back(languages::Fill(languages::Text(TextId::FigureLeftBody, language),
                                      {ShortestNumberText(problem.Angle[kLeftPlane])}));
@@ -70,6 +97,14 @@ std::string DescribeFigure(const Problem& problem, bool solved, Language languag
                                                                     : TextId::FigureAccelLeft,
                                                   language),
                                   {size});
+}
+
+}  // namespace
+
+std::string DescribeFigure(const Problem& problem, bool solved, Language language,
+                           const std::array<std::optional<double>, 3>& friction) {
+    return DescribeBodiesAndMotion(problem, solved, language) +
+           DescribeFriction(friction, language);
 }
 
 std::string DescribeVelocityGraph(std::string_view timeText, std::string_view initialVelocityText,

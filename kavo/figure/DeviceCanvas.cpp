@@ -71,6 +71,8 @@ DeviceCanvasStyle PrintFigureStyle(const QFont& font) {
     component.widthFactor = 0.75;
     ColourLook weight = Grey(kWeightColour, 90, 90);
     weight.widthFactor = 1.25;
+    ColourLook friction = Grey(kFrictionColour, 0, 0);
+    friction.widthFactor = 1.75;
     style.looks = {Grey(kGroundColour, 215, 228),
                    Grey(kTableColour, 80, 175),
                    left,
@@ -80,7 +82,9 @@ DeviceCanvasStyle PrintFigureStyle(const QFont& font) {
                    component,
                    weight,
                    Grey(kMassColour, 0, 238),
-                   Grey(kPulleyFill, 60, 150)};
+                   Grey(kPulleyFill, 60, 150),
+                   friction};
+    style.textBackground = QColor(255, 255, 255);
     return style;
 }
 
@@ -242,12 +246,19 @@ void DeviceCanvas::Text(std::string_view utf8) {
         return;
     }
     FlushLines();
-    if (!textAscent_) {
-        textAscent_ = QFontMetricsF(style_.font, painter_.device()).ascent();
+    if (!metrics_) {
+        metrics_.emplace(style_.font, painter_.device());
+    }
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QPointF baseline(at.x(), at.y() + metrics_->ascent());
+    if (style_.textBackground) {
+        const QRectF glyphs = metrics_->tightBoundingRect(text);
+        const double pad = 0.75 * pxToDevice_;
+        painter_.fillRect(glyphs.translated(baseline).adjusted(-pad, -pad, pad, pad),
+                          *style_.textBackground);
     }
     painter_.setPen(ToQColor(style_.textColour));
-    painter_.drawText(QPointF(at.x(), at.y() + *textAscent_),
-                      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    painter_.drawText(baseline, text);
 }
 
 }  // namespace kavo::figure

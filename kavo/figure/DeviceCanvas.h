@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
@@ -48,10 +49,14 @@ struct DeviceCanvasStyle {
     std::vector<ColourLook> looks;
     // A thin frame around the box, drawn by Clear.
     std::optional<QColor> frame;
+    // Painted under each text, just its glyphs' extent, so a label stays readable over a
+    // hatch or a line it could not keep clear of.
+    std::optional<QColor> textBackground;
 };
 
 // The figure box as a print in grey: white ground, the planes hatched differently, bodies
-// light with a black outline, tensions solid, slope components dashed, weights dark grey.
+// light with a black outline, tensions solid, slope components dashed, weights dark grey,
+// friction bold black; labels on white.
 DeviceCanvasStyle PrintFigureStyle(const QFont& font);
 
 class DeviceCanvas final : public Canvas {
@@ -98,7 +103,7 @@ class DeviceCanvas final : public Canvas {
     Point current_;
     int lineWidth_ = 1;
     ColourLook plain_;  // the look of a colour the style does not name
-    std::optional<double> textAscent_;
+    std::optional<QFontMetricsF> metrics_;
     // Consecutive lines of one colour and width are stroked as one path: an arrow is three
     // lines, and every stroke of its own would repeat the pen on the page.
     QPainterPath pendingLines_;

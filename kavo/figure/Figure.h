@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,11 @@ inline constexpr Rgb kPulleyOutline{0, 0, 0};
 inline constexpr Rgb kPulleyFill{128, 128, 128};
 inline constexpr Rgb kPulleySupport{0, 0, 0};
 inline constexpr Rgb kGroundBandColour{128, 128, 128};
+// Friction arrows: a purple kept apart from the reds and the navy of the other forces, at
+// least 3:1 against the box's ground, white, the planes and the table.
+inline constexpr Rgb kFrictionColour{150, 0, 150};
+// The arcs that mark the planes' angles in print.
+inline constexpr Rgb kAngleArcColour{64, 64, 64};
 
 // Twips (design positions) to drawing units.
 constexpr double TwipsToUnitsX(double xTwips) {
@@ -98,12 +104,29 @@ struct FigureLayout {
 // The layout as designed, with H = 60 and the ground band 20.377 units high.
 FigureLayout DesignedFigureLayout();
 
+// Screen: the figure as the window shows it. Print: for a printed sheet, where each plane's
+// angle is marked with an arc and its value at the foot, no label lies on another label, a
+// body or a plane edge, and a shallow plane is raised on a block so its foot stays inside.
+enum class FigureStyle { Screen, Print };
+// What a printed figure shows: the force arrows with their labels, or only the bodies,
+// planes, strings and pulleys, so that a sheet does not give the force diagram away.
+enum class FigureContent { Forces, Bodies };
+
 struct FigureInput {
     double alphaDeg = 45;  // left plane
     double betaDeg = 45;   // right plane
     bool horizontalPlaneUsed = true;
     bool rightPlaneUsed = true;
     std::string caseCode = "11";  // agrees with the two choices above
+    FigureStyle style = FigureStyle::Screen;
+    FigureContent content = FigureContent::Forces;  // the screen always shows the forces
+    char decimalSeparator = '.';                    // of the printed angles
+    // The friction force each body (1, 2, 3) feels along its plane, in N, signed as the
+    // friction solver signs it: positive where body 1 goes up its plane, body 2 to the right
+    // and body 3 down its plane. None: no arrow. The arrow is scaled against the body's
+    // weight, as the slope components are (30 units for the whole weight).
+    std::array<std::optional<double>, 3> frictionN{};
+    std::array<double, 3> weightN{0, 0, 0};
 };
 
 // Clears the canvas and draws the whole figure in the figure's user system. Leaves the line
@@ -130,6 +153,13 @@ BodyPlaces RestingBodies(const FigureLayout& layout, const FigureInput& input);
 // anchors and their force arrows and labels go with them; the rest stays where it is.
 void DrawFigure(Canvas& canvas, const FigureLayout& layout, const FigureInput& input,
                 const BodyPlaces& bodies);
+
+// The box a label takes in the figure's font (11 pixels, as the box on screen and in print
+// has it), its top-left corner at topLeft; wide enough for any of the figure's labels.
+FigureRect LabelRect(Point topLeft, std::string_view text);
+
+// The text of a plane's angle in print: "30°", "37,5°" with decimalSeparator ','.
+std::string AngleText(double angleDeg, char decimalSeparator);
 
 // Drawing primitives, in the canvas's user units.
 void DrawArrow(Canvas& canvas, double x1, double y1, double x2, double y2, Rgb colour);

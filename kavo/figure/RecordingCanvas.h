@@ -34,6 +34,7 @@ class RecordingCanvas final : public Canvas {
     UserScale Scale() const override { return scale_; }
     void Clear() override {
         current_ = {0, 0};
+        triangles.clear();
         Record(Make(DrawCall::Kind::Clear, current_, current_));
     }
     Point CurrentPosition() const override { return current_; }
@@ -58,6 +59,18 @@ class RecordingCanvas final : public Canvas {
         call.fill = fill;
         current_ = centre;
         Record(call);
+    }
+    // Taken only when fillsTriangles is set, and kept in `triangles` (since the last Clear);
+    // else the caller strokes it.
+    bool FilledTriangle(Point a, Point b, Point c, Rgb colour) override {
+        if (!fillsTriangles) {
+            return false;
+        }
+        if (!Finite(a) || !Finite(b) || !Finite(c)) {
+            ++nonFiniteCalls;
+        }
+        triangles.push_back({{a, b, c}, colour});
+        return true;
     }
     void Text(std::string_view utf8) override {
         DrawCall call = Make(DrawCall::Kind::Text, current_, current_);
@@ -111,6 +124,12 @@ class RecordingCanvas final : public Canvas {
     }
 
     std::vector<DrawCall> calls;
+    struct Triangle {
+        Point corners[3];
+        Rgb colour;
+    };
+    bool fillsTriangles = false;
+    std::vector<Triangle> triangles;
     // Calls that carried a coordinate that is not a finite number; a drawing must never.
     int nonFiniteCalls = 0;
 

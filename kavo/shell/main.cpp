@@ -1,3 +1,5 @@
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
                                                std::cerr);
     }
 
+    // The font configuration (its files parsed, the font caches mapped) loads on a thread of its
+    // own while the application connects to the display; the window's first text finds it
+    // ready. fontconfig keeps one configuration for the process and is safe across threads.
+    std::future<void> fonts = std::async(std::launch::async, [] { FcInit(); });
     // The desktop's high-contrast setting, read once while the application starts; without
     // it the design's colours stay.
     std::future<bool> highContrast =
@@ -65,6 +71,7 @@ int main(int argc, char** argv) {
         QApplication::setPalette(kavo::ui::HighContrastPalette());
     }
     kavo::shell::InstallFontSubstitutes();
+    fonts.get();
 
     std::vector<std::string> words;
     const QStringList arguments = QCoreApplication::arguments();

@@ -46,15 +46,31 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string KeyCsv(const Sheet& sheet) {
-    const SheetOptions& o = sheet.options;
+    return KeyCsv(std::vector<const Sheet*>{&sheet});
+}
+
+std::string KeyCsv(const std::vector<Sheet>& versions) {
+    std::vector<const Sheet*> sheets;
+    for (const Sheet& sheet : versions) {
+        sheets.push_back(&sheet);
+    }
+    return KeyCsv(sheets);
+}
+
+std::string KeyCsv(const std::vector<const Sheet*>& versions) {
+    if (versions.empty()) {
+        return {};
+    }
+    const SheetOptions& o = versions.front()->options;
     const bool motion = o.motion;
-    std::vector<std::string> header{std::string(SheetText(SheetTextId::CsvNumber, o.language)),
-                                    std::string(SheetText(SheetTextId::CsvCase, o.language)),
-                                    "m1 (kg)",
-                                    "m2 (kg)",
-                                    "m3 (kg)",
-                                    "α (°)",
-                                    "β (°)"};
+    const bool versioned = o.versions > 1;
+    std::vector<std::string> header;
+    if (versioned) {
+        header.emplace_back(SheetText(SheetTextId::CsvVersion, o.language));
+    }
+    header.insert(header.end(), {std::string(SheetText(SheetTextId::CsvNumber, o.language)),
+                                 std::string(SheetText(SheetTextId::CsvCase, o.language)),
+                                 "m1 (kg)", "m2 (kg)", "m3 (kg)", "α (°)", "β (°)"});
     if (motion) {
         header.insert(header.end(), {"t (s)", "v0 (m/s)"});
     }
@@ -66,28 +82,34 @@ std::string KeyCsv(const Sheet& sheet) {
 
     std::string out;
     AppendRow(out, header);
-    for (const SheetProblem& p : sheet.problems) {
-        std::vector<std::string> row{std::to_string(p.number), p.caseCode};
-        for (int plane = 0; plane < 3; ++plane) {
-            row.push_back(p.Uses(plane) ? p.massTexts[static_cast<std::size_t>(plane)] : "");
+    for (const Sheet* sheet : versions) {
+        for (const SheetProblem& p : sheet->problems) {
+            std::vector<std::string> row;
+            if (versioned) {
+                row.push_back(sheet->versionCode);
+            }
+            row.insert(row.end(), {std::to_string(p.number), p.caseCode});
+            for (int plane = 0; plane < 3; ++plane) {
+                row.push_back(p.Uses(plane) ? p.massTexts[static_cast<std::size_t>(plane)] : "");
+            }
+            row.push_back(p.alphaText);
+            row.push_back(p.Uses(engine::kRightPlane) ? p.betaText : "");
+            if (motion) {
+                row.insert(row.end(), {p.timeText, p.initialVelocityText});
+            }
+            for (const char* name : {"a", "T1", "T2"}) {
+                row.push_back(AnswerText(p, name));
+            }
+            if (motion) {
+                row.insert(row.end(), {AnswerText(p, "V"), AnswerText(p, "DX")});
+            }
+            std::string_view statement = p.statement;
+            while (!statement.empty() && (statement.back() == '\n' || statement.back() == '\r')) {
+                statement.remove_suffix(1);
+            }
+            row.emplace_back(statement);
+            AppendRow(out, row);
         }
-        row.push_back(p.alphaText);
-        row.push_back(p.Uses(engine::kRightPlane) ? p.betaText : "");
-        if (motion) {
-            row.insert(row.end(), {p.timeText, p.initialVelocityText});
-        }
-        for (const char* name : {"a", "T1", "T2"}) {
-            row.push_back(AnswerText(p, name));
-        }
-        if (motion) {
-            row.insert(row.end(), {AnswerText(p, "V"), AnswerText(p, "DX")});
-        }
-        std::string_view statement = p.statement;
-        while (!statement.empty() && (statement.back() == '\n' || statement.back() == '\r')) {
-            statement.remove_suffix(1);
-        }
-        row.emplace_back(statement);
-        AppendRow(out, row);
     }
     return out;
 }

@@ -131,7 +131,17 @@ struct SheetFiles::Pdf {
 
 SheetFiles::SheetFiles(const Sheet& sheet, files::SafeFileOptions options,
                        std::optional<Language> messages)
-    : sheet_(sheet), options_(options), language_(messages.value_or(sheet.options.language)) {}
+    : sheets_{&sheet}, options_(options), language_(messages.value_or(sheet.options.language)) {}
+
+SheetFiles::SheetFiles(const std::vector<Sheet>& versions, files::SafeFileOptions options,
+                       std::optional<Language> messages)
+    : options_(options),
+      language_(messages.value_or(versions.empty() ? Language::Spanish
+                                                   : versions.front().options.language)) {
+    for (const Sheet& sheet : versions) {
+        sheets_.push_back(&sheet);
+    }
+}
 
 SheetFiles::~SheetFiles() {
     for (auto& pdf : pdfs_) {
@@ -164,17 +174,29 @@ std::string SheetFiles::FailureLine(const Output& output, int error) const {
 }
 
 bool SheetFiles::Open(std::string& error) {
-    const SheetOptions& o = sheet_.options;
+    const SheetOptions& o = sheets_.front()->options;
     const bool keyApart = !o.keyPath.empty();
-    pdfs_.push_back(std::make_unique<Pdf>(o.sheetPath, SheetTextId::SheetWritten));
-    pdfs_.back()->document = std::make_unique<SheetDocument>(
-        sheet_, keyApart ? SheetPart::SheetOnly : SheetPart::SheetAndKey);
-    if (keyApart) {
-        pdfs_.push_back(std::make_unique<Pdf>(o.keyPath, SheetTextId::KeyWritten));
-        pdfs_.back()->document = std::make_unique<SheetDocument>(sheet_, SheetPart::KeyOnly);
+    // Version by version: its sheet and its key; then one Moodle file with every version.
+    for (const Sheet* sheet : sheets_) {
+        const int version = sheet->versionIndex;
+        pdfs_.push_back(
+            std::make_unique<Pdf>(VersionPath(o.sheetPath, o, version), SheetTextId::SheetWritten));
+        pdfs_.back()->document = std::make_unique<SheetDocument>(
+            *sheet, keyApart ? SheetPart::SheetOnly : SheetPart::SheetAndKey);
+        if (keyApart) {
+            pdfs_.push_back(
+                std::make_unique<Pdf>(VersionPath(o.keyPath, o, version), SheetTextId::KeyWritten));
+            pdfs_.back()->document = std::make_unique<SheetDocument>(*sheet, SheetPart::KeyOnly);
+        }
     }
     if (!o.moodlePath.empty()) {
         moodle_ = std::make_unique<Output>(o.moodlePath, SheetTextId::MoodleWritten);
+        for (const Sheet* sheet : sheets_) {
+            for (const SheetProblem& problem : sheet->problems) {
+                figureIndex_.emplace(&problem, moodleProblems_.size());
+                moodleProblems_.push_back(&problem);
+            }
+        }
     }
     if (!o.csvPath.empty()) {
         csv_ = std::make_unique<Output>(o.csvPath, SheetTextId::CsvWritten);
@@ -184,7 +206,7 @@ bool SheetFiles::Open(std::string& error) {
         total_ += pdf->document->PageCount();
     }
     if (moodle_) {
-        const auto count = static_cast<int>(sheet_.problems.size());
+        const auto count = static_cast<int>(moodleProblems_.size());
         total_ +=
             (count + static_cast<int>(kFiguresPerStep) - 1) / static_cast<int>(kFiguresPerStep) + 1;
     }
@@ -262,17 +284,19 @@ bool SheetFiles::Step() {
         }
     }
     if (!stepped && moodle_) {
-        if (figures_.size() < sheet_.problems.size()) {
+        if (figures_.size() < moodleProblems_.size()) {
             const std::size_t end =
-                std::min(figures_.size() + kFiguresPerStep, sheet_.problems.size());
+                std::min(figures_.size() + kFiguresPerStep, moodleProblems_.size());
             for (std::size_t i = figures_.size(); i < end; ++i) {
-                figures_.push_back(FigurePngBytes(sheet_.problems[i]));
+                const SheetProblem& problem = *moodleProblems_[i];
+                figures_.push_back(sheets_.front()->options.moodleFigure == MoodleFigure::Png
+                                       ? FigurePngBytes(problem)
+                                       : FigureSvg(problem));
             }
             stepped = true;
         } else if (!moodleWritten_) {
-            const std::string xml = MoodleXml(sheet_, [this](const SheetProblem& p) {
-                return figures_[static_cast<std::size_t>(p.number - 1)];
-            });
+            const std::string xml = MoodleXml(
+                sheets_, [this](const SheetProblem& p) { return figures_[figureIndex_.at(&p)]; });
             ok = moodle_->writer->Write(xml);
             if (!ok) {
                 failed_ = moodle_.get();
@@ -282,7 +306,7 @@ bool SheetFiles::Step() {
         }
     }
     if (!stepped && csv_) {
-        ok = csv_->writer->Write(KeyCsv(sheet_));
+        ok = csv_->writer->Write(KeyCsv(sheets_));
         if (!ok) {
             failed_ = csv_.get();
         }

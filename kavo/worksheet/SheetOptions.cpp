@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using Id = SheetTextId;
 
-constexpr std::array<std::string_view, 4> kCaseOrder{"11", "10", "01", "00"};
+constexpr const auto& kCaseOrder = kCaseCodes;
 
 // At most nine integer digits keep every value and sum far inside 64 bits.
 constexpr int kMaxIntegerDigits = 9;
@@ -152,6 +153,49 @@ std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
     return value;
 }
 
+// "11=3,10=2": the weights of the cases named, each once; the others keep theirs.
+std::optional<std::array<int, 4>> ParseWeights(std::string_view text, std::array<int, 4> weights) {
+    std::array<bool, 4> named{};
+    for (const std::string_view item : Split(text, ',')) {
+        const std::size_t equals = item.find('=');
+        if (equals == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const auto found = std::find(kCaseOrder.begin(), kCaseOrder.end(), item.substr(0, equals));
+        const auto weight = ParseUnsigned(item.substr(equals + 1));
+        if (found == kCaseOrder.end() || !weight ||
+            *weight > static_cast<std::uint64_t>(kMaxCaseWeight)) {
+            return std::nullopt;
+        }
+        const auto i = static_cast<std::size_t>(found - kCaseOrder.begin());
+        if (named[i]) {
+            return std::nullopt;
+        }
+        named[i] = true;
+        weights[i] = static_cast<int>(*weight);
+    }
+    return weights;
+}
+
+// "1%", "0.5%": a share of the value; "0.05": an amount in the answer's unit.
+std::optional<Tolerance> ParseTolerance(std::string_view text) {
+    Tolerance tolerance;
+    if (!text.empty() && text.back() == '%') {
+        tolerance.kind = Tolerance::Kind::Relative;
+        text.remove_suffix(1);
+    } else {
+        tolerance.kind = Tolerance::Kind::Absolute;
+    }
+    const auto value = ParseDecimal(text);
+    const std::int64_t highest =
+        tolerance.kind == Tolerance::Kind::Relative ? kMaxTolerancePercent : kMaxToleranceAbsolute;
+    if (!value || *value <= 0 || *value > highest) {
+        return std::nullopt;
+    }
+    tolerance.value = *value;
+    return tolerance;
+}
+
 std::optional<Language> ParseLanguage(std::string_view text) {
     return languages::LanguageOfCode(text);
 }
@@ -276,11 +320,13 @@ class Parser {
             const std::string& typed = words_[next_];
             const Word word = SplitWord(typed);
             const std::string_view name = word.name;
-            if (name == "--motion" || name == "--moving-only") {
+            if (name == "--motion" || name == "--moving-only" || name == "--no-key-in-sheet") {
                 if (word.value) {
                     return Fail(typed, Id::ErrorExtraWord);
                 }
-                (name == "--motion" ? o.motion : o.movingOnly) = true;
+                (name == "--motion"        ? o.motion
+                 : name == "--moving-only" ? o.movingOnly
+                                           : noKeyInSheet_) = true;
                 continue;
             }
             if (!IsValueOption(name)) {
@@ -295,6 +341,26 @@ class Parser {
                 return Fail(name, *error);
             }
         }
+        o.keyInSheet = !noKeyInSheet_;
+        if (ask_) {
+            // --motion, --time and --v0 ask everything; a shorter --ask beside them is a
+            // contradiction, not a choice between them.
+            if (ask_->motion) {
+                o.motion = true;
+            } else if (o.motion) {
+                return Fail("--ask", Id::ErrorAskMotion);
+            }
+            o.askTensions = ask_->tensions;
+        }
+        bool someCaseComesUp = false;
+        for (const std::string& c : o.cases) {
+            const auto i = static_cast<std::size_t>(
+                std::find(kCaseOrder.begin(), kCaseOrder.end(), c) - kCaseOrder.begin());
+            someCaseComesUp = someCaseComesUp || o.caseWeights[i] > 0;
+        }
+        if (!someCaseComesUp) {
+            return Fail("--weights", Id::ErrorWeights);
+        }
         if (const auto error = CheckFiles(o)) {
             return *error;
         }
@@ -303,9 +369,21 @@ class Parser {
 
   private:
     static bool IsValueOption(std::string_view name) {
-        static constexpr std::array<std::string_view, 14> kNames{
-            "--worksheet", "--key",    "--moodle", "--csv", "--count", "--seed",  "--cases",
-            "--masses",    "--angles", "--time",   "--v0",  "--title", "--paper", "--lang"};
+        static constexpr std::array<std::string_view, 22> kNames{
+            "--worksheet", "--key",
+            "--moodle",    "--csv",
+            "--count",     "--seed",
+            "--cases",     "--masses",
+            "--angles",    "--time",
+            "--v0",        "--title",
+            "--paper",     "--lang",
+            "--g",         "--decimal",
+            "--ask",       "--weights",
+            "--versions",  "--figure",
+            "--tolerance", "--marks-per-question"};
+        if (name == "--moodle-figure") {
+            return true;
+        }
         return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
     }
 
@@ -378,6 +456,79 @@ class Parser {
             o.angles = std::move(*angles);
             return std::nullopt;
         }
+        if (name == "--g") {
+            const auto g = ParseDecimal(value);
+            if (!g || (*g != 9800 && *g != 9810 && *g != 10000)) {
+                return Id::ErrorGravity;
+            }
+            o.gravity = *g;
+            return std::nullopt;
+        }
+        if (name == "--decimal") {
+            const std::string mark = languages::Lower(value);
+            if (mark != "comma" && mark != "point") {
+                return Id::ErrorDecimal;
+            }
+            o.decimalMark = mark == "comma" ? DecimalMark::Comma : DecimalMark::Point;
+            return std::nullopt;
+        }
+        if (name == "--ask") {
+            const std::string ask = languages::Lower(value);
+            if (ask != "a" && ask != "a,t" && ask != "a,t,motion") {
+                return Id::ErrorAsk;
+            }
+            ask_ = Ask{ask != "a", ask == "a,t,motion"};
+            return std::nullopt;
+        }
+        if (name == "--weights") {
+            const auto weights = ParseWeights(value, o.caseWeights);
+            if (!weights) {
+                return Id::ErrorWeights;
+            }
+            o.caseWeights = *weights;
+            return std::nullopt;
+        }
+        if (name == "--versions") {
+            const auto versions = ParseUnsigned(value);
+            if (!versions || *versions < 1 ||
+                *versions > static_cast<std::uint64_t>(kMaxVersions)) {
+                return Id::ErrorVersions;
+            }
+            o.versions = static_cast<int>(*versions);
+            return std::nullopt;
+        }
+        if (name == "--figure") {
+            const std::string figure = languages::Lower(value);
+            if (figure != "forces" && figure != "bodies") {
+                return Id::ErrorFigure;
+            }
+            o.sheetFigure = figure == "forces" ? FigureStyle::Forces : FigureStyle::Bodies;
+            return std::nullopt;
+        }
+        if (name == "--moodle-figure") {
+            const std::string figure = languages::Lower(value);
+            if (figure != "svg" && figure != "png") {
+                return Id::ErrorMoodleFigure;
+            }
+            o.moodleFigure = figure == "png" ? MoodleFigure::Png : MoodleFigure::Svg;
+            return std::nullopt;
+        }
+        if (name == "--tolerance") {
+            const auto tolerance = ParseTolerance(value);
+            if (!tolerance) {
+                return Id::ErrorTolerance;
+            }
+            o.tolerance = *tolerance;
+            return std::nullopt;
+        }
+        if (name == "--marks-per-question") {
+            const auto marks = ParseDecimal(value);
+            if (!marks || *marks <= 0 || *marks > kMaxMarks) {
+                return Id::ErrorMarks;
+            }
+            o.marksPerQuestion = *marks;
+            return std::nullopt;
+        }
         if (name == "--title") {
             if (!IsOneLineOfText(value)) {
                 return Id::ErrorTitle;
@@ -430,10 +581,19 @@ class Parser {
                     SheetText(Id::ErrorNoFolder, language_, {name, full.parent_path().string()});
                 return line;
             }
-            if (std::find(seen.begin(), seen.end(), full) != seen.end()) {
-                return Fail(name, Id::ErrorSameFile);
+            // With versions the sheet and the key are a file a version.
+            const bool perVersion = name == "--worksheet" || name == "--key";
+            const int files = perVersion ? std::max(o.versions, 1) : 1;
+            for (int version = 0; version < files; ++version) {
+                const fs::path file =
+                    perVersion ? fs::absolute(fs::path(VersionPath(*path, o, version)), error)
+                                     .lexically_normal()
+                               : full;
+                if (std::find(seen.begin(), seen.end(), file) != seen.end()) {
+                    return Fail(name, Id::ErrorSameFile);
+                }
+                seen.push_back(file);
             }
-            seen.push_back(full);
         }
         return std::nullopt;
     }
@@ -450,6 +610,13 @@ class Parser {
     Language language_;
     std::size_t next_ = 0;
     std::array<std::string, 2> rangeLimits_;
+    bool noKeyInSheet_ = false;
+    // The last --ask, settled against the motion options once every word is read.
+    struct Ask {
+        bool tensions = true;
+        bool motion = false;
+    };
+    std::optional<Ask> ask_;
 };
 
 }  // namespace
@@ -469,6 +636,33 @@ std::string DecimalText(std::int64_t thousandths) {
         text += "." + digits;
     }
     return negative ? "-" + text : text;
+}
+
+double Tolerance::Around(double keyValue) const {
+    const double amount = static_cast<double>(value) / kUnitsPerOne;
+    return kind == Kind::Absolute ? amount : std::fabs(keyValue) * amount / 100;
+}
+
+DecimalMark SheetOptions::Decimal() const {
+    if (decimalMark) {
+        return *decimalMark;
+    }
+    return language == Language::English ? DecimalMark::Point : DecimalMark::Comma;
+}
+
+std::string VersionCode(int index) {
+    return std::string(1, static_cast<char>('A' + index));
+}
+
+std::string VersionPath(const std::string& path, const SheetOptions& options, int index) {
+    if (options.versions <= 1) {
+        return path;
+    }
+    const fs::path full(path);
+    const std::string stem = full.stem().string();
+    const std::string extension = full.extension().string();
+    const std::string name = stem + "-" + VersionCode(index) + extension;
+    return full.has_parent_path() ? (full.parent_path() / name).string() : name;
 }
 
 bool IsCommandLineRun(const std::vector<std::string>& words) {
@@ -512,6 +706,40 @@ std::vector<std::string> CommandLineWords(const SheetOptions& o) {
     if (o.motion) {
         words.insert(words.end(), {"--motion", "--time=" + range(o.times),
                                    "--v0=" + range(o.initialVelocities)});
+    } else if (!o.askTensions) {
+        words.emplace_back("--ask=a");
+    }
+    if (o.caseWeights != SheetOptions{}.caseWeights) {
+        std::string weights;
+        for (std::size_t i = 0; i < kCaseOrder.size(); ++i) {
+            weights += (weights.empty() ? "" : ",") + std::string(kCaseOrder[i]) + "=" +
+                       std::to_string(o.caseWeights[i]);
+        }
+        words.push_back("--weights=" + weights);
+    }
+    words.push_back("--g=" + DecimalText(o.gravity));
+    if (o.decimalMark) {
+        words.push_back(*o.decimalMark == DecimalMark::Comma ? "--decimal=comma"
+                                                             : "--decimal=point");
+    }
+    if (o.versions != 1) {
+        words.push_back("--versions=" + std::to_string(o.versions));
+    }
+    if (!o.keyInSheet) {
+        words.emplace_back("--no-key-in-sheet");
+    }
+    if (o.sheetFigure != FigureStyle::Bodies) {
+        words.emplace_back("--figure=forces");
+    }
+    if (o.tolerance != Tolerance{}) {
+        words.push_back("--tolerance=" + DecimalText(o.tolerance.value) +
+                        (o.tolerance.kind == Tolerance::Kind::Relative ? "%" : ""));
+    }
+    if (o.marksPerQuestion != kUnitsPerOne) {
+        words.push_back("--marks-per-question=" + DecimalText(o.marksPerQuestion));
+    }
+    if (o.moodleFigure != MoodleFigure::Svg) {
+        words.emplace_back("--moodle-figure=png");
     }
     for (const auto& [name, path] :
          {std::pair{"--key", &o.keyPath}, std::pair{"--moodle", &o.moodlePath},

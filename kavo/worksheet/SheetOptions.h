@@ -3,12 +3,15 @@
 // opens the main window.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kavo/languages/Language.h"
+#include "kavo/worksheet/PrintNumber.h"
 
 namespace kavo::worksheet {
 
@@ -35,6 +38,31 @@ struct DecimalRange {
 enum class Paper { A4, Letter };
 
 inline constexpr int kMaxProblems = 500;
+// Versions are named by one capital letter, A to Z.
+inline constexpr int kMaxVersions = 26;
+
+// What the figure of a sheet shows: the bodies, planes, strings and pulleys alone, or also
+// the forces on each body (which would give the force diagram away on a student's sheet).
+enum class FigureStyle { Bodies, Forces };
+
+// How the quiz carries each problem's figure: a small vector image, or pixels for a site
+// that does not show SVG.
+enum class MoodleFigure { Svg, Png };
+
+// How far a quiz answer may be from the key's value: a share of the value (in thousandths
+// of a percent: 1000 is 1 %) or an amount in the answer's own unit (in thousandths).
+struct Tolerance {
+    enum class Kind { Relative, Absolute };
+    Kind kind = Kind::Relative;
+    std::int64_t value = 1000;
+
+    // The accepted distance from a key value.
+    double Around(double keyValue) const;
+    bool operator==(const Tolerance&) const = default;
+};
+
+// The four plane cases in the order the options keep them.
+inline constexpr std::array<std::string_view, 4> kCaseCodes{"11", "10", "01", "00"};
 
 struct SheetOptions {
     // Outputs; only sheetPath is always written. keyPath empty: the answers go on the
@@ -51,10 +79,18 @@ struct SheetOptions {
     // order typed, so the same set of cases gives the same problems.
     std::vector<std::string> cases{"11", "10", "01", "00"};
     DecimalRange masses{10 * kUnitsPerOne, 50 * kUnitsPerOne, kUnitsPerOne};  // kg
-    // Sorted, without repeats, each in 5..90 degrees.
-    std::vector<std::int64_t> angles{10000, 20000, 30000, 40000, 50000, 60000, 70000, 80000, 90000};
+    // How often each case comes up against the others, in the order of kCaseCodes (11, 10,
+    // 01, 00); a case not in `cases` never does, whatever its weight.
+    std::array<int, 4> caseWeights{1, 1, 1, 1};
+    // Sorted, without repeats, each in 5..90 degrees. 90 only when typed: a body on a
+    // vertical plane falls free, which is no inclined-plane problem.
+    std::vector<std::int64_t> angles{10000, 20000, 30000, 40000, 50000, 60000, 70000, 80000};
     // Only systems whose acceleration does not show as zero.
     bool movingOnly = false;
+    // What each problem asks: always the acceleration; the tensions unless askTensions is
+    // false; the velocity and displacement after a time with motion (which asks the
+    // tensions too).
+    bool askTensions = true;
     bool motion = false;
     DecimalRange times{1 * kUnitsPerOne, 10 * kUnitsPerOne, kUnitsPerOne};  // s
     DecimalRange initialVelocities{0, 5 * kUnitsPerOne, kUnitsPerOne};      // m/s
@@ -62,9 +98,35 @@ struct SheetOptions {
     std::string title;
     Paper paper = Paper::A4;
     Language language = Language::Spanish;
+    // m/s², in thousandths: 9800, 9810 or 10000.
+    std::int64_t gravity = 9810;
+    // nullopt: the language's own (Decimal()).
+    std::optional<DecimalMark> decimalMark;
+    // Versions of the sheet drawn from the one seed, each with its code (VersionCode).
+    int versions = 1;
+    // False: the sheet's PDF leaves the answers out (they go only where --key says).
+    bool keyInSheet = true;
+    // The sheet's figures; the key always shows the forces.
+    FigureStyle sheetFigure = FigureStyle::Bodies;
+    // The quiz's accepted distance from each key value.
+    Tolerance tolerance;
+    // A quiz question's whole mark, in thousandths, shared by its answer boxes.
+    std::int64_t marksPerQuestion = kUnitsPerOne;
+    MoodleFigure moodleFigure = MoodleFigure::Svg;
 
+    double G() const { return static_cast<double>(gravity) / kUnitsPerOne; }
+    // The decimal mark the sheet prints: as asked, else a comma for Spanish and Catalan and
+    // a point for English.
+    DecimalMark Decimal() const;
     bool operator==(const SheetOptions&) const = default;
 };
+
+// "A" for the first version (index 0), "B" for the second, ... "Z".
+std::string VersionCode(int index);
+
+// The file of one version: the code before the extension, "hoja.pdf" -> "hoja-B.pdf",
+// "dir.v2/notes" -> "dir.v2/notes-B". With one version the path is as given.
+std::string VersionPath(const std::string& path, const SheetOptions& options, int index);
 
 // The options' limits, also the dialog's.
 inline constexpr std::int64_t kMinMass = 1;  // thousandths: 0.001 kg
@@ -75,6 +137,10 @@ inline constexpr std::int64_t kMaxAngle = 90 * kUnitsPerOne;
 inline constexpr std::int64_t kMinTime = kUnitsPerOne / 10;
 inline constexpr std::int64_t kMaxTime = 1000 * kUnitsPerOne;
 inline constexpr std::int64_t kMaxSpeed = 1000 * kUnitsPerOne;
+inline constexpr int kMaxCaseWeight = 1000;
+inline constexpr std::int64_t kMaxTolerancePercent = 100 * kUnitsPerOne;
+inline constexpr std::int64_t kMaxToleranceAbsolute = 1000000 * kUnitsPerOne;
+inline constexpr std::int64_t kMaxMarks = 1000 * kUnitsPerOne;
 
 struct CommandLine {
     enum class Kind {

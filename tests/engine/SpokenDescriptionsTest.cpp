@@ -69,6 +69,59 @@ INSTANTIATE_TEST_SUITE_P(
                   "strings over pulleys. The system is in balance: its acceleration is 0."}),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct FrictionRow {
+    const char* name;
+    std::array<std::optional<double>, 3> friction;
+    Language language;
+    const char* expected;  // what follows the sentences without friction
+};
+
+void PrintTo(const FrictionRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DescribeFrictionTest : public testing::TestWithParam<FrictionRow> {};
+
+TEST_P(DescribeFrictionTest, NamesTheFrictionArrowsAfterTheMotion) {
+    const FrictionRow& r = GetParam();
+    Problem problem;
+    problem.Angle = {30, 0, 60};
+    problem.OpPla = {true, true, true};
+    problem.Accel = 1.5;
+    const std::string plain = DescribeFigure(problem, true, r.language);
+    EXPECT_EQ(DescribeFigure(problem, true, r.language, r.friction), plain + r.expected);
+}
+
+// Signs as the friction solver gives them: positive where body 1 climbs, body 2 goes right
+// and body 3 goes down.
+INSTANTIATE_TEST_SUITE_P(
+    Friction, DescribeFrictionTest,
+    testing::Values(
+        FrictionRow{"moving_right_in_english",
+                    {-2.5, -1, -0.75},
+                    Language::English,
+                    " Friction arrows: Fr1 of 2.5 N down its plane, Fr2 of 1 N to the left and "
+                    "Fr3 of 0.75 N up its plane."},
+        FrictionRow{"at_rest_in_spanish",
+                    {1.25, 0.5, 0.125},
+                    Language::Spanish,
+                    " Flechas del rozamiento: Fr1 de 1.25 N hacia arriba de su plano, Fr2 de "
+                    "0.5 N hacia la derecha y Fr3 de 0.125 N hacia abajo de su plano."},
+        FrictionRow{"one_arrow_in_catalan_elides_de",
+                    {1, std::nullopt, std::nullopt},
+                    Language::Catalan,
+                    " Fletxes del fregament: Fr1 d'1 N cap amunt del seu pla."},
+        FrictionRow{"forces_that_show_as_0_have_no_arrow",
+                    {0.0001, 0, 11},
+                    Language::Catalan,
+                    " Fletxes del fregament: Fr3 d'11 N cap avall del seu pla."},
+        FrictionRow{"without_friction_nothing_is_added",
+                    {std::nullopt, std::nullopt, std::nullopt},
+                    Language::English,
+                    ""},
+        FrictionRow{"every_force_0_nothing_is_added", {0, 0, 0}, Language::Spanish, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(DescribeFigure, SolvedWorkedExampleAsTheEngineSolvesIt) {
     Problem problem;
     std::array<std::optional<PlaneDisplay>, 3> displays;

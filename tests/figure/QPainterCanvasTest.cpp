@@ -172,6 +172,40 @@ class QPainterCanvasTest : public QObject {
         }
     }
 
+    // The box a printed figure keeps its labels apart by holds every pixel the label inks.
+    void labelRectHoldsTheDrawnText_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* text :
+             {"m1", "m2", "m3", "T1", "T2", "F1", "F1x", "F2", "F3x", "Fr1", "Fr2", "Fr3",
+              "5\xC2\xB0", "90\xC2\xB0", "37,5\xC2\xB0", "88.5\xC2\xB0"}) {
+            QTest::newRow(text) << QString::fromUtf8(text);
+        }
+    }
+    void labelRectHoldsTheDrawnText() {
+        QFETCH(QString, text);
+        const std::string utf8 = text.toStdString();
+        QPainterCanvas canvas(FigureBoxStyle(BoxFont()));
+        PrintAt(canvas, 100, 100, utf8);
+        const QImage& image = canvas.Image();
+        const FigureRect units = LabelRect({100, 100}, utf8);
+        const double pxX = kFigureWidthPx / kFigureScale.width;
+        const double pxY = kFigureHeightPx / -kFigureScale.height;
+        const QRectF box((units.left - kFigureScale.left) * pxX,
+                         (kFigureScale.top - units.top) * pxY, units.width * pxX,
+                         units.height * pxY);
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) != Colour(kFigureBackground)) {
+                    ++inked;
+                    QVERIFY2(box.contains(QPointF(x + 0.5, y + 0.5)),
+                             qPrintable(QStringLiteral("ink at %1, %2 outside").arg(x).arg(y)));
+                }
+            }
+        }
+        QVERIFY(inked > 5);
+    }
+
     void graphBoxesUseTheirBackgrounds() {
         for (int graph : {0, 1}) {
             QPainterCanvas canvas(GraphBoxStyle(graph, BoxFont()), 2.0);

@@ -313,6 +313,92 @@ INSTANTIATE_TEST_SUITE_P(
                                   "0.5:2:0.25", "--v0", "0:1:0.125"}}),
     [](const auto& row) { return RowName(row.param.name); });
 
+// ---- Versions: a file of each output per version, one table of them all ----
+
+// The text pdftotext reads from a PDF of the folder's (a PDF's bytes also hold the time it
+// was written).
+std::string PdfText(const TempFolder& folder, const std::string& pdf) {
+    const fs::path text = folder.Root() / "pdf.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.Out().c_str()) != 0 || !freopen("/dev/null", "w", stderr)) {
+            _exit(126);
+        }
+        execlp("pdftotext", "pdftotext", "-raw", "-enc", "UTF-8", pdf.c_str(), text.c_str(),
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "pdftotext " << pdf;
+    return ReadAll(text);
+}
+
+TEST(CommandLineVersions, PracticePagesOfEachVersionCarryItsCode) {
+    TempFolder folder;
+    fs::create_directory(folder.Out() / "pages");
+    const ChildRun run = Kavo(folder, {"--worksheet", "s.pdf", "--count", "2", "--versions", "2",
+                                       "--seed", "5", "--html", "pages"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(FilesIn(folder.Out() / "pages"),
+              (std::vector<std::string>{"problem-A-01.html", "problem-A-02.html",
+                                        "problem-B-01.html", "problem-B-02.html"}));
+    EXPECT_NE(ReadAll(folder.Out() / "pages" / "problem-A-01.html"),
+              ReadAll(folder.Out() / "pages" / "problem-B-01.html"));
+}
+
+TEST(CommandLineVersions, WriteEachFilePerVersionAndOneTableTheSameEveryRun) {
+    const std::vector<std::string> args{"--worksheet", "s.pdf", "--key",      "k.pdf",  "--moodle",
+                                        "q.xml",       "--csv", "t.csv",      "--seed", "5",
+                                        "--count",     "4",     "--versions", "3",      "--motion",
+                                        "--decimal",   "comma"};
+    TempFolder first;
+    TempFolder second;
+    const ChildRun run = Kavo(first, args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(Kavo(second, args).exitCode, 0);
+    EXPECT_EQ(FilesIn(first.Out()),
+              (std::vector<std::string>{"k-A.pdf", "k-B.pdf", "k-C.pdf", "q.xml", "s-A.pdf",
+                                        "s-B.pdf", "s-C.pdf", "t.csv"}));
+    EXPECT_NE(run.out.find("Hoja guardada en s-C.pdf\n"), std::string::npos) << run.out;
+    for (const char* name : {"t.csv", "q.xml"}) {
+        EXPECT_EQ(ReadAll(first.Out() / name), ReadAll(second.Out() / name)) << name;
+    }
+    for (const char* name : {"s-A.pdf", "s-C.pdf", "k-B.pdf"}) {
+        const std::string text = PdfText(first, name);
+        EXPECT_FALSE(text.empty()) << name;
+        EXPECT_EQ(text, PdfText(second, name)) << name;
+    }
+    EXPECT_NE(PdfText(first, "s-A.pdf"), PdfText(first, "s-B.pdf"));
+    // One quiz file: a category and four questions a version.
+    const std::string quiz = ReadAll(first.Out() / "q.xml");
+    const auto count = [&quiz](const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = quiz.find(part); at != std::string::npos;
+             at = quiz.find(part, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("<question type=\"category\">"), 3u);
+    EXPECT_EQ(count("<question type=\"cloze\">"), 12u);
+
+    const auto records = CsvRecords(ReadAll(first.Out() / "t.csv"));
+    ASSERT_EQ(records.size(), 13u);
+    const std::vector<std::string>& header = records.front();
+    ASSERT_EQ(header.front(), "versión");
+    std::map<std::string, int> rows;
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        ASSERT_EQ(records[r].size(), header.size());
+        ++rows[records[r].front()];
+        // Every number with a point, though the sheet prints commas.
+        for (std::size_t i = 1; i + 1 < header.size(); ++i) {
+            EXPECT_EQ(records[r][i].find(','), std::string::npos) << header[i];
+        }
+    }
+    EXPECT_EQ(rows, (std::map<std::string, int>{{"A", 4}, {"B", 4}, {"C", 4}}));
+}
+
 // ---- A full standard output ----
 
 struct FullOutputRun {

@@ -28,11 +28,22 @@ const ColourLook* LookOf(const DeviceCanvasStyle& style, Rgb colour) {
     return nullptr;
 }
 
+// Printed, with friction arrows and the angles' arcs.
+FigureInput PrintedWithFriction() {
+    FigureInput in{30, 60, true, true, "11"};
+    in.style = FigureStyle::Print;
+    in.frictionN = {2.0, -1.0, 3.0};
+    in.weightN = {10, 10, 10};
+    return in;
+}
+
 const FigureInput kCases[] = {
     {30, 60, true, true, "11"},
     {45, 20, true, false, "10"},
     {90, 90, false, true, "01"},
     {10, 45, false, false, "00"},
+    // The print's own marks too.
+    PrintedWithFriction(),
 };
 
 }  // namespace
@@ -74,9 +85,9 @@ class PrintFigureTest : public QObject {
 
     void planesBodiesAndArrowsLookApart() {
         const DeviceCanvasStyle style = PrintFigureStyle(QFont());
-        const Rgb apart[] = {kLeftPlaneColour,      kRightPlaneColour, kTableColour,
-                             kMassColour,           kTensionColour,    kStringColour,
-                             kSlopeComponentColour, kWeightColour,     kGroundColour};
+        const Rgb apart[] = {
+            kLeftPlaneColour, kRightPlaneColour,     kTableColour,  kMassColour,   kTensionColour,
+            kStringColour,    kSlopeComponentColour, kWeightColour, kGroundColour, kFrictionColour};
         std::set<std::tuple<QRgb, int, double, QRgb, int>> looks;
         for (const Rgb colour : apart) {
             const ColourLook* look = LookOf(style, colour);

@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "kavo/engine/Calculation.h"
+#include "kavo/engine/Inputs.h"
 #include "kavo/worksheet/KeyCsv.h"
 #include "kavo/worksheet/MoodleXml.h"
 #include "kavo/worksheet/Sheet.h"
 #include "kavo/worksheet/SheetRandom.h"
+#include "kavo/worksheet/SheetTexts.h"
 
 namespace kavo::worksheet {
 namespace {
@@ -65,12 +70,12 @@ struct GoldenProblem {
 
 TEST(MakeSheet, GivesTheGoldenProblemsForSeed2024) {
     const GoldenProblem golden[] = {
-        {"01", {"39", "43", "16"}, "70", "50", "3", "4", "-4.351"},
-        {"10", {"24", "28", "16"}, "70", "90", "2", "5", "-4.255"},
-        {"10", {"45", "42", "31"}, "60", "30", "7", "0", "-4.394"},
-        {"00", {"13", "22", "10"}, "70", "30", "6", "3", "-9.218"},
-        {"10", {"14", "29", "14"}, "70", "40", "2", "3", "-3.001"},
-        {"11", {"39", "21", "14"}, "10", "30", "7", "4", "0.03"},
+        {"01", {"39", "43", "16"}, "80", "60", "10", "2", "-4.38"},
+        {"11", {"50", "33", "24"}, "10", "40", "3", "0", "0.618"},
+        {"01", {"30", "33", "14"}, "20", "70", "6", "1", "0.645"},
+        {"10", {"31", "12", "24"}, "70", "70", "10", "4", "-6.65"},
+        {"00", {"13", "22", "10"}, "40", "50", "7", "0", "-6.31"},
+        {"00", {"38", "16", "14"}, "70", "40", "4", "1", "-9.22"},
     };
     const Sheet sheet = Make(WithMotion(2024, 6));
     ASSERT_EQ(sheet.problems.size(), std::size(golden));
@@ -88,11 +93,10 @@ TEST(MakeSheet, GivesTheGoldenProblemsForSeed2024) {
         EXPECT_EQ(p.answers.front().valueText, g.accel);
     }
     // The statement is the engine's own text.
-    EXPECT_EQ(sheet.problems[3].statement,
-              "Una masa de 13.  kg  está sobre un plano de que forma un ángulo de 70. ° con la "
+    EXPECT_EQ(sheet.problems[4].statement,
+              "Una masa de 13.  kg  está sobre un plano de que forma un ángulo de 40. ° con la "
               "horizontal.\r\nCalcular su aceleración.\r\nCalcular también la velocidad y el "
-              "desplazamiento del sistema al cabo de 6 s, si inicialmente tenía una velocidad de "
-              "3 m/s.\r\n");
+              "desplazamiento del sistema al cabo de 7 s, si inicialmente estaba en reposo.\r\n");
 }
 
 TEST(MakeSheet, GivesTheSameStatementsAndKeyEveryRun) {
@@ -180,6 +184,9 @@ TEST_P(MakeSheetDraws, StayWithinTheOptions) {
         } else {
             EXPECT_TRUE(p.timeText.empty());
         }
+        // The sheet's figure is printed and shows the bodies, not the force diagram.
+        EXPECT_EQ(p.figure.style, kavo::figure::FigureStyle::Print);
+        EXPECT_EQ(p.figure.content, kavo::figure::FigureContent::Bodies);
         // The statement names exactly the bodies that take part.
         for (int plane = 0; plane < 3 && p.caseCode != "00"; ++plane) {
             const std::string line = "m" + std::to_string(plane + 1) + " = ";
@@ -195,24 +202,167 @@ INSTANTIATE_TEST_SUITE_P(Options, MakeSheetDraws,
                                                     Restricted()}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(MakeSheet, KeyValuesAreTheOnesTheResultsTextShows) {
+TEST(MakeSheet, KeyValuesAreTheResultsToThreeFigures) {
     const Sheet sheet = Make(WithMotion(11, 500));
     for (const SheetProblem& p : sheet.problems) {
-        SCOPED_TRACE(p.key);
+        SCOPED_TRACE(p.statement);
         std::vector<std::string> names;
         for (const KeyAnswer& a : p.answers) {
             names.push_back(a.name);
-            const std::string shown = a.name == "a" ? "= " + a.valueText + " m/s²"
-                                      : a.name == "DX"
-                                          ? "DX = " + a.valueText + " m."
-                                          : a.name + " = " + a.valueText + " " + a.unit;
-            EXPECT_NE(p.key.find(shown), std::string::npos) << shown;
+            const double exact = a.name == "a"    ? p.solution.accel
+                                 : a.name == "T1" ? p.solution.T1()
+                                 : a.name == "T2" ? p.solution.T2()
+                                 : a.name == "V"  ? p.motion.velocity
+                                                  : p.motion.displacement;
+            EXPECT_EQ(a.value, RoundSignificant(exact, 3)) << a.name;
+            EXPECT_EQ(a.valueText, PrintNumber(exact, 3, DecimalMark::Point)) << a.name;
+            EXPECT_DOUBLE_EQ(a.tolerance, 0.01 * std::fabs(a.value)) << a.name;
         }
         const std::vector<std::string> expected =
             p.caseCode == "11"   ? std::vector<std::string>{"a", "T1", "T2", "V", "DX"}
             : p.caseCode == "00" ? std::vector<std::string>{"a", "V", "DX"}
                                  : std::vector<std::string>{"a", "T1", "V", "DX"};
         EXPECT_EQ(names, expected);
+    }
+}
+
+// The worksheet solves with the numeric engine; the window's Calc reads the same values from
+// its boxes. Both give the same numbers, bit for bit.
+TEST(MakeSheet, SolvesAsTheWindowsCalcDoesFromTheSameBoxTexts) {
+    SheetOptions o = WithMotion(31, 300);
+    o.masses = {500, 60000, 250};
+    o.angles = {5000, 12500, 45000, 80000, 90000};
+    for (const SheetProblem& p : Make(o).problems) {
+        SCOPED_TRACE(p.statement);
+        engine::Problem window;
+        engine::SwitchPlane(window, engine::kHorizontalPlane, p.Uses(1));
+        engine::SwitchPlane(window, engine::kRightPlane, p.Uses(2));
+        const std::array<engine::PlaneInput, 3> boxes{
+            {{p.massTexts[0], p.alphaText}, {p.massTexts[1], ""}, {p.massTexts[2], p.betaText}}};
+        ASSERT_TRUE(engine::Calculate(window, boxes).ok);
+        EXPECT_EQ(p.problem.Accel, window.Accel);
+        EXPECT_EQ(p.problem.Force[0], window.Force[0]);
+        EXPECT_EQ(p.problem.Force[1], window.Force[1]);
+        EXPECT_EQ(p.problem.Force[3], window.Force[3]);
+        if (p.caseCode == "11") {
+            EXPECT_EQ(p.problem.Force[2], window.Force[2]);
+        }
+        EXPECT_EQ(p.problem.Weight, window.Weight);
+        EXPECT_EQ(p.problem.WeightAlong, window.WeightAlong);
+        EXPECT_EQ(p.problem.TotalMass, window.TotalMass);
+    }
+}
+
+TEST(MakeSheet, TheMotionQuestionLeavesTheProblemsOfASeedAsTheyAre) {
+    SheetOptions plain;
+    plain.seed = 77;
+    plain.count = 300;
+    const Sheet without = Make(plain);
+    const Sheet with = Make(WithMotion(77, 300));
+    ASSERT_EQ(with.problems.size(), without.problems.size());
+    for (std::size_t i = 0; i < with.problems.size(); ++i) {
+        const SheetProblem& a = without.problems[i];
+        const SheetProblem& b = with.problems[i];
+        EXPECT_EQ(a.caseCode, b.caseCode);
+        EXPECT_EQ(a.massTexts, b.massTexts);
+        EXPECT_EQ(a.alphaText, b.alphaText);
+        EXPECT_EQ(a.betaText, b.betaText);
+        // The same answers, the motion's two added.
+        ASSERT_EQ(b.answers.size(), a.answers.size() + 2);
+        EXPECT_TRUE(std::equal(a.answers.begin(), a.answers.end(), b.answers.begin()));
+        EXPECT_FALSE(b.timeText.empty());
+    }
+}
+
+TEST(MakeSheet, NoVerticalPlaneUnlessTheAnglesListIt) {
+    SheetOptions o;
+    o.seed = 5;
+    o.count = 400;
+    const auto vertical = [](const SheetProblem& p) {
+        return p.alphaText == "90" || (p.Uses(2) && p.betaText == "90");
+    };
+    const Sheet defaults = Make(o);
+    EXPECT_TRUE(std::none_of(defaults.problems.begin(), defaults.problems.end(), vertical));
+    o.angles.push_back(90000);
+    const Sheet asked = Make(o);
+    EXPECT_TRUE(std::any_of(asked.problems.begin(), asked.problems.end(), vertical));
+}
+
+TEST(MakeSheet, TheWeightsSetHowOftenEachCaseComesUp) {
+    SheetOptions o;
+    o.seed = 12;
+    o.count = kMaxProblems;
+    o.caseWeights = {3, 2, 0, 1};  // 11, 10, 01, 00
+    std::map<std::string, int> seen;
+    for (std::uint64_t seed = 0; seed < 8; ++seed) {
+        o.seed = seed;
+        for (const SheetProblem& p : Make(o).problems) {
+            ++seen[p.caseCode];
+        }
+    }
+    const double total = 8.0 * kMaxProblems;
+    EXPECT_EQ(seen.count("01"), 0u) << "a case of weight 0 came up";
+    // 4000 draws: each share within 3 % of its weight's (more than 4 standard deviations).
+    EXPECT_NEAR(seen["11"] / total, 3.0 / 6, 0.03);
+    EXPECT_NEAR(seen["10"] / total, 2.0 / 6, 0.03);
+    EXPECT_NEAR(seen["00"] / total, 1.0 / 6, 0.03);
+}
+
+TEST(MakeSheet, FollowsTheGAndAsksOnlyWhatIsAsked) {
+    SheetOptions o;
+    o.seed = 4;
+    o.count = 100;
+    o.gravity = 10000;
+    o.askTensions = false;
+    for (const SheetProblem& p : Make(o).problems) {
+        SCOPED_TRACE(p.statement);
+        EXPECT_EQ(p.input.g, 10.0);
+        ASSERT_EQ(p.answers.size(), 1u);
+        EXPECT_EQ(p.answers[0].name, "a");
+        EXPECT_EQ(p.statement.find("tensión"), std::string::npos);
+        if (p.caseCode == "00") {
+            // One body: a = -g sin(alpha), with g = 10.
+            EXPECT_NEAR(p.solution.accel, -10 * std::sin(p.input.angleDeg[0] * M_PI / 180), 1e-12);
+        } else {
+            EXPECT_NE(
+                p.statement.find(SheetText(SheetTextId::AskSystemAcceleration, Language::Spanish)),
+                std::string::npos);
+        }
+    }
+}
+
+TEST(MakeSheets, GivesTheSameVersionsEveryRunEachOfItsOwn) {
+    SheetOptions o = WithMotion(2024, 40);
+    o.versions = 3;
+    const SheetsResult first = MakeSheets(o);
+    const SheetsResult again = MakeSheets(o);
+    ASSERT_EQ(first.sheets.size(), 3u) << first.error;
+    ASSERT_EQ(again.sheets.size(), 3u);
+    const char* codes[] = {"A", "B", "C"};
+    for (std::size_t v = 0; v < 3; ++v) {
+        SCOPED_TRACE(codes[v]);
+        const Sheet& sheet = first.sheets[v];
+        EXPECT_EQ(sheet.versionIndex, static_cast<int>(v));
+        EXPECT_EQ(sheet.versionCode, codes[v]);
+        ASSERT_EQ(sheet.problems.size(), 40u);
+        for (std::size_t i = 0; i < sheet.problems.size(); ++i) {
+            EXPECT_EQ(sheet.problems[i].statement, again.sheets[v].problems[i].statement);
+            EXPECT_EQ(sheet.problems[i].answers, again.sheets[v].problems[i].answers);
+        }
+        for (std::size_t w = 0; w < v; ++w) {
+            std::size_t same = 0;
+            for (std::size_t i = 0; i < sheet.problems.size(); ++i) {
+                same += sheet.problems[i].statement == first.sheets[w].problems[i].statement;
+            }
+            EXPECT_LT(same, 4u) << "versions " << codes[w] << " and " << codes[v] << " alike";
+        }
+    }
+    // The first version is the sheet of the seed.
+    o.versions = 1;
+    const Sheet single = Make(o);
+    EXPECT_TRUE(single.versionCode.empty());
+    for (std::size_t i = 0; i < single.problems.size(); ++i) {
+        EXPECT_EQ(single.problems[i].statement, first.sheets[0].problems[i].statement);
     }
 }
 
@@ -324,11 +474,6 @@ TEST(Base64, EncodesTheStandardVectors) {
     EXPECT_EQ(Base64("fooba"), "Zm9vYmE=");
     EXPECT_EQ(Base64("foobar"), "Zm9vYmFy");
     EXPECT_EQ(Base64(std::string("\xff\x00\x80", 3)), "/wCA");
-}
-
-TEST(ClozeAnswer, IsANumericalAnswerWithItsTolerance) {
-    EXPECT_EQ(ClozeAnswer({"a", "-3.427", "m/s²", 0.005}), "{1:NUMERICAL:=-3.427:0.005}");
-    EXPECT_EQ(ClozeAnswer({"T1", "233", "N", 0.05}), "{1:NUMERICAL:=233:0.05}");
 }
 
 }  // namespace

@@ -75,6 +75,41 @@ class WorksheetDialogTest : public QObject {
         QVERIFY(Field<QLabel>(dialog, "status")->text().startsWith(QStringLiteral("Hecho: ")));
     }
 
+    // g, the decimal mark and the versions reach the files: a sheet per version, one quiz and
+    // one table of them all, g = 10 in the table's accelerations.
+    void writesEveryVersionWithItsG() {
+        QTemporaryDir folder;
+        WorksheetDialog dialog(Language::English, 7);
+        Field<QSpinBox>(dialog, "count")->setValue(3);
+        Field<QSpinBox>(dialog, "versions")->setValue(2);
+        auto* gravity = Field<QComboBox>(dialog, "gravity");
+        QCOMPARE(gravity->currentText(), QStringLiteral("9.81"));
+        gravity->setCurrentIndex(gravity->findData(QStringLiteral("10")));
+        auto* decimal = Field<QComboBox>(dialog, "decimal");
+        decimal->setCurrentIndex(decimal->findData(QStringLiteral("comma")));
+        for (const char* name : {"case11", "case10", "case01"}) {
+            Field<QCheckBox>(dialog, name)->setChecked(false);  // one body: a = -g sin(angle)
+        }
+        Field<QLineEdit>(dialog, "angles")->setText(QStringLiteral("30"));
+        Field<QLineEdit>(dialog, "sheetFile")->setText(folder.filePath(QStringLiteral("s.pdf")));
+        Field<QLineEdit>(dialog, "moodleFile")->setText(folder.filePath(QStringLiteral("q.xml")));
+        Field<QLineEdit>(dialog, "csvFile")->setText(folder.filePath(QStringLiteral("t.csv")));
+        QTest::mouseClick(Field<QPushButton>(dialog, "make"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.Working(), 120000);
+        QCOMPARE(FilesIn(folder),
+                 (QStringList{QStringLiteral("q.xml"), QStringLiteral("s-A.pdf"),
+                              QStringLiteral("s-B.pdf"), QStringLiteral("t.csv")}));
+        QFile table(folder.filePath(QStringLiteral("t.csv")));
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(table.readAll());
+        QVERIFY(text.startsWith(QStringLiteral("version,problem,case,")));
+        for (const char* row : {"\r\nA,1,00,", "\r\nA,3,00,", "\r\nB,1,00,", "\r\nB,3,00,"}) {
+            QVERIFY2(text.contains(QString::fromLatin1(row)), row);
+        }
+        // Every acceleration -10 sin 30, with the point the table always has.
+        QCOMPARE(text.count(QStringLiteral(",-5.00,")), 6);
+    }
+
     void aRefusedFieldIsNamedAndMarked_data() {
         QTest::addColumn<Language>("window");
         QTest::addColumn<QString>("sheetLanguage");

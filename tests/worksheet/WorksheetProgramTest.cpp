@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -268,6 +269,33 @@ int Decimals(const std::string& number) {
     return point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
 }
 
+// The significant figures of a number as written: "-0.0729" 3, "1230" 4, "0" 0.
+int Figures(const std::string& number) {
+    std::string digits;
+    for (const char c : number) {
+        if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) {
+            digits += c;
+        }
+    }
+    return static_cast<int>(digits.size());
+}
+
+// A quiz or table value: the exact value to three significant figures ("1230" may stand for
+// 1234, so whole numbers may have trailing zeros beyond the three); a balance is "0".
+void ExpectThreeFigures(const std::string& shown, double exact, const std::string& name) {
+    SCOPED_TRACE(name + " = " + shown + ", solved " + std::to_string(exact));
+    if (std::fabs(exact) < 1e-9) {
+        EXPECT_EQ(shown, "0");
+        return;
+    }
+    const double value = std::stod(shown);
+    const double place = std::pow(10, std::floor(std::log10(std::fabs(value))) - 2);
+    EXPECT_LE(std::fabs(value - exact), 0.5 * place * (1 + 1e-9));
+    if (shown.find('.') != std::string::npos) {
+        EXPECT_EQ(Figures(shown), 3);
+    }
+}
+
 // ---- The 500-problem set, made once for the tests that read it ----
 
 constexpr int kCount = 500;
@@ -360,21 +388,24 @@ TEST_F(FiveHundredProblems, EveryAnswerInTheKeyMatchesAnIndependentSolve) {
     }
 }
 
-// The key of every problem as the PDF shows it.
-std::map<int, std::map<std::string, std::string>> PdfKeys(const std::map<int, Problem>& problems) {
-    std::map<int, std::map<std::string, std::string>> keys;
+// What every problem's statement gives, solved independently.
+std::map<int, std::map<std::string, double>> Solved(const std::map<int, Problem>& problems) {
+    std::map<int, std::map<std::string, double>> solved;
     for (const auto& [number, problem] : problems) {
-        keys[number] = ReadKey(problem.keyLines);
+        if (const auto data = ReadStatement(problem.statement)) {
+            solved[number] = Solve(*data);
+        }
     }
-    return keys;
+    return solved;
 }
 
-TEST_F(FiveHundredProblems, TheMoodleXmlIsWellFormedAndEveryClozeAnswerIsTheKey) {
-    const auto keys = PdfKeys(*problems_);
+TEST_F(FiveHundredProblems, TheMoodleXmlIsWellFormedAndEveryClozeAnswerIsTheSolve) {
     QXmlStreamReader xml(QByteArray::fromStdString(ReadAll(folder_->Out() / "quiz.xml")));
     ASSERT_TRUE(xml.readNextStartElement());
     ASSERT_EQ(xml.name(), QStringLiteral("quiz"));
-    static const std::regex cloze(R"((\w+) = \{1:NUMERICAL:=(-?\d+(?:\.\d+)?):([0-9.]+)\})");
+    // A size, then for a value with a direction the list to choose it from.
+    static const std::regex cloze(
+        R"((\w+) = \{(\d+):NUMERICAL:=(\d+(?:\.\d+)?):([0-9.]+)\} [^,<]+(?:, (?:m1: )?\{(\d+):MULTICHOICE:([^}]*)\})?)");
     int questions = 0;
     while (xml.readNextStartElement()) {
         ASSERT_EQ(xml.name(), QStringLiteral("question"));
@@ -413,31 +444,47 @@ TEST_F(FiveHundredProblems, TheMoodleXmlIsWellFormedAndEveryClozeAnswerIsTheKey)
         }
         EXPECT_FALSE(name.empty());
         EXPECT_NE(text.find("<img src=\"@@PLUGINFILE@@/" + fileName + "\""), std::string::npos);
-        const QByteArray png = QByteArray::fromBase64(QByteArray::fromStdString(fileData));
-        EXPECT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n")) << fileName;
+        // The figure is a vector image unless asked otherwise.
+        const QByteArray svg = QByteArray::fromBase64(QByteArray::fromStdString(fileData));
+        EXPECT_TRUE(svg.startsWith("<svg xmlns=\"http://www.w3.org/2000/svg\"")) << fileName;
+        EXPECT_NE(text.find("Tome g = 9,81 m/s²."), std::string::npos);
         // The feedback is the key's results text.
         EXPECT_NE(feedback.find("a = "), std::string::npos);
 
-        std::map<std::string, std::string> answers;
+        ASSERT_TRUE(problems_->count(questions));
+        const std::optional<Data> data = ReadStatement(problems_->at(questions).statement);
+        ASSERT_TRUE(data);
+        const auto expected = Solve(*data);
+        std::map<std::string, double> sizes;
         for (auto it = std::sregex_iterator(text.begin(), text.end(), cloze);
              it != std::sregex_iterator(); ++it) {
             const std::string label = (*it)[1];
-            const std::string value = (*it)[2];
-            const double tolerance = std::stod((*it)[3]);
-            answers[label] = value;
-            // At least half a unit of the last place the key shows.
-            EXPECT_GE(tolerance + 1e-12, 0.5 * std::pow(10, -Decimals(value))) << label;
+            ASSERT_TRUE(expected.count(label)) << label;
+            const double exact = expected.at(label);
+            const double size = std::stod((*it)[3]);
+            const double tolerance = std::stod((*it)[4]);
+            sizes[label] = size;
+            EXPECT_NEAR(size, std::fabs(exact), 1e-5 * std::fabs(exact) + 1e-9) << label;
+            EXPECT_GE(tolerance, 0.01 * std::fabs(exact) * (1 - 1e-9)) << label;
+            // The direction list marks the right one: up, down or none, by the sign.
+            ASSERT_EQ((*it)[5].matched, label != "T1" && label != "T2") << label;
+            if ((*it)[5].matched) {
+                const std::string choices = (*it)[6];
+                const char* right = exact > 0   ? "=hacia arriba por su plano~"
+                                    : exact < 0 ? "~=hacia abajo por su plano~"
+                                                : "~=ninguno";
+                EXPECT_NE(choices.find(right), std::string::npos) << label << ": " << choices;
+            }
         }
-        ASSERT_TRUE(keys.count(questions));
-        EXPECT_EQ(answers, keys.at(questions));
+        EXPECT_EQ(sizes.size(), expected.size());
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line "
                                  << xml.lineNumber();
     EXPECT_EQ(questions, kCount);
 }
 
-TEST_F(FiveHundredProblems, TheCsvRowsAreTheKey) {
-    const auto keys = PdfKeys(*problems_);
+TEST_F(FiveHundredProblems, TheCsvRowsAreTheSolutionToThreeFigures) {
+    const auto solved = Solved(*problems_);
     std::istringstream csv(ReadAll(folder_->Out() / "key.csv"));
     std::string header;
     std::getline(csv, header);
@@ -458,14 +505,16 @@ TEST_F(FiveHundredProblems, TheCsvRowsAreTheKey) {
         }
         ++rows;
         const int number = std::stoi(m[1]);
-        std::map<std::string, std::string> values;
+        ASSERT_TRUE(solved.count(number));
+        const auto& expected = solved.at(number);
         const char* names[] = {"a", "T1", "T2", "V", "DX"};
         for (std::size_t i = 0; i < 5; ++i) {
-            if (m[3 + i].length() > 0) {
-                values[names[i]] = m[3 + i];
+            EXPECT_EQ(m[3 + i].length() > 0, expected.count(names[i]) == 1) << names[i];
+            if (m[3 + i].length() > 0 && expected.count(names[i])) {
+                // The point whatever the sheet prints: the table is data for programs.
+                ExpectThreeFigures(m[3 + i], expected.at(names[i]), names[i]);
             }
         }
-        EXPECT_EQ(values, keys.at(number)) << line;
     }
     EXPECT_EQ(rows, kCount);
 }
@@ -573,6 +622,27 @@ TEST(WorksheetProgram, AKeyFileOfItsOwnTakesTheAnswersOffTheSheet) {
     EXPECT_EQ(Occurrences(key, "\nProblema "), 5);
     // Letter paper: 612 x 792 points.
     EXPECT_NE(ReadAll(folder.Out() / "sheet.pdf").find("/MediaBox [0 0 612"), std::string::npos);
+}
+
+TEST(WorksheetProgram, MoodleFiguresArePngFilesWhenAskedFor) {
+    TempFolder folder;
+    const ChildRun run = Kavo(folder, {"--worksheet", "s.pdf", "--moodle", "q.xml", "--count", "3",
+                                       "--seed", "5", "--moodle-figure", "png"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QXmlStreamReader xml(QByteArray::fromStdString(ReadAll(folder.Out() / "q.xml")));
+    int files = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QStringLiteral("file")) {
+            const std::string name =
+                xml.attributes().value(QStringLiteral("name")).toString().toStdString();
+            EXPECT_EQ(name, "figure-00" + std::to_string(++files) + ".png");
+            const QByteArray png = QByteArray::fromBase64(xml.readElementText().toLatin1());
+            EXPECT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n")) << name;
+        }
+    }
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_EQ(files, 3);
 }
 
 struct LanguageRun {

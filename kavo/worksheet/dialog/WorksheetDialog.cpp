@@ -163,7 +163,7 @@ void WorksheetDialog::Build() {
     problemsForm->addRow(RowLabel(SheetTextId::DialogCases), casesColumn);
     masses_ = named(new QLineEdit(RangeText(defaults.masses)), "masses");
     problemsForm->addRow(RowLabel(SheetTextId::DialogMasses), masses_);
-    angles_ = named(new QLineEdit(QStringLiteral("10:90:10")), "angles");
+    angles_ = named(new QLineEdit(QStringLiteral("10:80:10")), "angles");
     problemsForm->addRow(RowLabel(SheetTextId::DialogAngles), angles_);
     movingOnly_ = named(captioned(new QCheckBox, SheetTextId::DialogMovingOnly), "movingOnly");
     problemsForm->addRow(movingOnly_);
@@ -204,6 +204,29 @@ void WorksheetDialog::Build() {
     sheetLanguage_->setCurrentIndex(
         sheetLanguage_->findData(QString::fromLatin1(languages::LanguageCode(language_))));
     sheetForm->addRow(RowLabel(SheetTextId::DialogLanguage), sheetLanguage_);
+    gravity_ = named(new ui::SettingBox, "gravity");
+    for (const char* g : {"9.8", "9.81", "10"}) {
+        gravity_->addItem(QString::fromLatin1(g), QString::fromLatin1(g));
+    }
+    gravity_->setCurrentIndex(
+        gravity_->findData(QString::fromStdString(DecimalText(defaults.gravity))));
+    sheetForm->addRow(RowLabel(SheetTextId::DialogGravity), gravity_);
+    decimal_ = named(new ui::SettingBox, "decimal");
+    const std::array<std::pair<SheetTextId, const char*>, 3> marks{
+        {{SheetTextId::DialogDecimalByLanguage, ""},
+         {SheetTextId::DialogDecimalComma, "comma"},
+         {SheetTextId::DialogDecimalPoint, "point"}}};
+    for (int i = 0; i < static_cast<int>(marks.size()); ++i) {
+        decimal_->addItem(QString(),
+                          QString::fromLatin1(marks[static_cast<std::size_t>(i)].second));
+        Caption(marks[static_cast<std::size_t>(i)].first,
+                [this, i](const QString& text) { decimal_->setItemText(i, text); });
+    }
+    sheetForm->addRow(RowLabel(SheetTextId::DialogDecimal), decimal_);
+    versions_ = named(new QSpinBox, "versions");
+    versions_->setRange(1, kMaxVersions);
+    versions_->setValue(defaults.versions);
+    sheetForm->addRow(RowLabel(SheetTextId::DialogVersions), versions_);
 
     // The files.
     auto* files = titled(SheetTextId::DialogFiles);
@@ -268,11 +291,13 @@ void WorksheetDialog::Build() {
     for (QLineEdit* field : {seed_, masses_, angles_, times_, velocities_, title_}) {
         connect(field, &QLineEdit::textChanged, this, later);
     }
-    connect(count_, &QSpinBox::valueChanged, this, later);
+    for (QSpinBox* box : {count_, versions_}) {
+        connect(box, &QSpinBox::valueChanged, this, later);
+    }
     for (QCheckBox* box : {movingOnly_, motion_}) {
         connect(box, &QCheckBox::toggled, this, later);
     }
-    for (QComboBox* box : {paper_, sheetLanguage_}) {
+    for (QComboBox* box : {paper_, sheetLanguage_, gravity_, decimal_}) {
         connect(box, &QComboBox::currentIndexChanged, this, later);
     }
     connect(newSeed_, &QPushButton::clicked, this, &WorksheetDialog::NewSeed);
@@ -388,6 +413,14 @@ std::vector<std::string> WorksheetDialog::Words(bool preview) const {
     }
     words.push_back("--paper=" + Utf8(paper_->currentData().toString()));
     words.push_back("--lang=" + Utf8(sheetLanguage_->currentData().toString()));
+    words.push_back("--g=" + Utf8(gravity_->currentData().toString()));
+    const QString mark = decimal_->currentData().toString();
+    if (!mark.isEmpty()) {
+        words.push_back("--decimal=" + Utf8(mark));
+    }
+    if (!preview) {
+        words.push_back("--versions=" + std::to_string(versions_->value()));
+    }
     return words;
 }
 
@@ -539,15 +572,15 @@ void WorksheetDialog::Make() {
     }
     seed_->setText(QString::number(options->seed));
     ShowStatus(Text(SheetTextId::ProgressSolving));
-    SheetResult made = MakeSheet(*options);
-    if (!made.sheet) {
+    SheetsResult made = MakeSheets(*options);
+    if (made.sheets.empty()) {
         ShowError(RefusalInWindowLanguage(*options, made.error, language_));
         return;
     }
-    sheet_ = std::make_unique<Sheet>(std::move(*made.sheet));
+    sheets_ = std::move(made.sheets);
     // A device or FIFO could block the window or never end: refused at once.
     files_ = std::make_unique<SheetFiles>(
-        *sheet_, files::SafeFileOptions{files::OtherFileKinds::Refuse}, language_);
+        sheets_, files::SafeFileOptions{files::OtherFileKinds::Refuse}, language_);
     std::string error;
     if (!files_->Open(error)) {
         files_.reset();
@@ -586,7 +619,7 @@ void WorksheetDialog::Step() {
         lines.push_back(QString::fromStdString(line));
     }
     files_.reset();
-    sheet_.reset();
+    sheets_.clear();
     make_->setEnabled(true);
     stop_->setEnabled(false);
     if (!committed) {
@@ -604,7 +637,7 @@ void WorksheetDialog::Stop() {
     }
     workTimer_.stop();
     files_.reset();  // the temporary files go with it
-    sheet_.reset();
+    sheets_.clear();
     progress_->setValue(0);
     make_->setEnabled(true);
     stop_->setEnabled(false);

@@ -94,6 +94,9 @@ class WorksheetDialog final : public QDialog {
     QLineEdit* title_ = nullptr;
     QComboBox* paper_ = nullptr;
     QComboBox* sheetLanguage_ = nullptr;
+    QComboBox* gravity_ = nullptr;
+    QComboBox* decimal_ = nullptr;
+    QSpinBox* versions_ = nullptr;
     QLineEdit* sheetFile_ = nullptr;
     QLineEdit* keyFile_ = nullptr;
     QLineEdit* moodleFile_ = nullptr;
@@ -114,7 +117,7 @@ class WorksheetDialog final : public QDialog {
     QString refusedDescription_;
     QTimer previewTimer_;
     QTimer workTimer_;
-    std::unique_ptr<Sheet> sheet_;  // the sheet being written
+    std::vector<Sheet> sheets_;  // every version being written
     std::unique_ptr<SheetFiles> files_;
 };
 
