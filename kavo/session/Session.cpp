@@ -99,6 +99,13 @@ const SessionView& Session::Done() {
     view_.figure.horizontalPlaneUsed = problem_.OpPla[1];
     view_.figure.rightPlaneUsed = problem_.OpPla[2];
     view_.figure.caseCode = problem_.CaseCode;
+    view_.figure.weightN = problem_.Weight;
+    // The friction arrows come and go with the results: the figure is drawn again for them.
+    if (const auto arrows = FrictionArrows(); arrows != view_.figure.frictionN) {
+        view_.figure.frictionN = arrows;
+        DescribeFigure();
+        ++view_.figureDrawn;
+    }
     for (std::size_t i = 0; i < view_.planes.size(); ++i) {
         view_.planes[i].on = problem_.OpPla[i];
     }
@@ -339,7 +346,8 @@ void Session::RedrawFigure() {
 }
 
 void Session::DescribeFigure() {
-    view_.figureDescription = engine::DescribeFigure(problem_, view_.motionPanelOn, view_.language);
+    view_.figureDescription =
+        engine::DescribeFigure(problem_, view_.motionPanelOn, view_.language, FrictionArrows());
 }
 
 // ---- The motion panel ----
@@ -461,6 +469,22 @@ std::optional<engine::FrictionMotion> Session::FrictionMotionFrom(double vo) con
     return motion;
 }
 
+std::array<std::optional<double>, 3> Session::FrictionArrows() const {
+    std::array<std::optional<double>, 3> arrows{};
+    if (!view_.friction.on || view_.calculatedResults.empty()) {
+        return arrows;
+    }
+    const engine::FrictionSolution& s = animation_.shown && frictionMotion_
+                                            ? frictionMotion_->PhaseAt(frictionTimeS_).solution
+                                            : frictionSolution_;
+    for (std::size_t i = 0; i < arrows.size(); ++i) {
+        if (problem_.OpPla[i]) {
+            arrows[i] = s.friction[i];
+        }
+    }
+    return arrows;
+}
+
 engine::MotionReadout Session::ReadPanelMotion(std::string_view vo, std::string_view t) {
     if (!view_.friction.on) {
         frictionMotion_.reset();
@@ -497,6 +521,7 @@ void Session::ShowMotion() {
     view_.displacementText = readout.displacementText;
     DrawGraph(0, GraphDrawing::Curve, readout.initialVelocity, readout.time);
     DrawGraph(1, GraphDrawing::Curve, readout.initialVelocity, readout.time);
+    frictionTimeS_ = readout.time;
     if (animation_.shown) {
         animation_.travel = frictionMotion_ ? frictionMotion_->DisplacementAt(readout.time)
                                             : engine::Displacement(readout.initialVelocity,

@@ -221,12 +221,16 @@ class Session {
     // The panel's reading of Vo and t, with friction when the last "Calc" had it; keeps the
     // motion read in frictionMotion_.
     engine::MotionReadout ReadPanelMotion(std::string_view vo, std::string_view t);
+    // The friction force each body feels, for the figure's arrows: from rest after "Calc", at
+    // the time shown while the animation runs; none without friction or results.
+    std::array<std::optional<double>, 3> FrictionArrows() const;
 
     engine::Problem problem_;
     // The coefficients and the solution from rest of the last "Calc" with friction.
     engine::FrictionCoefficientsPerPlane mu_{};
     engine::FrictionSolution frictionSolution_;
     std::optional<engine::FrictionMotion> frictionMotion_;  // of the motion shown
+    double frictionTimeS_ = 0;                              // the time of the motion shown
     numbers::Random random_;
     figure::FigureLayout layout_;
     SessionView view_;

@@ -1,6 +1,7 @@
 // The main window's rules with friction on the planes, without a window.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "kavo/engine/FrictionTexts.h"
@@ -14,6 +15,8 @@ using kavo::languages::Language;
 using kavo::session::GraphDrawing;
 using kavo::session::Session;
 using kavo::session::SessionView;
+
+constexpr double kPi = 3.14159265358979;
 
 // 10, 20 and 30 kg at 30° and 60°, friction on with the boxes as they start (µk 0.2, µs 0.3).
 const SessionView& SolveWithFriction(Session& s) {
@@ -118,6 +121,33 @@ TEST(SessionFriction, TheMotionStopsAndTheAnimationEndsWhereFrictionHoldsIt) {
     EXPECT_NEAR(*end.travel, -0.399, 1e-3);
     EXPECT_EQ(s.SetLanguage(Language::English).animation.endMessage,
               "Friction holds the bodies at rest from t = 0.8 s");
+}
+
+// The figure draws each body's friction while results stand: the static friction that holds
+// the mass after "Calc", the kinetic one while the animation shows it sliding, none once the
+// results are withdrawn.
+TEST(SessionFriction, TheFigureShowsTheFrictionOfTheMomentShown) {
+    Session s;
+    SolveHeldMass(s);
+    const SessionView& held = s.view();
+    ASSERT_TRUE(held.figure.frictionN[0]);
+    EXPECT_NEAR(*held.figure.frictionN[0], 10 * 9.81 * std::sin(20 * kPi / 180), 1e-9);
+    EXPECT_FALSE(held.figure.frictionN[1]);
+    EXPECT_FALSE(held.figure.frictionN[2]);
+    EXPECT_NE(held.figureDescription.find("Fr1"), std::string::npos) << held.figureDescription;
+
+    s.TypeInitialVelocity("-1");
+    s.PlayOrPause(0);
+    const SessionView& sliding = s.Frame(0.3);
+    ASSERT_TRUE(sliding.travel);
+    ASSERT_TRUE(sliding.figure.frictionN[0]);
+    EXPECT_NEAR(*sliding.figure.frictionN[0], 0.5 * 10 * 9.81 * std::cos(20 * kPi / 180), 1e-9);
+
+    const unsigned drawn = s.view().figureDrawn;
+    const SessionView& withdrawn = s.TypeMass(0, "12");
+    EXPECT_FALSE(withdrawn.figure.frictionN[0]);
+    EXPECT_GT(withdrawn.figureDrawn, drawn);
+    EXPECT_EQ(withdrawn.figureDescription.find("Fr1"), std::string::npos);
 }
 
 TEST(SessionFriction, LanguageAndSavedProblemKeepTheFriction) {
