@@ -108,13 +108,17 @@ int Run(int& argc, char** argv, CommandLine& line, const PracticeOption& practic
         out << written << '\n';
     }
     if (!practice.folder.empty()) {
-        const std::optional<std::string> written =
-            WritePracticePages(made.sheets.front(), practice.folder, &error);
-        if (!written) {
-            err << "kavo: " << error << '\n';
-            return kWriteFailed;
+        std::optional<std::string> written;
+        for (const Sheet& sheet : made.sheets) {
+            written = WritePracticePages(sheet, practice.folder, &error);
+            if (!written) {
+                err << "kavo: " << error << '\n';
+                return kWriteFailed;
+            }
         }
-        out << *written << '\n';
+        if (written) {
+            out << *written << '\n';
+        }
     }
     return kDone;
 }

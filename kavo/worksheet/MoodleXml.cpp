@@ -209,7 +209,11 @@ std::string Question(const Sheet& sheet, const SheetProblem& p, const std::strin
     const Choices choices = DirectionChoices(language);
     const bool oneBody = p.caseCode == "00";
 
-    std::string html = Paragraph(p.statement);
+    std::string statement;
+    for (const std::string& line : PrintedStatement(sheet, p)) {
+        statement += line + "\r\n";
+    }
+    std::string html = Paragraph(statement);
     html += "<p><img src=\"@@PLUGINFILE@@/" + file + "\" alt=\"" +
             Escaped(SheetText(SheetTextId::FigureAlt, language, {number})) +
             "\" width=\"302\" height=\"191\"></p>";
@@ -262,7 +266,12 @@ std::string Question(const Sheet& sheet, const SheetProblem& p, const std::strin
     out += "      <file name=\"" + file + "\" path=\"/\" encoding=\"base64\">" +
            Base64(figureBytes) + "</file>\n";
     out += "    </questiontext>\n";
-    out += "    <generalfeedback format=\"html\">\n      <text><![CDATA[" + Paragraph(p.key) +
+    // The feedback is the key's worked solution.
+    std::string worked;
+    for (const std::string& line : WorkedSolution(sheet, p)) {
+        worked += line + "\r\n";
+    }
+    out += "    <generalfeedback format=\"html\">\n      <text><![CDATA[" + Paragraph(worked) +
            "]]></text>\n    </generalfeedback>\n";
     out += "    <defaultgrade>" + std::to_string(weight) + "</defaultgrade>\n";
     out += "    <penalty>0.3333333</penalty>\n    <hidden>0</hidden>\n";

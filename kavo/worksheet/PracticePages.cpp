@@ -187,7 +187,9 @@ std::string PracticePageName(const Sheet& sheet, const SheetProblem& problem) {
         std::max<std::size_t>(2, std::to_string(sheet.problems.size()).size());
     std::string number = std::to_string(problem.number);
     number.insert(0, digits > number.size() ? digits - number.size() : 0, '0');
-    return "problem-" + number + ".html";
+    // With versions, each version's pages carry its code: "problem-B-07.html".
+    const std::string version = sheet.versionCode.empty() ? "" : sheet.versionCode + "-";
+    return "problem-" + version + number + ".html";
 }
 
 std::string PracticePage(const Sheet& sheet, const SheetProblem& problem) {

@@ -15,7 +15,7 @@ namespace kavo::worksheet {
 std::string PracticePage(const Sheet& sheet, const SheetProblem& problem);
 
 // The page's file name: "problem-07.html" (as many digits as the sheet's largest number, at
-// least two).
+// least two); a version's pages carry its code, "problem-B-07.html".
 std::string PracticePageName(const Sheet& sheet, const SheetProblem& problem);
 
 // `--html FOLDER` (or --html=FOLDER) taken out of a command line's words, so the rest is read

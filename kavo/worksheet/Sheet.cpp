@@ -384,8 +384,8 @@ SheetResult MakeVersion(const SheetOptions& options, int version) {
         }
     }
     if (options.Friction()) {
-        // The engine's texts know no friction: the quiz and the table take the printed
-        // statement and the worked solution, which do.
+        // The engine's texts know no friction: the problem keeps the printed statement and
+        // the worked solution, which do.
         const auto joined = [](const std::vector<std::string>& lines) {
             std::string text;
             for (const std::string& line : lines) {

@@ -530,8 +530,11 @@ TEST_F(FiveHundredProblems, TheCsvRowsAreTheSolutionToThreeFigures) {
         for (std::size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(m[3 + i].length() > 0, expected.count(names[i]) == 1) << names[i];
             if (m[3 + i].length() > 0 && expected.count(names[i])) {
-                // The point whatever the sheet prints: the table is data for programs.
-                ExpectThreeFigures(m[3 + i], expected.at(names[i]), names[i]);
+                // The point whatever the sheet prints: the table is data for programs. Signed
+                // as the key: without m3, positive where m1 moves down its plane.
+                const bool withM3 = m[2] == "11" || m[2] == "01";
+                const double sign = names[i][0] == 'T' || withM3 ? 1 : -1;
+                ExpectThreeFigures(m[3 + i], sign * expected.at(names[i]), names[i]);
             }
         }
     }
@@ -750,7 +753,9 @@ TEST(WorksheetProgram, AFrictionSheetsKeyCsvAndMoodleAnswersAreTheIndependentSol
                 EXPECT_LE(read->second.kinetic[i], read->second.staticMax[i]);
             }
         }
-        ExpectThreeFigures(m[9], solved.at(number).values.at("a"), "a");
+        // Signed as the key is: without m3, positive where m1 moves down its plane.
+        ExpectThreeFigures(m[9], (read->first.right ? 1 : -1) * solved.at(number).values.at("a"),
+                           "a");
     }
     EXPECT_EQ(rows, kProblems);
 
