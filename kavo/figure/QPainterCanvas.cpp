@@ -10,15 +10,12 @@
 #include <cstring>
 
 #include "kavo/figure/Figure.h"
+#include "kavo/figure/GuardClip.h"
 #include "kavo/figure/MotionGraphs.h"
 
 namespace kavo::figure {
 
 namespace {
-
-// The raster engine misbehaves far outside its device; everything is clipped to this many
-// logical pixels around the box first.
-constexpr double kGuardPx = 1.0e5;
 
 constexpr const char* kEmptyImage = "The image is empty";
 
@@ -34,34 +31,17 @@ QRectF GuardRect() {
     return QRectF(-kGuardPx, -kGuardPx, 2 * kGuardPx, 2 * kGuardPx);
 }
 
-// Liang-Barsky clipping of a segment to the guard rectangle; false when nothing is left.
+// The segment a-b clipped to the guard square; false when nothing is left.
 bool ClipToGuard(QPointF& a, QPointF& b) {
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    double t0 = 0;
-    double t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() + kGuardPx, kGuardPx - a.x(), a.y() + kGuardPx, kGuardPx - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) {
-                return false;
-            }
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0) {
-            t0 = std::max(t0, r);
-        } else {
-            t1 = std::min(t1, r);
-        }
-        if (t0 > t1) {
-            return false;
-        }
+    double ax = a.x();
+    double ay = a.y();
+    double bx = b.x();
+    double by = b.y();
+    if (!figure::ClipToGuard(ax, ay, bx, by)) {
+        return false;
     }
-    const QPointF start = a;
-    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
-    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    a = QPointF(ax, ay);
+    b = QPointF(bx, by);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kavo/figure/Figure.h"
+#include "kavo/figure/GuardClip.h"
 #include "kavo/numbers/FloatChars.h"
 
 namespace kavo::figure {
@@ -13,9 +14,6 @@ namespace {
 
 // The ascent of Liberation Sans and Arial, in ems.
 constexpr double kAscentEm = 0.905;
-// Coordinates far outside the box are clipped to this many pixels around it: the image
-// would not show them, and their digits would only grow the document.
-constexpr double kGuardPx = 1.0e5;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 bool Finite(double x, double y) {
@@ -24,40 +22,6 @@ bool Finite(double x, double y) {
 
 bool InGuard(double x, double y) {
     return std::fabs(x) <= kGuardPx && std::fabs(y) <= kGuardPx;
-}
-
-// Liang-Barsky clipping of a segment to the guard square; false when nothing is left.
-bool ClipToGuard(double& ax, double& ay, double& bx, double& by) {
-    const double dx = bx - ax;
-    const double dy = by - ay;
-    double t0 = 0;
-    double t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {ax + kGuardPx, kGuardPx - ax, ay + kGuardPx, kGuardPx - ay};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) {
-                return false;
-            }
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0) {
-            t0 = std::max(t0, r);
-        } else {
-            t1 = std::min(t1, r);
-        }
-        if (t0 > t1) {
-            return false;
-        }
-    }
-    const double sx = ax;
-    const double sy = ay;
-    ax = sx + t0 * dx;
-    ay = sy + t0 * dy;
-    bx = sx + t1 * dx;
-    by = sy + t1 * dy;
-    return true;
 }
 
 // The length of the well-formed UTF-8 sequence at the start of text, and its code point;

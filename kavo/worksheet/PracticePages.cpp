@@ -8,6 +8,7 @@
 
 #include "kavo/figure/Canvas.h"
 #include "kavo/figure/Figure.h"
+#include "kavo/figure/SvgCanvas.h"
 #include "kavo/files/SafeFile.h"
 #include "kavo/languages/Catalogue.h"
 #include "kavo/languages/FailureReason.h"
@@ -22,29 +23,16 @@ namespace {
 using languages::TextId;
 namespace fs = std::filesystem;
 
+// Text for the page: markup characters as entities, what is not UTF-8 as U+FFFD, the
+// engine's CR of its line ends left out.
 std::string Escaped(std::string_view text) {
-    std::string out;
+    std::string plain;
     for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\r':
-                break;
-            default:
-                out += c;
+        if (c != '\r') {
+            plain += c;
         }
     }
-    return out;
+    return figure::XmlEscaped(plain);
 }
 
 std::string Number(double value) {
