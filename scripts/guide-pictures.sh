@@ -79,6 +79,10 @@ shot calc
 click 391 79
 until_shown "the coefficient boxes" client_text_at 412 179 26
 shot friction-on
+# The die's hint beside the check box, on its light violet.
+xdotool mousemove --sync $((X + 576 * SCALE)) $((clientTop + 76 * SCALE))
+until_shown "the die's hint" client_pixel_is 478 70 "#C0C0FF"
+shot friction-hint
 # A static coefficient below the kinetic one is refused at Calc.
 retype 482 179 "0.1"
 calc
