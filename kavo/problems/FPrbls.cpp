@@ -163,14 +163,14 @@ void FPrbls::saveProblem() {
         return;
     }
     savedPath_ = path;
-    messages_.inform(this, path, ui::TextFor(TextId::ProblemSavedTitle, textLanguage()));
+    messages_.Inform(this, path, ui::TextFor(TextId::ProblemSavedTitle, textLanguage()));
     if (startEditor(path, TextId::ProblemSavedEditorFailed)) {
         close();
     }
 }
 
 bool FPrbls::startEditor(const QString& path, languages::TextId failureText) {
-    if (desktop_.editText(path)) {
+    if (desktop_.EditText(path)) {
         return true;
     }
     reportFailure(failureText, path);
@@ -183,7 +183,7 @@ void FPrbls::reportFailure(languages::TextId text, const QString& path, const QS
     if (!reason.isEmpty()) {
         message += QStringLiteral("\n\n") + reason;
     }
-    messages_.inform(this, message, windowTitle());
+    messages_.Inform(this, message, windowTitle());
 }
 
 void FPrbls::closeEvent(QCloseEvent* event) {

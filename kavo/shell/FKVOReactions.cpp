@@ -116,8 +116,8 @@ void FKVO::WireEvents() {
     connect(c_.OpAdd, &QCheckBox::toggled, this, [this](bool on) { session_.SetAddMotion(on); });
     WireAnimation();
 
-    connect(c_.PB, &ui::PictureBox::mousePressed, c_.EtFoto, &QLabel::hide);
-    connect(c_.PB, &ui::PictureBox::ratioChanged, this, &FKVO::RedrawFigure);
+    connect(c_.PB, &ui::PictureBox::MousePressed, c_.EtFoto, &QLabel::hide);
+    connect(c_.PB, &ui::PictureBox::RatioChanged, this, &FKVO::RedrawFigure);
 
     for (QWidget* watched :
          std::initializer_list<QWidget*>{c_.client, c_.PPlans, c_.PPln[0], c_.PPln[1], c_.PPln[2],
@@ -159,7 +159,7 @@ void FKVO::Calculate() {
     Show(session_.Calculate());
     if (const auto failure =
             resultsFile_.Write(session_.view().calculatedResults, interfaceLanguage())) {
-        boxes_.inform(this, QString::fromStdString(*failure),
+        boxes_.Inform(this, QString::fromStdString(*failure),
                       QString::fromUtf8(
                           languages::Text(languages::TextId::ProgramName, interfaceLanguage())));
     }
@@ -225,15 +225,15 @@ QString FKVO::resultsText() const {
 }
 
 const QImage& FKVO::figureImage() const {
-    return c_.PB->keptImage();
+    return c_.PB->KeptImage();
 }
 
 QImage FKVO::figureLogicalImage() const {
-    return c_.PB->logicalImage();
+    return c_.PB->LogicalImage();
 }
 
 const QImage& FKVO::graphImage(int graph) const {
-    return c_.Grf[graph == 0 ? 0 : 1]->keptImage();
+    return c_.Grf[graph == 0 ? 0 : 1]->KeptImage();
 }
 
 }  // namespace kavo::shell

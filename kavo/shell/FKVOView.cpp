@@ -76,7 +76,7 @@ void FKVO::Show(const SessionView& view, bool again) {
     const std::vector<engine::Message> messages = view.messages;
     shown_ = view;
     for (const engine::Message& message : messages) {
-        boxes_.inform(this, Q(message.text), Q(message.title));
+        boxes_.Inform(this, Q(message.text), Q(message.title));
     }
 }
 
@@ -143,7 +143,7 @@ void FKVO::ShowGraphs(const SessionView& view, const SessionView* was, bool agai
     for (std::size_t g = 0; g < view.graphs.size(); ++g) {
         const session::GraphView& graph = view.graphs[g];
         if (graph.drawn != (was ? was->graphs[g].drawn : 0U)) {
-            figure::QPainterCanvas& canvas = c_.Grf[g]->canvas();
+            figure::QPainterCanvas& canvas = c_.Grf[g]->Canvas();
             switch (graph.drawing) {
                 case session::GraphDrawing::Empty:
                     canvas.Clear();
@@ -168,10 +168,10 @@ void FKVO::ShowGraphs(const SessionView& view, const SessionView* was, bool agai
 
 void FKVO::DrawFigure(const SessionView& view) {
     if (view.travel) {
-        figure::RedrawFigureAtTravel(c_.PB->canvas(), session_.figureLayout(), view.figure,
+        figure::RedrawFigureAtTravel(c_.PB->Canvas(), session_.figureLayout(), view.figure,
                                      *view.travel);
     } else {
-        figure::RedrawFigure(c_.PB->canvas(), session_.figureLayout(), view.figure);
+        figure::RedrawFigure(c_.PB->Canvas(), session_.figureLayout(), view.figure);
     }
     c_.PB->update();
 }

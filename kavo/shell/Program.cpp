@@ -44,8 +44,8 @@ Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, Prog
     imageExport_ = std::make_unique<imageexport::ImageExport>(
         window_.get(), [this] { return window_->figureLogicalImage(); }, std::move(askSavePath),
         desktop_, boxes_, options_.exportSettings);
-    imageExport_->setLanguage(interfaceLanguage());
-    browser_.setLanguage(interfaceLanguage());
+    imageExport_->SetLanguage(interfaceLanguage());
+    browser_.SetLanguage(interfaceLanguage());
     connect(&interface_, &InterfaceLanguage::changed, this, &Program::FollowInterfaceLanguage);
 
     FKVO* w = window_.get();
@@ -93,8 +93,8 @@ tools::FTools* Program::toolsEditor() const {
 // What has no window of its own follows here; each window listens for itself.
 void Program::FollowInterfaceLanguage(languages::Language language) {
     qtTranslations_.use(language);
-    imageExport_->setLanguage(language);
-    browser_.setLanguage(language);
+    imageExport_->SetLanguage(language);
+    browser_.SetLanguage(language);
 }
 
 // The user's choice, which every window already shows, is kept for the next runs.
@@ -112,7 +112,7 @@ void Program::SaySettingsProblem(languages::TextId text, int error, languages::L
     const std::string message = languages::Fill(
         languages::Text(text, language),
         {options_.settingsFile.string(), languages::FailureReason(error, language)});
-    boxes_.inform(window_.get(), QString::fromStdString(message),
+    boxes_.Inform(window_.get(), QString::fromStdString(message),
                   ui::TextFor(languages::TextId::ProgramName, language));
 }
 
@@ -161,10 +161,10 @@ void Program::ShowAbout() {
                      about::AboutPicturePath(), QString::fromUtf8(about::kAboutVersion),
                      QString::fromUtf8(about::kAboutYear), interfaceLanguage());
     if (opening) {
-        connect(about_, &about::Fabout::closed, this, &Program::FocusFirstMass);
+        connect(about_, &about::Fabout::Closed, this, &Program::FocusFirstMass);
         connect(&interface_, &InterfaceLanguage::changed, about_,
                 [about = about_.data(), this](languages::Language language) {
-                    about->setInterfaceLanguage(language, window_->programDescription());
+                    about->SetInterfaceLanguage(language, window_->programDescription());
                 });
     }
 }
@@ -196,7 +196,7 @@ void Program::ShowToolsEditor() {
         [this] { BuildToolsMenu(); }, interfaceLanguage());
     if (opening && toolsEditor_) {
         connect(&interface_, &InterfaceLanguage::changed, toolsEditor_,
-                &tools::FTools::setInterfaceLanguage);
+                &tools::FTools::SetInterfaceLanguage);
     }
 }
 

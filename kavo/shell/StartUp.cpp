@@ -49,7 +49,7 @@ void FKVO::RunStartUp() {
 
     // The ground band that only the screen shows, over the figure's layout as designed.
     const figure::PixelRect band = figure::FigureRectToPixels(session_.figureLayout().groundBand);
-    c_.PB->setOverlay(QRectF(band.left, band.top, band.width, band.height),
+    c_.PB->SetOverlay(QRectF(band.left, band.top, band.width, band.height),
                       QColor(figure::kGroundBandColour.r, figure::kGroundBandColour.g,
                              figure::kGroundBandColour.b));
     Show(session_.view());

@@ -251,7 +251,7 @@ void Complete(SheetProblem& p, const Candidate& c, const MotionDraw* motion,
     // The sheet's figure is drawn for print; --figure says whether it gives the forces away.
     p.figure.style = figure::FigureStyle::Print;
     p.figure.content = o.sheetFigure == FigureStyle::Forces ? figure::FigureContent::Forces
-                                                             : figure::FigureContent::Bodies;
+                                                            : figure::FigureContent::Bodies;
 }
 
 // The seeds of a sheet's streams: version 0 draws from the options' seed itself, so one

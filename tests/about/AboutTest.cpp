@@ -160,7 +160,7 @@ void AboutTest::anOpenWindowIsReusedAndNotPlacedAgain() {
 
 void AboutTest::okClosesAndTheNextShowBuildsAFreshCentredWindow() {
     show()->move(10, 20);
-    QSignalSpy closed(window_.data(), &Fabout::closed);
+    QSignalSpy closed(window_.data(), &Fabout::Closed);
 
     QTest::mouseClick(window_->findChild<QPushButton*>("BtOk"), Qt::LeftButton);
 

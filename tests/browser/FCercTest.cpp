@@ -141,7 +141,7 @@ void FCercTest::enter(FCerc& window, const QString& relative) {
     QListWidgetItem* item = FolderItem(dirs, path(relative));
     QVERIFY2(item != nullptr, qPrintable(relative));
     DoubleClick(dirs, item);
-    QCOMPARE(window.folder(), path(relative));
+    QCOMPARE(window.Folder(), path(relative));
 }
 
 bool FCercTest::choose(const std::function<void(FCerc&)>& act, QString& folder, QString& file) {
@@ -181,15 +181,15 @@ void FCercTest::historyDropsForwardEntriesAndTheArrowsFollow() {
     QVERIFY(rtr->isVisible() && !rtr0->isVisible());
     Click(rtr);
     Click(rtr);
-    QCOMPARE(window->folder(), path(QStringLiteral("A")));
+    QCOMPARE(window->Folder(), path(QStringLiteral("A")));
     QVERIFY(!rtr->isVisible() && av->isVisible());
     Click(av);
-    QCOMPARE(window->folder(), path(QStringLiteral("A/B")));
+    QCOMPARE(window->Folder(), path(QStringLiteral("A/B")));
     Click(rtr);
     enter(*window, QStringLiteral("A/D"));
 
     const QString a = path(QStringLiteral("A")) + QLatin1Char('/');
-    QCOMPARE(window->history().entries(), (QStringList{a, a + QStringLiteral("D/")}));
+    QCOMPARE(window->History().Entries(), (QStringList{a, a + QStringLiteral("D/")}));
     QVERIFY(!av->isVisible() && av0->isVisible());
     QVERIFY(rtr->isVisible());
     QCOMPARE(results_.chosenFolder, a + QStringLiteral("D/"));
@@ -197,28 +197,28 @@ void FCercTest::historyDropsForwardEntriesAndTheArrowsFollow() {
 
 void FCercTest::historyAtCapacityDropsTheOldestEntry() {
     FolderHistory history(3);
-    history.reset(QStringLiteral("/0/"));
+    history.Reset(QStringLiteral("/0/"));
     for (int i = 1; i <= 5; ++i) {
-        history.record(QStringLiteral("/%1/").arg(i));
+        history.Record(QStringLiteral("/%1/").arg(i));
     }
-    QCOMPARE(history.entries(), (QStringList{"/3/", "/4/", "/5/"}));
-    QCOMPARE(history.position(), 2);
-    history.stepBack();
-    history.stepBack();
-    QVERIFY(!history.canGoBack());
-    history.stepBack();  // ignored at the oldest entry
-    QCOMPARE(history.position(), 0);
-    history.record(QStringLiteral("/6/"));
-    QCOMPARE(history.entries(), (QStringList{"/3/", "/6/"}));
-    QVERIFY(!history.canGoForward());
+    QCOMPARE(history.Entries(), (QStringList{"/3/", "/4/", "/5/"}));
+    QCOMPARE(history.Position(), 2);
+    history.StepBack();
+    history.StepBack();
+    QVERIFY(!history.CanGoBack());
+    history.StepBack();  // ignored at the oldest entry
+    QCOMPARE(history.Position(), 0);
+    history.Record(QStringLiteral("/6/"));
+    QCOMPARE(history.Entries(), (QStringList{"/3/", "/6/"}));
+    QVERIFY(!history.CanGoForward());
 
     // The window keeps browsing past its history's capacity.
     auto window = open({});
     for (int i = 0; i <= FCerc::kHistoryCapacity; ++i) {
-        window->enterFolder(path(i % 2 == 0 ? QStringLiteral("A") : QString()));
+        window->EnterFolder(path(i % 2 == 0 ? QStringLiteral("A") : QString()));
     }
-    QCOMPARE(window->history().entries().size(), FCerc::kHistoryCapacity);
-    QCOMPARE(window->folder(), path(QStringLiteral("A")));
+    QCOMPARE(window->History().Entries().size(), FCerc::kHistoryCapacity);
+    QCOMPARE(window->Folder(), path(QStringLiteral("A")));
 }
 
 void FCercTest::driveListFollowsBackWithoutANewEntry() {
@@ -228,16 +228,16 @@ void FCercTest::driveListFollowsBackWithoutANewEntry() {
     QCOMPARE(discs->currentIndex(), 0);
     discs->setFocus();
     QTest::keyClick(discs, Qt::Key_Down);
-    QCOMPARE(window->folder(), path(QStringLiteral("A")));
+    QCOMPARE(window->Folder(), path(QStringLiteral("A")));
     enter(*window, QStringLiteral("A/D"));
     QCOMPARE(discs->currentIndex(), 1);
 
     Click(Control<QWidget>(*window, "Rtr"));
     Click(Control<QWidget>(*window, "Rtr"));
-    QCOMPARE(window->folder(), path());
+    QCOMPARE(window->Folder(), path());
     QCOMPARE(discs->currentIndex(), 0);
-    QCOMPARE(window->history().entries().size(), 3);
-    QCOMPARE(window->history().position(), 0);
+    QCOMPARE(window->History().Entries().size(), 3);
+    QCOMPARE(window->History().Position(), 0);
     QVERIFY(boxes_.shown.isEmpty());
 }
 
@@ -252,8 +252,8 @@ void FCercTest::driveThatCannotBeListedGivesEmptyDevice() {
     QCOMPARE(boxes_.shown.first().title, QStringLiteral("Empty device"));
     QCOMPARE(boxes_.shown.first().text, QDir::toNativeSeparators(missing));
     QCOMPARE(discs->currentIndex(), 0);
-    QCOMPARE(window->folder(), path(QStringLiteral("A")));
-    QCOMPARE(window->history().entries().size(), 1);
+    QCOMPARE(window->Folder(), path(QStringLiteral("A")));
+    QCOMPARE(window->History().Entries().size(), 1);
 }
 
 void FCercTest::filterTypedTwiceIsAddedOnce() {
@@ -341,7 +341,7 @@ void FCercTest::okGivesTheFolderAndTheName() {
     QString file = QStringLiteral("before");
     const bool chosen = choose(
         [&](FCerc& window) {
-            window.enterFolder(path(QStringLiteral("A")));
+            window.EnterFolder(path(QStringLiteral("A")));
             auto* name = Control<QLineEdit>(window, "IdFtx");
             QTest::keyClicks(name, typed);
             if (byEnter) {
@@ -434,8 +434,8 @@ void FCercTest::unreadableFolderGivesAMessage() {
     QCOMPARE(boxes_.shown.size(), 1);
     QCOMPARE(boxes_.shown.first().title, QStringLiteral("Cannot read folder"));
     QCOMPARE(boxes_.shown.first().text, locked);
-    QCOMPARE(window->folder(), path(QStringLiteral("A")));
-    QCOMPARE(window->history().entries().size(), 1);
+    QCOMPARE(window->Folder(), path(QStringLiteral("A")));
+    QCOMPARE(window->History().Entries().size(), 1);
     enter(*window, QStringLiteral("A/D"));  // the window goes on working
 }
 

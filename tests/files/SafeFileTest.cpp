@@ -602,7 +602,7 @@ TEST_F(SafeFileWriterTest, FlushedFileStaysHiddenUntilCommit) {
     {
         SafeFileWriter writer = SafeFileWriter::Open(file);
         ASSERT_TRUE(writer.Write(std::string_view("abandoned")));
-        ASSERT_TRUE(writer.Flush().ok());
+        ASSERT_TRUE(writer.Flush().Ok());
         EXPECT_EQ(ReadWhole(file), "old");
     }
     EXPECT_EQ(ReadWhole(file), "old");
@@ -610,8 +610,8 @@ TEST_F(SafeFileWriterTest, FlushedFileStaysHiddenUntilCommit) {
 
     SafeFileWriter writer = SafeFileWriter::Open(file);
     ASSERT_TRUE(writer.Write(std::string_view("new")));
-    ASSERT_TRUE(writer.Flush().ok());
-    ASSERT_TRUE(writer.Flush().ok()) << "a second flush changes nothing";
+    ASSERT_TRUE(writer.Flush().Ok());
+    ASSERT_TRUE(writer.Flush().Ok()) << "a second flush changes nothing";
     EXPECT_EQ(ReadWhole(file), "old");
     EXPECT_FALSE(writer.Write(std::string_view("late"))) << "nothing is written after a flush";
     EXPECT_EQ(ReadWhole(file), "old");
@@ -622,7 +622,7 @@ TEST_F(SafeFileWriterTest, NameShowsTheOldFileUntilCommitAndAfterAnAbandonedWrit
     std::ofstream(file) << "old";
     {
         SafeFileWriter writer = SafeFileWriter::Open(file);
-        ASSERT_TRUE(writer.ok()) << writer.status().text();
+        ASSERT_TRUE(writer.Ok()) << writer.Status().Text();
         ASSERT_TRUE(writer.Write(std::string_view("abandoned")));
         EXPECT_EQ(ReadWhole(file), "old");
         EXPECT_EQ(entries(), 2u);  // the temporary file beside it
@@ -635,7 +635,7 @@ TEST_F(SafeFileWriterTest, NameShowsTheOldFileUntilCommitAndAfterAnAbandonedWrit
     ASSERT_TRUE(writer.Write(std::string_view("bytes")));
     EXPECT_EQ(ReadWhole(file), "old");
     const SafeFileStatus done = writer.Commit();
-    EXPECT_TRUE(done.ok()) << done.text();
+    EXPECT_TRUE(done.Ok()) << done.Text();
     EXPECT_EQ(ReadWhole(file), "new bytes");
     EXPECT_EQ(entries(), 1u);
 }
@@ -644,7 +644,7 @@ TEST_F(SafeFileWriterTest, FailureCarriesTheSystemsWords) {
     const SafeFileStatus missing = WriteWholeFile(dir_ / "no-such-folder" / "x", "x");
     EXPECT_EQ(missing.error, ENOENT);
     EXPECT_EQ(missing.step, SafeFileStep::Create);
-    EXPECT_EQ(missing.text(), std::strerror(ENOENT));
+    EXPECT_EQ(missing.Text(), std::strerror(ENOENT));
     EXPECT_EQ(entries(), 0u);
 }
 
@@ -654,13 +654,13 @@ TEST_F(SafeFileWriterTest, WritesIntoTheFolderItOpenedWhateverIsRenamedMeanwhile
     fs::create_directory(dir_ / "a");
     std::ofstream(dir_ / "a" / "file") << "old";
     SafeFileWriter writer = SafeFileWriter::Open(dir_ / "a" / "file");
-    ASSERT_TRUE(writer.ok()) << writer.status().text();
+    ASSERT_TRUE(writer.Ok()) << writer.Status().Text();
     fs::rename(dir_ / "a", dir_ / "b");
     fs::create_directory(dir_ / "a");
 
     ASSERT_TRUE(writer.Write(std::string_view("new")));
     const SafeFileStatus done = writer.Commit();
-    EXPECT_TRUE(done.ok()) << done.text();
+    EXPECT_TRUE(done.Ok()) << done.Text();
     EXPECT_EQ(ReadWhole(dir_ / "b" / "file"), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "b"), fs::directory_iterator()), 1);
     EXPECT_TRUE(fs::is_empty(dir_ / "a"));

@@ -507,7 +507,7 @@ class ImageExportTest : public QObject {
         QFETCH(QString, keptAs);
         const auto exporter = [&](const QString& path) {
             std::unique_ptr<ImageExport> e = Export(path);
-            e->setLanguage(language);
+            e->SetLanguage(language);
             return e;
         };
         exporter(InDir(QStringLiteral("caso1")))->SaveFigureImage();
@@ -761,7 +761,7 @@ class ImageExportTest : public QObject {
             QCOMPARE(::mkfifo(Encoded(jpeg).constData(), 0666), 0);
         }
         std::unique_ptr<ImageExport> exporter = Export(base);
-        exporter->setLanguage(language);
+        exporter->SetLanguage(language);
         exporter->SaveFigureImage();
 
         QCOMPARE(boxes_.shown.size(), 1);

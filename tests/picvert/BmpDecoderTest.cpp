@@ -24,10 +24,10 @@ using test::RawBmp;
 using test::Rgb;
 
 std::vector<Rgb> DecodedRow(const Bitmap& bmp, std::uint32_t y) {
-    std::vector<std::uint8_t> bgr(static_cast<std::size_t>(bmp.width()) * 3);
+    std::vector<std::uint8_t> bgr(static_cast<std::size_t>(bmp.Width()) * 3);
     bmp.RowBgr(y, bgr.data());
     std::vector<Rgb> row;
-    for (std::size_t x = 0; x < bmp.width(); ++x) {
+    for (std::size_t x = 0; x < bmp.Width(); ++x) {
         row.push_back({bgr[x * 3 + 2], bgr[x * 3 + 1], bgr[x * 3]});
     }
     return row;
@@ -41,13 +41,13 @@ std::vector<Rgb> PictureRow(const Picture& p, std::uint32_t y) {
 std::optional<ErrorKind> FailureOf(const std::vector<std::uint8_t>& file) {
     try {
         Bitmap bmp = DecodeBmp(file);
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(bmp.width()) * 3);
-        for (std::uint32_t y = 0; y < bmp.height(); ++y) {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(bmp.Width()) * 3);
+        for (std::uint32_t y = 0; y < bmp.Height(); ++y) {
             bmp.RowBgr(y, row.data());
         }
         return std::nullopt;
     } catch (const ConversionError& e) {
-        return e.kind();
+        return e.Kind();
     }
 }
 
@@ -65,16 +65,16 @@ TEST_P(EveryKind, GivesThePicturesPixelsTopRowFirst) {
     const Picture p = picture();
     const auto file = test::BmpFile(p, GetParam());
     const Bitmap bmp = DecodeBmp(file);
-    ASSERT_EQ(bmp.width(), p.width);
-    ASSERT_EQ(bmp.height(), p.height);
+    ASSERT_EQ(bmp.Width(), p.width);
+    ASSERT_EQ(bmp.Height(), p.height);
     for (std::uint32_t y = 0; y < p.height; ++y) {
         EXPECT_EQ(DecodedRow(bmp, y), PictureRow(p, y)) << "row " << y;
     }
     // Rows that go to the encoder unchanged must hold the same pixels.
-    if (bmp.directFormat() == Bitmap::DirectFormat::None) {
+    if (bmp.Direct() == Bitmap::DirectFormat::None) {
         return;
     }
-    const std::size_t step = bmp.directFormat() == Bitmap::DirectFormat::Bgr24 ? 3 : 4;
+    const std::size_t step = bmp.Direct() == Bitmap::DirectFormat::Bgr24 ? 3 : 4;
     for (std::uint32_t y = 0; y < p.height; ++y) {
         const std::uint8_t* row = bmp.DirectRow(y);
         for (std::uint32_t x = 0; x < p.width; ++x) {

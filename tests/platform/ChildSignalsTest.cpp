@@ -85,22 +85,22 @@ class ChildSignalsTest : public QObject {
             }
             case StartPath::Editor:
                 qputenv("KAVO_EDITOR", QFile::encodeName(reporter));
-                QVERIFY(desktop.editText(temp_.filePath(QStringLiteral("notes.txt"))));
+                QVERIFY(desktop.EditText(temp_.filePath(QStringLiteral("notes.txt"))));
                 break;
             case StartPath::Opener:
-                QVERIFY(desktop.openDocument(temp_.filePath(QStringLiteral("notes.txt"))));
+                QVERIFY(desktop.OpenDocument(temp_.filePath(QStringLiteral("notes.txt"))));
                 break;
             case StartPath::WaitedOpener:
-                QVERIFY(LinuxDesktop(std::chrono::seconds(10)).openFolder(temp_.path()));
+                QVERIFY(LinuxDesktop(std::chrono::seconds(10)).OpenFolder(temp_.path()));
                 break;
             case StartPath::Folopen: {
                 const QString folopen = kavo::platform::FindCompanion(QStringLiteral("folopen"));
                 QVERIFY(!folopen.isEmpty());
-                QVERIFY(desktop.startProgram(folopen, {temp_.path() + QLatin1Char('/')}));
+                QVERIFY(desktop.StartProgram(folopen, {temp_.path() + QLatin1Char('/')}));
                 break;
             }
             case StartPath::Converter:
-                QVERIFY(desktop.startStoppableProgram(reporter, {QStringLiteral("caso1")}) !=
+                QVERIFY(desktop.StartStoppableProgram(reporter, {QStringLiteral("caso1")}) !=
                         nullptr);
                 break;
         }

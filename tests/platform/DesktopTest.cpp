@@ -98,7 +98,7 @@ void DesktopTest::startProgramRunsTheChildDetachedWithItsArgumentsAndFolder() {
 
     LinuxDesktop desktop;
     QVERIFY(
-        desktop.startProgram(program, {QStringLiteral("a b"), QStringLiteral("$HOME;x")}, workDir));
+        desktop.StartProgram(program, {QStringLiteral("a b"), QStringLiteral("$HOME;x")}, workDir));
     const QStringList record = waitForRecord();
     QCOMPARE(record, (QStringList{workDir, QStringLiteral("a b"), QStringLiteral("$HOME;x")}));
     QCOMPARE(QDir::currentPath(), before);
@@ -106,8 +106,8 @@ void DesktopTest::startProgramRunsTheChildDetachedWithItsArgumentsAndFolder() {
 
 void DesktopTest::startProgramOfAMissingProgramIsFalse() {
     LinuxDesktop desktop;
-    QVERIFY(!desktop.startProgram(temp_.filePath(QStringLiteral("no-such-program")), {}));
-    QVERIFY(!desktop.startProgram(QString(), {}));
+    QVERIFY(!desktop.StartProgram(temp_.filePath(QStringLiteral("no-such-program")), {}));
+    QVERIFY(!desktop.StartProgram(QString(), {}));
 }
 
 void DesktopTest::editTextRunsTheEditorCommandWithThePathAsOneArgument() {
@@ -115,7 +115,7 @@ void DesktopTest::editTextRunsTheEditorCommandWithThePathAsOneArgument() {
     qputenv("KAVO_EDITOR", QFile::encodeName(QStringLiteral("\"%1\" --line 3").arg(editor)));
     LinuxDesktop desktop;
     const QString file = temp_.filePath(QStringLiteral("Prbls/caso 1.txt"));
-    QVERIFY(desktop.editText(file));
+    QVERIFY(desktop.EditText(file));
     const QStringList record = waitForRecord();
     QCOMPARE(record.mid(1), (QStringList{QStringLiteral("--line"), QStringLiteral("3"), file}));
 }
@@ -125,7 +125,7 @@ void DesktopTest::editTextWithoutAnEditorHandsTheFileToTheOpener() {
     qputenv("PATH", QFile::encodeName(temp_.path()) + ':' + savedPath_);
     LinuxDesktop desktop;
     // A name that starts with "-" must reach the opener as a path, not as an option.
-    QVERIFY(desktop.editText(QStringLiteral("-notes.txt")));
+    QVERIFY(desktop.EditText(QStringLiteral("-notes.txt")));
     QCOMPARE(waitForRecord().mid(1), QStringList{QStringLiteral("./-notes.txt")});
 }
 
@@ -154,7 +154,7 @@ void DesktopTest::waitingOpenerReportsItsVerdict() {
         qputenv("PATH", QFile::encodeName(bin));
     }
     LinuxDesktop desktop(std::chrono::seconds(10));
-    QCOMPARE(desktop.openFolder(temp_.path()), opened);
+    QCOMPARE(desktop.OpenFolder(temp_.path()), opened);
 }
 
 void DesktopTest::findCompanionLooksBesideTheProgramThenOnPath() {

@@ -169,13 +169,13 @@ class AccessibilityTest : public QObject {
                 table_, toolsLanguage_, std::string(), *boxes_, nullptr, tools::FileChooser{},
                 std::filesystem::path(
                     folder_->filePath(QStringLiteral("Tools.rel")).toStdString()));
-            editor->setInterfaceLanguage(language);
+            editor->SetInterfaceLanguage(language);
             shown = editor;
         } else if (which == QLatin1String("worksheet dialog")) {
             shown = new worksheet::WorksheetDialog(language, 1);
         } else if (which == QLatin1String("About")) {
             auto* about = new kavo::about::Fabout();
-            about->showAbout(language, QStringLiteral("Dinámica"), QString(), QStringLiteral("1.0"),
+            about->ShowAbout(language, QStringLiteral("Dinámica"), QString(), QStringLiteral("1.0"),
                              QStringLiteral("2017"), language);
             shown = about;
         } else {
@@ -377,7 +377,7 @@ class AccessibilityTest : public QObject {
                 table_, toolsLanguage_, std::string(), *boxes_, nullptr, kavo::tools::FileChooser{},
                 std::filesystem::path(
                     folder_->filePath(QStringLiteral("Tools.rel")).toStdString()));
-            editor->setInterfaceLanguage(Language::Spanish);
+            editor->SetInterfaceLanguage(Language::Spanish);
             shown = editor;
             list = QStringLiteral("Lst");
             listName = TextId::SpokenToolsList;

@@ -103,7 +103,7 @@ class AnimationTest : public QObject {
         const kavo::figure::FigureLayout layout = kavo::figure::DesignedFigureLayout();
         kavo::figure::QPainterCanvas canvas(
             kavo::figure::FigureBoxStyle(kavo::ui::MakeFont({kavo::ui::kSansSerif, 8.25})),
-            PB(*w_)->canvas().DevicePixelRatio());
+            PB(*w_)->Canvas().DevicePixelRatio());
         kavo::figure::RedrawFigure(canvas, layout, in);
         if (travel) {
             kavo::figure::RedrawFigureAtTravel(canvas, layout, in, *travel);

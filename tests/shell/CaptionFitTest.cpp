@@ -189,7 +189,7 @@ QStringList Misfits(const QWidget* root) {
         } else if (const auto* frame = dynamic_cast<const kavo::ui::FrameBox*>(widget)) {
             const QString text = RightTrimmed(frame->title());
             const int needed = kavo::ui::FrameBox::kCaptionLeft +
-                               QFontMetrics(frame->captionFont()).horizontalAdvance(text);
+                               QFontMetrics(frame->CaptionFont()).horizontalAdvance(text);
             if (needed > frame->width()) {
                 faults << QStringLiteral("%1: caption \"%2\" needs %3 px, has %4")
                               .arg(Where(frame), text)
@@ -377,14 +377,14 @@ class CaptionFitTest : public QObject {
             auto about = std::make_unique<kavo::about::Fabout>();
             const std::string_view description =
                 kavo::languages::Text(kavo::languages::TextId::ProgramDescription, language);
-            about->showAbout(language, QString::fromUtf8(description), QString(),
+            about->ShowAbout(language, QString::fromUtf8(description), QString(),
                              QStringLiteral("1.0"), QStringLiteral("2017"), language);
             shown = std::move(about);
         } else if (window == QLatin1String("tools editor")) {
             auto editor = std::make_unique<kavo::tools::FTools>(
                 table, toolsLanguage, std::string(), *boxes_, nullptr, kavo::tools::FileChooser{},
                 std::filesystem::path(folder.filePath(QStringLiteral("Tools.rel")).toStdString()));
-            editor->setInterfaceLanguage(language);
+            editor->SetInterfaceLanguage(language);
             shown = std::move(editor);
         } else {
             kavo::browser::BrowserStart start;
@@ -428,10 +428,10 @@ class CaptionFitTest : public QObject {
                 ImPl(*w_, i)->x() + static_cast<int>(std::ceil((lastColumn + 1) / ratio));
             const auto* frame = dynamic_cast<const kavo::ui::FrameBox*>(PPln(*w_, i));
             QVERIFY(frame);
-            QVERIFY2(frame->captionTextLeft() >= pictureRight,
+            QVERIFY2(frame->CaptionTextLeft() >= pictureRight,
                      qPrintable(QStringLiteral("%1: caption at %2, picture ends at %3")
                                     .arg(frame->objectName())
-                                    .arg(frame->captionTextLeft())
+                                    .arg(frame->CaptionTextLeft())
                                     .arg(pictureRight)));
         }
     }

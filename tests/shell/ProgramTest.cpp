@@ -532,7 +532,7 @@ class ProgramTest : public QObject {
 
         QVERIFY(ITool(w(), 2)->isVisible());
         QCOMPARE(ITool(w(), 2)->text(), QStringLiteral("Lista"));
-        QCOMPARE(program_->toolsTable().count(), std::size_t{2});
+        QCOMPARE(program_->toolsTable().Count(), std::size_t{2});
         QVERIFY(ReadFileBytes(QStringLiteral("Tools.rel")).contains("Lista\r\nls\r\n"));
 
         // The new entry starts the new tool.

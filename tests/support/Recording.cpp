@@ -14,13 +14,13 @@ namespace {
 
 class EndedProgram final : public platform::StartedProgram {
   public:
-    void stop() override {}
-    platform::ProgramState state() const override { return platform::ProgramState::Succeeded; }
+    void Stop() override {}
+    platform::ProgramState State() const override { return platform::ProgramState::Succeeded; }
 };
 
 }  // namespace
 
-std::unique_ptr<platform::StartedProgram> RecordingDesktop::startStoppableProgram(
+std::unique_ptr<platform::StartedProgram> RecordingDesktop::StartStoppableProgram(
     const QString& program, const QStringList& arguments) {
     if (!record("start", program, arguments)) {
         return nullptr;

@@ -178,7 +178,7 @@ void FToolsTest::captionsFollowTheLanguage() {
     QTEST(editor_->windowTitle(), "title");
     QTEST(control<QLabel>("Et(2)")->text(), "workDirLabel");
     QTEST(static_cast<int>(language_), "language");
-    QTEST(editor_->noLanguageGiven(), "noLanguageGiven");
+    QTEST(editor_->NoLanguageGiven(), "noLanguageGiven");
     QTEST(control<QLabel>("EtTools")->text(), "heading");
     QTEST(control<QGroupBox>("Ped")->title(), "frame");
     // The buttons keep the program's start language whatever the editor's language is.
@@ -211,7 +211,7 @@ void FToolsTest::controlsSitAtTheirPlaces() {
 void FToolsTest::addingAToolWithEnterAndOkWritesTheFileAndRebuildsTheMenu() {
     writeTools("A\r\na\r\n\r\n\r\n\r\n");
     open();
-    QSignalSpy saved(editor_, &FTools::toolsSaved);
+    QSignalSpy saved(editor_, &FTools::ToolsSaved);
     clickTitle(0);
     click("BtNou");
     QCOMPARE(fields(), QStringList({"", "", "", ""}));
@@ -233,14 +233,14 @@ void FToolsTest::addingAToolWithEnterAndOkWritesTheFileAndRebuildsTheMenu() {
     QCOMPARE(titles(), QStringList({"A", "Calculadora"}));
     QCOMPARE(fields(), QStringList({"", "", "", ""}));
     QCOMPARE(QApplication::focusWidget(), ed(0));
-    QCOMPARE(table_.count(), 0u);  // nothing reaches the program before "Ok"
+    QCOMPARE(table_.Count(), 0u);  // nothing reaches the program before "Ok"
 
     click("BtOk");
     QCOMPARE(readTools(),
              QByteArray("A\r\na\r\n\r\n\r\nCalculadora\r\ncalc\r\n/usr/bin\r\n-x\r\n\r\n"));
     QCOMPARE(saved.count(), 1);
-    QCOMPARE(table_.count(), 2u);
-    QCOMPARE(table_.entry(2), (Tool{"Calculadora", "calc", "/usr/bin", "-x"}));
+    QCOMPARE(table_.Count(), 2u);
+    QCOMPARE(table_.Entry(2), (Tool{"Calculadora", "calc", "/usr/bin", "-x"}));
     QTRY_VERIFY(editor_.isNull());
     QVERIFY(boxes_.shown.isEmpty());
 }
@@ -352,7 +352,7 @@ void FToolsTest::escWritesNothingAndDropsTheChanges() {
     writeTools(before);
     QVERIFY(kavo::tools::LoadTools(table_));
     open();
-    QSignalSpy saved(editor_, &FTools::toolsSaved);
+    QSignalSpy saved(editor_, &FTools::ToolsSaved);
     clickTitle(0);
     click("BtBrr");
     type(ed(0), "B");
@@ -361,8 +361,8 @@ void FToolsTest::escWritesNothingAndDropsTheChanges() {
     QTRY_VERIFY(editor_.isNull());
     QCOMPARE(readTools(), before);
     QCOMPARE(saved.count(), 0);
-    QCOMPARE(table_.count(), 1u);
-    QCOMPARE(table_.entry(1).title, std::string("A"));
+    QCOMPARE(table_.Count(), 1u);
+    QCOMPARE(table_.Entry(1).title, std::string("A"));
 }
 
 void FToolsTest::refusedStores_data() {
@@ -398,7 +398,7 @@ void FToolsTest::refusedStores() {
 
 void FToolsTest::failedSaveKeepsTheEditorOpen() {
     open();
-    QSignalSpy saved(editor_, &FTools::toolsSaved);
+    QSignalSpy saved(editor_, &FTools::ToolsSaved);
     type(ed(0), "A");
     type(ed(1), "a");
     click("OkEd");
@@ -410,7 +410,7 @@ void FToolsTest::failedSaveKeepsTheEditorOpen() {
     QVERIFY(editor_->isVisible());
     QCOMPARE(titles(), QStringList({"A"}));
     QCOMPARE(saved.count(), 0);
-    QCOMPARE(table_.count(), 0u);
+    QCOMPARE(table_.Count(), 0u);
 }
 
 void FToolsTest::menuEntryReusesAnOpenEditor() {

@@ -119,7 +119,7 @@ class ToolsFileKindsTest : public QObject {
         for (int i = 1; i <= 12; ++i) {
             QVERIFY2(!ITool(program.window(), i)->isVisible(), qPrintable(QString::number(i)));
         }
-        QCOMPARE(program.toolsTable().count(), 0u);
+        QCOMPARE(program.toolsTable().Count(), 0u);
         QCOMPARE(boxes_->shown.size(), 1);
         QVERIFY(boxes_->shown[0].text.contains(reason));
         QCOMPARE(boxes_->shown[0].title, QStringLiteral("Kavo"));
@@ -221,7 +221,7 @@ class ToolsFileKindsTest : public QObject {
                                 QFile::encodeName(file).toStdString());
             editor->show();
             QVERIFY(QTest::qWaitForWindowExposed(editor));
-            saved = std::make_unique<QSignalSpy>(editor.data(), &FTools::toolsSaved);
+            saved = std::make_unique<QSignalSpy>(editor.data(), &FTools::ToolsSaved);
             editor->findChild<QLineEdit*>("Ed(0)")->setText("Editor");
             editor->findChild<QLineEdit*>("Ed(1)")->setText("gedit");
             editor->findChild<QLineEdit*>("Ed(2)")->clear();
@@ -253,11 +253,11 @@ class ToolsFileKindsTest : public QObject {
         QCOMPARE(saved->count(), 1);
         if (destination == Destination::None) {
             QCOMPARE(ReadFileBytes(file), kNewTools);
-            QCOMPARE(table.count(), 1u);
+            QCOMPARE(table.Count(), 1u);
             return;
         }
         QCOMPARE(ReadFileBytes(file), kOldAndNewTools);
-        QCOMPARE(table.count(), 2u);
+        QCOMPARE(table.Count(), 2u);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_uid, before.st_uid);
         QCOMPARE(after.st_gid, before.st_gid);
@@ -309,7 +309,7 @@ class ToolsFileKindsTest : public QObject {
         QPointer<FTools> editor = new FTools(table, language, "engl", *boxes_);
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor));
-        QSignalSpy saved(editor.data(), &FTools::toolsSaved);
+        QSignalSpy saved(editor.data(), &FTools::ToolsSaved);
         QStringList values{"Tool", "run.sh", "/opt", "-v"};
         values[field] = text;
         for (int i = 0; i < 4; ++i) {
@@ -327,7 +327,7 @@ class ToolsFileKindsTest : public QObject {
         QCOMPARE(boxes_->shown[0].title, editor->windowTitle());
         QCOMPARE(ReadFileBytes("Tools.rel"), kOldTools);
         QCOMPARE(saved.count(), 0);
-        QCOMPARE(table.count(), 0u);
+        QCOMPARE(table.Count(), 0u);
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->findChild<QListWidget*>("Lst")->count(), 2);
         delete editor;
