@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (bmp.Direct() == picvert::Bitmap::DirectFormat::None) {
                 return;
             }
-            const std::size_t step =
-                bmp.Direct() == picvert::Bitmap::DirectFormat::Bgr24 ? 3 : 4;
+            const std::size_t step = bmp.Direct() == picvert::Bitmap::DirectFormat::Bgr24 ? 3 : 4;
             const std::uint8_t* direct = bmp.DirectRow(y);
             volatile std::uint8_t sink = 0;
             for (std::size_t i = 0; i < bmp.Width() * step; ++i) {
