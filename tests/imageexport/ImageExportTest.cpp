@@ -167,7 +167,7 @@ class LockedFolder {
     LockedFolder(const LockedFolder&) = delete;
     LockedFolder& operator=(const LockedFolder&) = delete;
 
-    bool locked() const { return locked_; }
+    bool Locked() const { return locked_; }
 
     void Unlock() {
         if (!locked_) {
@@ -580,7 +580,7 @@ class ImageExportTest : public QObject {
                 QVERIFY(WriteBytes(jpeg, old));
                 QVERIFY(WriteBytes(bitmap, "an older bitmap"));
                 locked.emplace(folder);
-                if (!locked->locked()) {
+                if (!locked->Locked()) {
                     QSKIP("this file system cannot lock a folder against its user");
                 }
                 break;

@@ -69,7 +69,7 @@ class ChildSignalsTest : public QObject {
         // xdg-open is found on PATH: only the reporter's folder comes first.
         const QString bin = temp_.filePath(tag);
         QVERIFY(QDir().mkpath(bin));
-        const QString reporter = writeScript(bin + QStringLiteral("/reporter"));
+        const QString reporter = WriteScript(bin + QStringLiteral("/reporter"));
         QVERIFY(QFile::copy(reporter, bin + QStringLiteral("/xdg-open")));
         qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath_);
 
@@ -118,7 +118,7 @@ class ChildSignalsTest : public QObject {
     }
 
   private:
-    QString writeScript(const QString& path) {
+    QString WriteScript(const QString& path) {
         QFile script(path);
         if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             return {};

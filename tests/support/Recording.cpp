@@ -4,7 +4,7 @@
 
 namespace kavo::testing {
 
-bool RecordingDesktop::record(const QString& kind, const QString& target,
+bool RecordingDesktop::Record(const QString& kind, const QString& target,
                               const QStringList& arguments, const QString& workDir) {
     calls.push_back({kind, target, arguments, workDir, QDir::currentPath()});
     return succeed;
@@ -22,7 +22,7 @@ class EndedProgram final : public platform::StartedProgram {
 
 std::unique_ptr<platform::StartedProgram> RecordingDesktop::StartStoppableProgram(
     const QString& program, const QStringList& arguments) {
-    if (!record("start", program, arguments)) {
+    if (!Record("start", program, arguments)) {
         return nullptr;
     }
     return std::make_unique<EndedProgram>();

@@ -35,20 +35,20 @@ class RecordingDesktop final : public platform::Desktop {
   public:
     bool StartProgram(const QString& program, const QStringList& arguments,
                       const QString& workDir) override {
-        return record("start", program, arguments, workDir);
+        return Record("start", program, arguments, workDir);
     }
     // Recorded as a "start"; the program it stands for ends at once, with success.
     std::unique_ptr<platform::StartedProgram> StartStoppableProgram(
         const QString& program, const QStringList& arguments) override;
-    bool OpenFolder(const QString& path) override { return record("folder", path); }
-    bool OpenDocument(const QString& path) override { return record("document", path); }
-    bool EditText(const QString& path) override { return record("edit", path); }
+    bool OpenFolder(const QString& path) override { return Record("folder", path); }
+    bool OpenDocument(const QString& path) override { return Record("document", path); }
+    bool EditText(const QString& path) override { return Record("edit", path); }
 
     QVector<DesktopCall> calls;
     bool succeed = true;  // what every call answers
 
   private:
-    bool record(const QString& kind, const QString& target, const QStringList& arguments = {},
+    bool Record(const QString& kind, const QString& target, const QStringList& arguments = {},
                 const QString& workDir = {});
 };
 
