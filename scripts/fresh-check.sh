@@ -356,6 +356,17 @@ git -C "$root/root/kavo" checkout --quiet --detach "$head" >>"$logs/clone.log" 2
 
 chroot "$root" /bin/true 2>"$logs/mount.log" || fail_step "chroot into the fresh root (not permitted here?)" "$logs/mount.log"
 mount_root "$root" 2>>"$logs/mount.log" || fail_step "mounting /proc, /sys, /dev/pts, /dev/shm in the fresh root" "$logs/mount.log"
+# The certificate authorities the host's administrator added (a network that inspects TLS has
+# every machine on it trust its own): the root trusts them too, so npm reaches its registry
+# from the root as from the host. Debian's ca-certificates takes them in when install-deps
+# installs it, or here when the base root has it already.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    if [[ -x $root/usr/sbin/update-ca-certificates ]]; then
+        chroot "$root" /usr/sbin/update-ca-certificates >>"$logs/mount.log" 2>&1 || true
+    fi
+fi
 
 # ---------------------------------------------------------------------------------------------
 # Step 1: ./scripts/run.sh under Xvfb, with kavo told to exit at its first paint.

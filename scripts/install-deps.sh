@@ -24,7 +24,27 @@ packages=(
   # tests: the accessibility bus (a D-Bus session of its own, the at-spi bus and registry, and
   # the at-spi client library for Python)
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  # the browser page (web preset) and its browser test
+  emscripten node-acorn chromium
 )
+# node and npm from Debian unless the machine has them from elsewhere (their packages would
+# clash with Debian's).
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+
+# The browser test's npm packages (puppeteer-core drives Debian's Chromium, axe-core), into
+# the project tree as the committed lock file says; no browser is downloaded.
+install_page_test_packages() {
+  local dir top
+  top="$(cd "$(dirname "$0")/.." && pwd)"
+  dir="$top/tests/web"
+  if [[ -f "$dir/node_modules/.package-lock.json" &&
+        ! "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]]; then
+    return 0
+  fi
+  echo "Installing the browser test's npm packages into $dir/node_modules"
+  (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -33,6 +53,7 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]} == 0)); then
+  install_page_test_packages
   exit 0
 fi
 
@@ -45,3 +66,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_page_test_packages

@@ -97,6 +97,8 @@ struct FrictionSolution {
     // F1, T1, T2, F3 as in Problem::Force. T2 is 0 when the right plane does not take part
     // (there is no such string); in case "01" T1 and T2 are the one string's tension.
     std::array<double, 4> force{0, 0, 0, 0};
+
+    bool operator==(const FrictionSolution&) const = default;
 };
 
 // The system at the given velocity (only its sign matters): 0 for the static check, else
@@ -109,6 +111,8 @@ struct MotionPhase {
     double startVelocity = 0;
     double startDisplacement = 0;
     FrictionSolution solution;  // its accel, friction forces and tensions
+
+    bool operator==(const MotionPhase&) const = default;
 };
 
 // The motion from velocity vo at time 0. When kinetic friction brings the bodies to v = 0
@@ -127,6 +131,8 @@ struct FrictionMotion {
     double DisplacementAt(double t) const;
     // The acceleration at t = 0 (the one from rest when vo = 0).
     double InitialAccel() const { return phases.front().solution.accel; }
+
+    bool operator==(const FrictionMotion&) const = default;
 };
 
 FrictionMotion MotionWithFriction(const FrictionSystem& system, double vo);

@@ -1,23 +1,18 @@
 #include "kavo/engine/MotionPanel.h"
 
 #include <cmath>
+#include <utility>
 
 #include "kavo/engine/Motion.h"
 #include "kavo/numbers/Numbers.h"
 
 namespace kavo::engine {
 
-MotionReadout ReadMotion(std::string_view initialVelocityText, std::string_view timeText,
-                         double accel) {
+namespace {
+
+// The readout of the motion whose velocity and displacement at t are v and dx.
+MotionReadout Readout(double vo, double t, double v, double dx) {
     MotionReadout readout;
-    double vo = 0;
-    double t = 0;
-    if (!numbers::ParseTypedNumber(std::string(initialVelocityText), vo) ||
-        !numbers::ParseTypedNumber(std::string(timeText), t)) {
-        return readout;
-    }
-    const double v = Velocity(vo, accel, t);
-    const double dx = Displacement(vo, accel, t);
     if (!std::isfinite(v) || !std::isfinite(dx)) {
         readout.clearResults = true;
         return readout;
@@ -29,6 +24,43 @@ MotionReadout ReadMotion(std::string_view initialVelocityText, std::string_view 
     readout.displacementText = numbers::FormatPattern(dx, "##0.#");
     readout.addMotionVisible = t > 0;
     readout.barPosition = TimeBarPosition(t);
+    return readout;
+}
+
+bool ReadTexts(std::string_view initialVelocityText, std::string_view timeText, double& vo,
+               double& t) {
+    return numbers::ParseTypedNumber(std::string(initialVelocityText), vo) &&
+           numbers::ParseTypedNumber(std::string(timeText), t);
+}
+
+}  // namespace
+
+MotionReadout ReadMotion(std::string_view initialVelocityText, std::string_view timeText,
+                         double accel) {
+    double vo = 0;
+    double t = 0;
+    if (!ReadTexts(initialVelocityText, timeText, vo, t)) {
+        return {};
+    }
+    return Readout(vo, t, Velocity(vo, accel, t), Displacement(vo, accel, t));
+}
+
+MotionReadout ReadMotionWithFriction(std::string_view initialVelocityText,
+                                     std::string_view timeText, const FrictionSystem& system,
+                                     FrictionMotion* motion) {
+    double vo = 0;
+    double t = 0;
+    if (!ReadTexts(initialVelocityText, timeText, vo, t)) {
+        return {};
+    }
+    FrictionMotion read = MotionWithFriction(system, vo);
+    if (read.fault != FrictionFault::None) {
+        return {};
+    }
+    MotionReadout readout = Readout(vo, t, read.VelocityAt(t), read.DisplacementAt(t));
+    if (motion != nullptr) {
+        *motion = std::move(read);
+    }
     return readout;
 }
 

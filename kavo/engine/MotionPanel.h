@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "kavo/engine/Friction.h"
+
 namespace kavo::engine {
 
 inline constexpr int kTimeBarMax = 1000;  // tenths of a second
@@ -32,6 +34,13 @@ struct MotionReadout {
 // UpdateMotion's reading of the IdV0 and IdT texts with the last calculation's Accel.
 MotionReadout ReadMotion(std::string_view initialVelocityText, std::string_view timeText,
                          double accel);
+
+// ReadMotion with friction: V and X at t follow the piecewise motion from the typed Vo, which
+// stops at v = 0 and then stays or turns (MotionWithFriction). A system the friction solve
+// refuses is not accepted. motion, when given, receives the motion read.
+MotionReadout ReadMotionWithFriction(std::string_view initialVelocityText,
+                                     std::string_view timeText, const FrictionSystem& system,
+                                     FrictionMotion* motion = nullptr);
 
 // The bar position for a time t >= 0 (nullopt below 0).
 std::optional<int> TimeBarPosition(double timeS);

@@ -6,6 +6,7 @@
 #include "kavo/engine/EngineMessages.h"
 #include "kavo/engine/NumberText.h"
 #include "kavo/engine/System.h"
+#include "kavo/numbers/FloatChars.h"
 #include "kavo/numbers/Numbers.h"
 
 namespace kavo::engine {
@@ -42,10 +43,7 @@ Solution ComputeSolution(const Problem& p) {
 }  // namespace
 
 std::string ShortestNumberText(double value) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    return std::string(buffer, result.ptr);
+    return numbers::GeneralText(value, 15);
 }
 
 std::string SignedNumberText(double value) {

@@ -252,4 +252,38 @@ std::optional<MotionStop> FirstStop(const TravelRoom& room, double vo, double ac
     return stop;
 }
 
+std::optional<FrictionMotionEnd> EndOfMotionWithFriction(const TravelRoom& room,
+                                                         const engine::FrictionMotion& motion,
+                                                         double horizonS) {
+    const engine::MotionPhase& first = motion.phases.front();
+    const engine::FrictionSolution& start = first.solution;
+    if (start.state == engine::FrictionState::AtRest && first.startVelocity == 0 &&
+        start.maxStaticFriction > 0) {
+        return FrictionMotionEnd{0, std::nullopt};
+    }
+    const double firstEnd = motion.stopTime ? std::min(*motion.stopTime, horizonS) : horizonS;
+    if (const auto stop = FirstStop(room, first.startVelocity, start.accel, firstEnd)) {
+        return FrictionMotionEnd{stop->timeS, stop->limit};
+    }
+    if (!motion.stopTime || *motion.stopTime > horizonS) {
+        return std::nullopt;
+    }
+    const double stopTime = *motion.stopTime;
+    const engine::MotionPhase& after = motion.phases.back();
+    if (after.solution.state == engine::FrictionState::AtRest) {
+        return FrictionMotionEnd{stopTime, std::nullopt};
+    }
+    // From the stop the bodies slide back from where they are: the room is what is left.
+    TravelRoom left = room;
+    left.forward.travel -= after.startDisplacement;
+    left.backward.travel -= after.startDisplacement;
+    const auto stop = FirstStop(left, 0, after.solution.accel, horizonS - stopTime);
+    if (!stop) {
+        return std::nullopt;
+    }
+    // Sliding from rest it runs one way only, the way of its acceleration.
+    return FrictionMotionEnd{stopTime + stop->timeS,
+                             after.solution.accel > 0 ? room.forward : room.backward};
+}
+
 }  // namespace kavo::figure

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "kavo/engine/Friction.h"
 #include "kavo/figure/Figure.h"
 
 namespace kavo::figure {
@@ -69,5 +70,18 @@ struct MotionStop {
 // motion starts in stops it at time 0.
 std::optional<MotionStop> FirstStop(const TravelRoom& room, double vo, double accel,
                                     double horizonS = kMotionHorizonS);
+
+// Where the motion with friction (fault None) ends: the first limit of the room that the
+// piecewise motion reaches, or, with no limit, the time the bodies come to rest for good,
+// held by static friction (0 when friction holds them from the start). nullopt when it runs
+// on until horizonS. The bodies' travel at a time is motion.DisplacementAt.
+struct FrictionMotionEnd {
+    double timeS = 0;
+    std::optional<TravelLimit> limit;
+};
+
+std::optional<FrictionMotionEnd> EndOfMotionWithFriction(const TravelRoom& room,
+                                                         const engine::FrictionMotion& motion,
+                                                         double horizonS = kMotionHorizonS);
 
 }  // namespace kavo::figure

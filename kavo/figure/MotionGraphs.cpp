@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "kavo/engine/Motion.h"
 #include "kavo/figure/Figure.h"
@@ -48,8 +49,11 @@ GridRun PlanGrid(double step, double limit) {
 // kMaxCurveSegments of them, else evenly spaced whole seconds, ending at floor(t).
 // Returns the last value plotted: 0 when nothing is plotted (t < 0), NaN when the values
 // overflow on the way.
+// A knot (the time the bodies stop) inside the plotted stretch is drawn as a point of its own,
+// so the corner of the curve shows.
 double PlotCurve(Canvas& canvas, Point start, double t, Rgb colour,
-                 const std::function<double(double)>& value) {
+                 const std::function<double(double)>& value,
+                 std::optional<double> knot = std::nullopt) {
     if (!(t >= 0) || !std::isfinite(t)) {
         return 0;
     }
@@ -59,11 +63,19 @@ double PlotCurve(Canvas& canvas, Point start, double t, Rgb colour,
         last <= kMaxCurveSegments ? 1 : std::ceil(last / static_cast<double>(kMaxCurveSegments));
     const auto steps = static_cast<long>(std::floor(last / step));
     double y = 0;
+    double previous = 0;
     for (long k = 0; k <= steps + 1; ++k) {
         const double x = k <= steps ? std::fmin(static_cast<double>(k) * step, last) : last;
         if (k > steps && static_cast<double>(steps) * step >= last) {
             break;  // the regular samples already ended at floor(t)
         }
+        if (knot && *knot > previous && *knot < x) {
+            const double yKnot = value(*knot);
+            if (std::isfinite(yKnot)) {
+                canvas.LineTo({*knot, yKnot}, colour);
+            }
+        }
+        previous = x;
         y = value(x);
         if (!std::isfinite(y)) {
             // The values left the double range: the curve and its value label stop here.
@@ -111,8 +123,50 @@ void DrawGraphGrid(Canvas& canvas, const GraphScale& scale) {
     canvas.Line({0, y1}, {0, y2}, kAxisColour);
 }
 
-void VelocityGraph(Canvas& canvas, GraphScale& scale, double vo, double accel, double t) {
-    const double vmax = std::fabs(Velocity(vo, accel, t) - vo) + std::fabs(vo);
+namespace {
+
+// One motion as the graphs see it: its velocity and displacement at a time, and where it
+// turns or stops.
+struct GraphedMotion {
+    double vo = 0;
+    bool finite = true;  // vo and the accelerations are finite
+    std::function<double(double)> velocity;
+    std::function<double(double)> displacement;
+    double turnDisplacement = 0;     // |x| where v reaches 0, or 0 when it never does
+    std::optional<double> stopTime;  // a corner of the curves
+};
+
+GraphedMotion Uniform(double vo, double accel) {
+    GraphedMotion m;
+    m.vo = vo;
+    m.finite = std::isfinite(vo) && std::isfinite(accel);
+    m.velocity = [vo, accel](double x) { return Velocity(vo, accel, x); };
+    m.displacement = [vo, accel](double x) { return Displacement(vo, accel, x); };
+    m.turnDisplacement = accel * vo < 0 ? std::fabs(Displacement(vo, accel, -vo / accel)) : 0.0;
+    return m;
+}
+
+GraphedMotion Piecewise(const engine::FrictionMotion& motion) {
+    if (!motion.stopTime) {
+        // One phase: the motion is the uniform one of its acceleration.
+        return Uniform(motion.phases.front().startVelocity, motion.InitialAccel());
+    }
+    GraphedMotion m;
+    m.vo = motion.phases.front().startVelocity;
+    m.finite = std::isfinite(m.vo);
+    for (const engine::MotionPhase& phase : motion.phases) {
+        m.finite = m.finite && std::isfinite(phase.solution.accel);
+    }
+    m.velocity = [&motion](double x) { return motion.VelocityAt(x); };
+    m.displacement = [&motion](double x) { return motion.DisplacementAt(x); };
+    m.turnDisplacement = std::fabs(motion.DisplacementAt(*motion.stopTime));
+    m.stopTime = motion.stopTime;
+    return m;
+}
+
+void DrawVelocityGraph(Canvas& canvas, GraphScale& scale, const GraphedMotion& m, double t) {
+    const double vo = m.vo;
+    const double vmax = std::fabs(m.velocity(t) - vo) + std::fabs(vo);
     if (t > 0) {
         GraphScale proposed = scale;
         proposed.width = 1.2 * t;
@@ -126,21 +180,20 @@ void VelocityGraph(Canvas& canvas, GraphScale& scale, double vo, double accel, d
 
     canvas.Clear();
     DrawGraphGrid(canvas, scale);
-    if (!std::isfinite(vo) || !std::isfinite(accel)) {
+    if (!m.finite) {
         return;
     }
-    const double y = PlotCurve(canvas, {0, vo}, t, kVelocityCurveColour,
-                               [&](double x) { return Velocity(vo, accel, x); });
+    const double y = PlotCurve(canvas, {0, vo}, t, kVelocityCurveColour, m.velocity, m.stopTime);
     const double offset = y > 0 ? 0 : vmax / 5;
     PrintLabels(canvas, t, y, offset);
 }
 
-void DisplacementGraph(Canvas& canvas, GraphScale& scale, double vo, double accel, double t) {
+void DrawDisplacementGraph(Canvas& canvas, GraphScale& scale, const GraphedMotion& m, double t) {
     canvas.Clear();
-    const double xturn = accel * vo < 0 ? std::fabs(Displacement(vo, accel, -vo / accel)) : 0.0;
+    const double xturn = m.turnDisplacement;
     double xmax = 0;
     if (t > 0) {
-        const double xend = std::fabs(Displacement(vo, accel, t));
+        const double xend = std::fabs(m.displacement(t));
         xmax = 1.1 * (xend > xturn ? xend : xturn);
         GraphScale proposed = scale;
         proposed.width = 1.2 * t;
@@ -153,13 +206,43 @@ void DisplacementGraph(Canvas& canvas, GraphScale& scale, double vo, double acce
     }
 
     DrawGraphGrid(canvas, scale);
-    if (!std::isfinite(vo) || !std::isfinite(accel)) {
+    if (!m.finite) {
         return;
     }
-    const double y = PlotCurve(canvas, {0, 0}, t, kDisplacementCurveColour,
-                               [&](double x) { return Displacement(vo, accel, x); });
+    const double y =
+        PlotCurve(canvas, {0, 0}, t, kDisplacementCurveColour, m.displacement, m.stopTime);
     const double offset = y > 0 ? 0 : xmax / 5;
     PrintLabels(canvas, t, y, offset);
+}
+
+}  // namespace
+
+void VelocityGraph(Canvas& canvas, GraphScale& scale, double vo, double accel, double t) {
+    DrawVelocityGraph(canvas, scale, Uniform(vo, accel), t);
+}
+
+void DisplacementGraph(Canvas& canvas, GraphScale& scale, double vo, double accel, double t) {
+    DrawDisplacementGraph(canvas, scale, Uniform(vo, accel), t);
+}
+
+void VelocityGraphWithFriction(Canvas& canvas, GraphScale& scale,
+                               const engine::FrictionMotion& motion, double t) {
+    DrawVelocityGraph(canvas, scale, Piecewise(motion), t);
+}
+
+void DisplacementGraphWithFriction(Canvas& canvas, GraphScale& scale,
+                                   const engine::FrictionMotion& motion, double t) {
+    DrawDisplacementGraph(canvas, scale, Piecewise(motion), t);
+}
+
+void MotionGraph(Canvas& canvas, GraphScale& scale, int graph, double vo, double accel, double t,
+                 const engine::FrictionMotion* friction) {
+    const GraphedMotion m = friction ? Piecewise(*friction) : Uniform(vo, accel);
+    if (graph == 0) {
+        DrawVelocityGraph(canvas, scale, m, t);
+    } else {
+        DrawDisplacementGraph(canvas, scale, m, t);
+    }
 }
 
 }  // namespace kavo::figure

@@ -2,6 +2,7 @@
 // own graph box with a user system that follows the values shown.
 #pragma once
 
+#include "kavo/engine/Friction.h"
 #include "kavo/figure/Canvas.h"
 
 namespace kavo::figure {
@@ -36,6 +37,17 @@ inline constexpr int kMaxGridLines = 2000;
 void VelocityGraph(Canvas& canvas, GraphScale& scale, double vo, double accel, double t);
 // Displacement against time in the box of graph 1 (clears it first).
 void DisplacementGraph(Canvas& canvas, GraphScale& scale, double vo, double accel, double t);
+// The same graphs for the motion with friction (fault None), which may stop at v = 0 and then
+// stay or turn: the curve has a corner at the stop and follows the phase after it. Without
+// any friction they draw exactly what the graphs above draw for its vo and acceleration.
+void VelocityGraphWithFriction(Canvas& canvas, GraphScale& scale,
+                               const engine::FrictionMotion& motion, double t);
+void DisplacementGraphWithFriction(Canvas& canvas, GraphScale& scale,
+                                   const engine::FrictionMotion& motion, double t);
+// Graph 0 (velocity) or 1 (displacement) of the motion from vo with accel, or of the motion
+// with friction when one is given.
+void MotionGraph(Canvas& canvas, GraphScale& scale, int graph, double vo, double accel, double t,
+                 const engine::FrictionMotion* friction = nullptr);
 // Grid and axes in the given system, which it applies to the canvas; does not clear.
 void DrawGraphGrid(Canvas& canvas, const GraphScale& scale);
 

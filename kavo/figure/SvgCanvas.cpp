@@ -1,11 +1,11 @@
 #include "kavo/figure/SvgCanvas.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
 #include "kavo/figure/Figure.h"
+#include "kavo/numbers/FloatChars.h"
 
 namespace kavo::figure {
 
@@ -110,10 +110,8 @@ bool XmlChar(char32_t c) {
 
 // Two decimals: a hundredth of a pixel is below what any screen shows.
 void AppendNumber(std::string& out, double value) {
-    char buffer[48];
     const double rounded = std::round(value * 100) / 100;
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded);
-    out.append(buffer, result.ptr);
+    out += numbers::ShortestText(rounded == 0 ? 0.0 : rounded);
 }
 
 void AppendColour(std::string& out, Rgb colour) {

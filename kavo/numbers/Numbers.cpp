@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "kavo/numbers/FloatChars.h"
+
 namespace kavo::numbers {
 
 namespace {
@@ -27,11 +29,8 @@ DecimalDigits ToDecimal(double value) {
     if (value == 0) {
         return d;
     }
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                         std::chars_format::scientific);
-    (void)ec;  // 64 characters hold every double in scientific form
-    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    const std::string scientific = ShortestScientific(std::fabs(value));
+    const std::string_view text(scientific);
     const std::size_t e = text.find('e');
     for (std::size_t i = 0; i < e; ++i) {
         if (text[i] != '.') {
@@ -295,9 +294,7 @@ bool ParseTypedNumber(std::string text, double& value) {
     if (anyDigit && anyNonZeroDigit) {
         std::string clean = number + "e" + std::to_string(exponent);
         double parsed = 0;
-        const char* first = clean.data();
-        const auto [ptr, ec] = std::from_chars(first, first + clean.size(), parsed);
-        (void)ptr;
+        const std::errc ec = ParseDecimal(clean, parsed);
         if (ec == std::errc::result_out_of_range) {
             const long long magnitude =
                 (integerDigits > 0 ? integerDigits : -leadingFractionZeros) + exponent;

@@ -99,6 +99,13 @@ const SessionView& Session::Done() {
     view_.figure.horizontalPlaneUsed = problem_.OpPla[1];
     view_.figure.rightPlaneUsed = problem_.OpPla[2];
     view_.figure.caseCode = problem_.CaseCode;
+    view_.figure.weightN = problem_.Weight;
+    // The friction arrows come and go with the results: the figure is drawn again for them.
+    if (const auto arrows = FrictionArrows(); arrows != view_.figure.frictionN) {
+        view_.figure.frictionN = arrows;
+        DescribeFigure();
+        ++view_.figureDrawn;
+    }
     for (std::size_t i = 0; i < view_.planes.size(); ++i) {
         view_.planes[i].on = problem_.OpPla[i];
     }
@@ -238,7 +245,28 @@ const SessionView& Session::GenerateMasses() {
 
 const SessionView& Session::Calculate() {
     view_.messages.clear();
-    const engine::Calculation calc = engine::Calculate(problem_, PlaneInputs(), view_.language);
+    engine::Calculation calc;
+    if (view_.friction.on) {
+        // Each plane that takes part gives its coefficients first; a refused box stops "Calc".
+        for (std::size_t i = 0; i < mu_.size(); ++i) {
+            if (!problem_.OpPla[i]) {
+                continue;
+            }
+            const engine::CoefficientsReading read = engine::ReadFrictionCoefficients(
+                view_.friction.kineticText[i], view_.friction.staticText[i], view_.language);
+            if (!read.mu) {
+                Say(read.message);
+                return Done();
+            }
+            mu_[i] = *read.mu;
+        }
+        const engine::FrictionCalculation withFriction =
+            engine::CalculateWithFriction(problem_, PlaneInputs(), mu_, view_.language);
+        frictionSolution_ = withFriction.solution;
+        calc = withFriction;
+    } else {
+        calc = engine::Calculate(problem_, PlaneInputs(), view_.language);
+    }
     for (std::size_t i = 0; i < calc.planes.size(); ++i) {
         if (calc.planes[i]) {
             ShowPlaneDisplay(static_cast<int>(i), *calc.planes[i]);
@@ -260,6 +288,37 @@ const SessionView& Session::EditResults(std::string_view text) {
     return Done();
 }
 
+const SessionView& Session::SetFriction(bool on) {
+    view_.messages.clear();
+    if (on != view_.friction.on) {
+        view_.friction.on = on;
+        WriteSymbolicEquations();
+        ResetResults();
+    }
+    return Done();
+}
+
+const SessionView& Session::TypeFrictionCoefficient(int plane, bool staticBox,
+                                                    std::string_view text) {
+    view_.messages.clear();
+    if (IsPlane(plane)) {
+        auto& texts = staticBox ? view_.friction.staticText : view_.friction.kineticText;
+        texts[static_cast<std::size_t>(plane)] = std::string(text);
+        ResetResults();
+    }
+    return Done();
+}
+
+void Session::ComposeProblemText(engine::ProblemRecord& record,
+                                 languages::Language language) const {
+    if (view_.friction.on) {
+        engine::ComposeProblemTextWithFriction(problem_, mu_, frictionSolution_,
+                                               problemWindowTexts(), record, language);
+    } else {
+        engine::ComposeProblemText(problem_, problemWindowTexts(), record, language);
+    }
+}
+
 void Session::SetResults(std::string text) {
     view_.resultsText = text;
     view_.calculatedResults = std::move(text);
@@ -272,7 +331,9 @@ void Session::ResetResults() {
 }
 
 void Session::WriteSymbolicEquations() {
-    const engine::SymbolicEquations equations = engine::WriteSymbolicEquations(problem_);
+    const engine::SymbolicEquations equations =
+        view_.friction.on ? engine::WriteSymbolicEquationsWithFriction(problem_)
+                          : engine::WriteSymbolicEquations(problem_);
     view_.equations = equations.AppliedTo(view_.equations);
     view_.secondEquationShown = equations.secondVisible;
     view_.thirdEquationShown = equations.thirdVisible;
@@ -285,7 +346,8 @@ void Session::RedrawFigure() {
 }
 
 void Session::DescribeFigure() {
-    view_.figureDescription = engine::DescribeFigure(problem_, view_.motionPanelOn, view_.language);
+    view_.figureDescription =
+        engine::DescribeFigure(problem_, view_.motionPanelOn, view_.language, FrictionArrows());
 }
 
 // ---- The motion panel ----
@@ -307,6 +369,7 @@ void Session::DrawGraph(int graph, GraphDrawing drawing, double vo, double t) {
     shown.initialVelocity = vo;
     shown.accel = problem_.Accel;
     shown.time = t;
+    shown.friction = drawing == GraphDrawing::Curve ? frictionMotion_ : std::nullopt;
     ++shown.drawn;
     DescribeGraph(graph, drawing == GraphDrawing::Curve);
 }
@@ -394,9 +457,50 @@ void Session::BarMoved(int position, bool byUser) {
     ShowMotion();
 }
 
+std::optional<engine::FrictionMotion> Session::FrictionMotionFrom(double vo) const {
+    if (!view_.friction.on) {
+        return std::nullopt;
+    }
+    engine::FrictionMotion motion =
+        engine::MotionWithFriction(engine::FrictionSystemOf(problem_, mu_), vo);
+    if (motion.fault != engine::FrictionFault::None) {
+        return std::nullopt;
+    }
+    return motion;
+}
+
+std::array<std::optional<double>, 3> Session::FrictionArrows() const {
+    std::array<std::optional<double>, 3> arrows{};
+    if (!view_.friction.on || view_.calculatedResults.empty()) {
+        return arrows;
+    }
+    const engine::FrictionSolution& s = animation_.shown && frictionMotion_
+                                            ? frictionMotion_->PhaseAt(frictionTimeS_).solution
+                                            : frictionSolution_;
+    for (std::size_t i = 0; i < arrows.size(); ++i) {
+        if (problem_.OpPla[i]) {
+            arrows[i] = s.friction[i];
+        }
+    }
+    return arrows;
+}
+
+engine::MotionReadout Session::ReadPanelMotion(std::string_view vo, std::string_view t) {
+    if (!view_.friction.on) {
+        frictionMotion_.reset();
+        return engine::ReadMotion(vo, t, problem_.Accel);
+    }
+    engine::FrictionMotion motion;
+    const engine::MotionReadout readout =
+        engine::ReadMotionWithFriction(vo, t, engine::FrictionSystemOf(problem_, mu_), &motion);
+    if (readout.accepted) {
+        frictionMotion_ = std::move(motion);
+    }
+    return readout;
+}
+
 void Session::ShowMotion() {
-    engine::MotionReadout readout =
-        engine::ReadMotion(view_.initialVelocityText, view_.timeText, problem_.Accel);
+    engine::MotionReadout readout = ReadPanelMotion(view_.initialVelocityText, view_.timeText);
     if (!readout.accepted) {
         if (readout.clearResults) {
             ClearMotionResults();
@@ -410,16 +514,18 @@ void Session::ShowMotion() {
         StopPlaying();
         view_.timeBarPosition = *readout.barPosition;
         view_.timeText = engine::TimeTextForBar(view_.timeBarPosition);
-        readout = engine::ReadMotion(view_.initialVelocityText, view_.timeText, problem_.Accel);
+        readout = ReadPanelMotion(view_.initialVelocityText, view_.timeText);
     }
     view_.addMotionShown = readout.addMotionVisible;
     view_.velocityText = readout.velocityText;
     view_.displacementText = readout.displacementText;
     DrawGraph(0, GraphDrawing::Curve, readout.initialVelocity, readout.time);
     DrawGraph(1, GraphDrawing::Curve, readout.initialVelocity, readout.time);
+    frictionTimeS_ = readout.time;
     if (animation_.shown) {
-        animation_.travel =
-            engine::Displacement(readout.initialVelocity, problem_.Accel, readout.time);
+        animation_.travel = frictionMotion_ ? frictionMotion_->DisplacementAt(readout.time)
+                                            : engine::Displacement(readout.initialVelocity,
+                                                                   problem_.Accel, readout.time);
         ++view_.figureDrawn;
     }
 }
@@ -451,10 +557,10 @@ void Session::StopPlaying() {
 
 void Session::Play(double clockS) {
     const std::string& vo = view_.initialVelocityText;
-    engine::MotionReadout readout = engine::ReadMotion(vo, view_.timeText, problem_.Accel);
+    engine::MotionReadout readout = ReadPanelMotion(vo, view_.timeText);
     if (!readout.accepted) {
         // No time to start from yet (an empty box): start at 0.
-        readout = engine::ReadMotion(vo, "0", problem_.Accel);
+        readout = ReadPanelMotion(vo, "0");
         if (!readout.accepted) {
             return;
         }
@@ -463,6 +569,17 @@ void Session::Play(double clockS) {
     const figure::TravelRoom room = figure::RoomForTravel(layout_, view_.figure);
     animation_.stop = figure::FirstStop(room, readout.initialVelocity, problem_.Accel);
     animation_.endTimeS = animation_.stop ? animation_.stop->timeS : figure::kMotionHorizonS;
+    animation_.heldByFriction = false;
+    if (const auto motion = FrictionMotionFrom(readout.initialVelocity)) {
+        // The bodies run as the motion with friction says, and may stop there for good.
+        const auto end = figure::EndOfMotionWithFriction(room, *motion);
+        animation_.stop.reset();
+        animation_.endTimeS = end ? end->timeS : figure::kMotionHorizonS;
+        if (end && end->limit) {
+            animation_.stop = figure::MotionStop{end->timeS, *end->limit};
+        }
+        animation_.heldByFriction = end && !end->limit;
+    }
     // From the bar's time; from the start again once the motion has run to its end.
     int position = engine::TimeBarPosition(std::max(readout.time, 0.0)).value_or(0);
     if (position / 10.0 >= animation_.endTimeS) {
@@ -542,7 +659,10 @@ void Session::WriteEndMessage() {
         return;
     }
     const std::string time = EndTimeText(animation_.endTimeS);
-    if (animation_.stop) {
+    if (animation_.heldByFriction) {
+        view_.animation.endMessage =
+            languages::Fill(languages::Text(TextId::FrictionHoldsAt, view_.language), {time});
+    } else if (animation_.stop) {
         const std::string body = "m" + std::to_string(animation_.stop->limit.body + 1);
         view_.animation.endMessage = languages::Fill(
             languages::Text(StopText(animation_.stop->limit.end), view_.language), {body, time});
@@ -571,7 +691,9 @@ const SessionView& Session::SetLanguage(languages::Language language) {
     // Results the user has not edited follow the language; an edited text is the user's own.
     if (!view_.calculatedResults.empty() && view_.resultsText == view_.calculatedResults) {
         engine::Problem solved = problem_;
-        SetResults(engine::WriteEquations(solved, language));
+        SetResults(view_.friction.on ? engine::WriteEquationsWithFriction(
+                                           solved, mu_, frictionSolution_, language)
+                                     : engine::WriteEquations(solved, language));
     }
     DescribeFigure();
     DescribeGraph(0, graphCurveDrawn_[0]);

@@ -16,6 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "kavo/engine/Friction.h"
+#include "kavo/engine/FrictionTexts.h"
+#include "kavo/engine/MotionPanel.h"
 #include "kavo/engine/Problem.h"
 #include "kavo/engine/Texts.h"
 #include "kavo/figure/Figure.h"
@@ -59,6 +62,8 @@ struct GraphView {
     double initialVelocity = 0;
     double accel = 0;
     double time = 0;
+    // With friction the curve follows this motion, which may stop and turn, instead.
+    std::optional<engine::FrictionMotion> friction;
     unsigned drawn = 0;
     std::string description;  // the text alternative, as of the last drawing
 
@@ -75,10 +80,21 @@ struct AnimationView {
     bool operator==(const AnimationView&) const = default;
 };
 
+// Friction on the planes: the check box and each plane's μk and μs boxes, as typed. The boxes
+// of a plane show while friction is on and the plane takes part.
+struct FrictionView {
+    bool on = false;
+    std::array<std::string, 3> kineticText{"0.2", "0.2", "0.2"};
+    std::array<std::string, 3> staticText{"0.3", "0.3", "0.3"};
+
+    bool operator==(const FrictionView&) const = default;
+};
+
 // Everything the main window shows that is not a fixed caption of its control table.
 struct SessionView {
     languages::Language language = languages::Language::Spanish;
     std::array<PlaneView, 3> planes;
+    FrictionView friction;
 
     // EtEq(0..3). Until the session first writes them the labels keep the table's captions
     // (equations then holds those of the language).
@@ -127,6 +143,8 @@ class Session {
     const figure::FigureLayout& figureLayout() const { return layout_; }
     // What a saved problem takes besides the problem itself.
     engine::ProblemWindowTexts problemWindowTexts() const;
+    // The saved statement and results of the problem, with its friction when that is on.
+    void ComposeProblemText(engine::ProblemRecord& record, languages::Language language) const;
 
     // ---- The "Datos" panel ----
     // A new text in mass box i: the results are withdrawn and the plane read again.
@@ -146,6 +164,10 @@ class Session {
     const SessionView& Calculate();
     // The user's edits of the results box.
     const SessionView& EditResults(std::string_view text);
+    // The friction check box, and a new text in plane i's μk (staticBox false) or μs box:
+    // both withdraw the results; the coefficients are read at "Calc".
+    const SessionView& SetFriction(bool on);
+    const SessionView& TypeFrictionCoefficient(int plane, bool staticBox, std::string_view text);
 
     // ---- The motion panel ----
     const SessionView& ShowMotionPanel(bool on);
@@ -194,7 +216,21 @@ class Session {
     void ShowAnimationEnd();
     void WriteEndMessage();
 
+    // The motion of the panel's Vo with the coefficients of the last "Calc" (friction on).
+    std::optional<engine::FrictionMotion> FrictionMotionFrom(double vo) const;
+    // The panel's reading of Vo and t, with friction when the last "Calc" had it; keeps the
+    // motion read in frictionMotion_.
+    engine::MotionReadout ReadPanelMotion(std::string_view vo, std::string_view t);
+    // The friction force each body feels, for the figure's arrows: from rest after "Calc", at
+    // the time shown while the animation runs; none without friction or results.
+    std::array<std::optional<double>, 3> FrictionArrows() const;
+
     engine::Problem problem_;
+    // The coefficients and the solution from rest of the last "Calc" with friction.
+    engine::FrictionCoefficientsPerPlane mu_{};
+    engine::FrictionSolution frictionSolution_;
+    std::optional<engine::FrictionMotion> frictionMotion_;  // of the motion shown
+    double frictionTimeS_ = 0;                              // the time of the motion shown
     numbers::Random random_;
     figure::FigureLayout layout_;
     SessionView view_;
@@ -208,6 +244,7 @@ class Session {
         double fromClockS = 0;
         double endTimeS = figure::kMotionHorizonS;
         std::optional<figure::MotionStop> stop;  // what ends it before the time bar's end
+        bool heldByFriction = false;             // friction holds the bodies at endTimeS
     };
     Animation animation_;
 };

@@ -76,8 +76,7 @@ class FKVO : public QMainWindow {
     // What IdRsl holds now, the user's edits included, with CR LF line ends: the text a
     // saved problem takes.
     QString resultsText() const;
-    // What a saved problem takes from the window besides the problem itself.
-    engine::ProblemWindowTexts problemWindowTexts() const { return session_.problemWindowTexts(); }
+    const session::Session& session() const { return session_; }  // what a save takes
 
     // The tool entries ITool(1..12) of the tools menu, for the tools file to fill.
     std::array<QAction*, 12> toolEntries() const { return c_.ITool; }

@@ -95,6 +95,11 @@ void FKVO::WireEvents() {
             box->lineEdit()->installEventFilter(this);
         }
     }
+    c_.WireFriction(
+        this, [this](bool on) { Show(session_.SetFriction(on)); },
+        [this](int i, bool s, const QString& t) {
+            Show(session_.TypeFrictionCoefficient(i, s, Utf8(t)));
+        });
     // The user's edits, whatever line ends the box gives them, with CR LF.
     connect(c_.IdRsl, &QPlainTextEdit::textChanged, this, [this] {
         QString text = c_.IdRsl->toPlainText();

@@ -47,6 +47,7 @@ QString Caption(TextId id, languages::Language language) {
 void FKVO::Show(const SessionView& view, bool again) {
     const SessionView* was = shown_ ? &*shown_ : nullptr;
     ShowPlanes(view, was);
+    c_.ShowFriction(view);
     if (view.equationsWritten) {
         ShowEquations(view, again || !was || !was->equationsWritten ? nullptr : was);
     }
@@ -153,8 +154,9 @@ void FKVO::ShowGraphs(const SessionView& view, const SessionView* was, bool agai
                     figure::DrawGraphGrid(canvas, graphScale_[g]);
                     break;
                 case session::GraphDrawing::Curve:
-                    (g == 0 ? figure::VelocityGraph : figure::DisplacementGraph)(
-                        canvas, graphScale_[g], graph.initialVelocity, graph.accel, graph.time);
+                    figure::MotionGraph(canvas, graphScale_[g], static_cast<int>(g),
+                                        graph.initialVelocity, graph.accel, graph.time,
+                                        graph.friction ? &*graph.friction : nullptr);
                     break;
             }
             c_.Grf[g]->update();

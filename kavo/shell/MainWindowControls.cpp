@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <tuple>
 
 #include "kavo/engine/Inputs.h"
 #include "kavo/engine/MotionPanel.h"
@@ -199,6 +200,36 @@ constexpr ControlRow kControls[] = {
     {"OpPla(2)", K::CheckBox, "PPlans", {405, 3400, 200, 195}, kWindowFont, kNone, kNone,
      TextId::PlaneCheckBox, 10, false, -1, TextId::SpokenRightPlaneInUse,
      TextId::SpokenPlaneInUseDetail},
+
+    // Friction, hidden while it is off: the check box in the strip above the left plane, and
+    // each plane's coefficients under its mass box. Each shares the tab index of the control
+    // it follows in the keyboard order (Calc, the mass box): a tie goes by the table's order.
+    {"OpRoz", K::CheckBox, "PPlans", {240, 230, 1380, 225}, kWindowFont, kNone, kNone,
+     TextId::FrictionCaption, 11, false, -1, TextId::SpokenFriction},
+    {"EtMuK(0)", K::Label, "PPln(0)", {105, 1260, 270, 240}, kSans825, kForceLabel, kNone,
+     TextId::MuKineticLabel, -1, true},
+    {"IdMuK(0)", K::CentredTextBox, "PPln(0)", {380, 1230, 480, 285}, kSans825, kNone, kNone, {},
+     41, true, -1, TextId::SpokenMuKinetic1},
+    {"EtMuS(0)", K::Label, "PPln(0)", {960, 1260, 270, 240}, kSans825, kForceLabel, kNone,
+     TextId::MuStaticLabel, -1, true},
+    {"IdMuS(0)", K::CentredTextBox, "PPln(0)", {1235, 1230, 480, 285}, kSans825, kNone, kNone, {},
+     41, true, -1, TextId::SpokenMuStatic1},
+    {"EtMuK(1)", K::Label, "PPln(1)", {105, 825, 270, 240}, kSans825, kForceLabel, kNone,
+     TextId::MuKineticLabel, -1, true},
+    {"IdMuK(1)", K::CentredTextBox, "PPln(1)", {380, 810, 480, 270}, kSans825, kNone, kNone, {},
+     28, true, -1, TextId::SpokenMuKinetic2},
+    {"EtMuS(1)", K::Label, "PPln(1)", {960, 825, 270, 240}, kSans825, kForceLabel, kNone,
+     TextId::MuStaticLabel, -1, true},
+    {"IdMuS(1)", K::CentredTextBox, "PPln(1)", {1235, 810, 480, 270}, kSans825, kNone, kNone, {},
+     28, true, -1, TextId::SpokenMuStatic2},
+    {"EtMuK(2)", K::Label, "PPln(2)", {105, 1260, 270, 240}, kSans825, kForceLabel, kNone,
+     TextId::MuKineticLabel, -1, true},
+    {"IdMuK(2)", K::CentredTextBox, "PPln(2)", {380, 1230, 480, 285}, kSans825, kNone, kNone, {},
+     20, true, -1, TextId::SpokenMuKinetic3},
+    {"EtMuS(2)", K::Label, "PPln(2)", {960, 1260, 270, 240}, kSans825, kForceLabel, kNone,
+     TextId::MuStaticLabel, -1, true},
+    {"IdMuS(2)", K::CentredTextBox, "PPln(2)", {1235, 1230, 480, 285}, kSans825, kNone, kNone, {},
+     20, true, -1, TextId::SpokenMuStatic3},
 
     // Equations zone; LS0 is the rule above the system's equation.
     {"Frame3", K::Frame, nullptr, {645, 3840, 3975, 1695}, kSans975Bold, 0x400000, 0xE9DBA1,
@@ -385,12 +416,17 @@ void MainWindowControls::FindControls() {
     find(IdRnd, QStringLiteral("IdRnd"));
     find(EtRnd, QStringLiteral("EtRnd"));
     find(EtGrd, QStringLiteral("EtGrd"));
+    find(OpRoz, QStringLiteral("OpRoz"));
     for (int i = 0; i < 3; ++i) {
         const auto u = static_cast<std::size_t>(i);
         find(OpPla[u], Indexed("OpPla", i));
         find(PPln[u], Indexed("PPln", i));
         find(EtM[u], Indexed("EtM", i));
         find(IdM[u], Indexed("IdM", i));
+        find(EtMuK[u], Indexed("EtMuK", i));
+        find(IdMuK[u], Indexed("IdMuK", i));
+        find(EtMuS[u], Indexed("EtMuS", i));
+        find(IdMuS[u], Indexed("IdMuS", i));
         find(PF[u], Indexed("PF", i));
         find(IdP[u], Indexed("IdP", i));
         if (i != 1) {
@@ -518,6 +554,38 @@ void MainWindowControls::ShowPlaneSwitched(std::size_t plane, bool on) {
     if (LstA[plane]) {
         EtG[plane]->setEnabled(on);
         PaintSwitchedBox(LstA[plane], on);
+    }
+}
+
+void MainWindowControls::ShowFriction(const session::SessionView& view) {
+    const session::FrictionView& friction = view.friction;
+    if (OpRoz->isChecked() != friction.on) {
+        const QSignalBlocker quiet(OpRoz);
+        OpRoz->setChecked(friction.on);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        const bool shown = friction.on && view.planes[i].on;
+        for (auto [label, box, text] : {std::tuple{EtMuK[i], IdMuK[i], &friction.kineticText[i]},
+                                        std::tuple{EtMuS[i], IdMuS[i], &friction.staticText[i]}}) {
+            if (box->text().toStdString() != *text) {
+                const QSignalBlocker quiet(box);
+                box->setText(QString::fromStdString(*text));
+            }
+            label->setVisible(shown);
+            box->setVisible(shown);
+        }
+    }
+}
+
+void MainWindowControls::WireFriction(QObject* receiver, const std::function<void(bool)>& switched,
+                                      const std::function<void(int, bool, const QString&)>& typed) {
+    QObject::connect(OpRoz, &QCheckBox::clicked, receiver, switched);
+    for (int i = 0; i < 3; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        QObject::connect(IdMuK[u], &QLineEdit::textChanged, receiver,
+                         [typed, i](const QString& text) { typed(i, false, text); });
+        QObject::connect(IdMuS[u], &QLineEdit::textChanged, receiver,
+                         [typed, i](const QString& text) { typed(i, true, text); });
     }
 }
 

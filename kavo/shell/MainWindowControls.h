@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QString>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QMainWindow;
 class QMenu;
+class QObject;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
@@ -31,6 +33,10 @@ namespace kavo::ui {
 class PictureBox;
 class ShapeWidget;
 }  // namespace kavo::ui
+
+namespace kavo::session {
+struct SessionView;
+}  // namespace kavo::session
 
 namespace kavo::shell {
 
@@ -44,6 +50,12 @@ struct MainWindowControls {
     void ApplyCaptions(languages::Language language);
     // Plane i's controls usable (on) or greyed with their values hidden, its box ticked or not.
     void ShowPlaneSwitched(std::size_t plane, bool on);
+    // The friction check box as the view has it, and each plane's coefficient boxes with their
+    // texts, shown while friction is on and the plane takes part.
+    void ShowFriction(const session::SessionView& view);
+    // The friction check box clicked, and a coefficient box's new text (plane, μs box or μk).
+    void WireFriction(QObject* receiver, const std::function<void(bool)>& switched,
+                      const std::function<void(int, bool, const QString&)>& typed);
     // The motion panel's controls shown and usable on the panel's colour, or hidden.
     void ShowMotionPanel(bool on, const QColor& colour);
 
@@ -64,6 +76,11 @@ struct MainWindowControls {
     std::array<QComboBox*, 3> LstA{};  // [1] is null
     std::array<QLabel*, 3> EtM{};
     std::array<QLineEdit*, 3> IdM{};
+    QCheckBox* OpRoz = nullptr;  // friction on the planes
+    std::array<QLabel*, 3> EtMuK{};
+    std::array<QLineEdit*, 3> IdMuK{};  // μk of the plane
+    std::array<QLabel*, 3> EtMuS{};
+    std::array<QLineEdit*, 3> IdMuS{};  // μs of the plane
     std::array<QGroupBox*, 3> PF{};
     std::array<QLineEdit*, 3> IdP{};
     std::array<QLineEdit*, 3> IdPx{};  // [1] is null

@@ -132,8 +132,7 @@ void Program::BuildToolsMenu() {
 }
 
 void Program::SaveProblem() {
-    engine::ComposeProblemText(window_->problem(), window_->problemWindowTexts(), record_,
-                               interfaceLanguage());
+    window_->session().ComposeProblemText(record_, interfaceLanguage());
     ShowProblemList(problems::ProblemListMode::Save);
 }
 

@@ -1,6 +1,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QStyleFactory>
@@ -64,6 +66,13 @@ int main(int argc, char** argv) {
     std::future<bool> highContrast =
         kavo::platform::ReadDesktopContrast(QProcessEnvironment::systemEnvironment());
     kavo::shell::KavoApplication app(argc, argv);
+    // The first icon the menu bar reads (the style's) makes the image reader load every image
+    // plugin to ask it about the format; loaded here on a thread of their own while the window
+    // is built, they are ready when the menu bar comes.
+    std::future<void> imagePlugins = std::async(std::launch::async, [] {
+        QBuffer nothing;
+        QImageReader(&nothing, "png").canRead();
+    });
     // The design's colours are palette colours; a desktop theme must not override them.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     if (highContrast.get()) {
@@ -101,6 +110,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariable("KAVO_EXIT_AT_FIRST_PAINT") == QLatin1String("1")) {
         kavo::shell::FirstPaintExit::Install(program.window());
     }
+    imagePlugins.get();
     program.show();
     return QApplication::exec();
 }

@@ -6,7 +6,9 @@
 namespace kavo::ui {
 
 QFont MakeFont(const FontStyle& style) {
-    QFont font(QString::fromUtf8(style.family));
+    // Asked by its substitute's name: a family that is not installed sends every first use
+    // of a size on a search through the system's fonts before the substitute is tried.
+    QFont font(QFont::substitute(QString::fromUtf8(style.family)));
     font.setPointSizeF(style.points);
     font.setBold(style.bold);
     font.setUnderline(style.underline);

@@ -6,9 +6,12 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 
+#include "kavo/languages/Catalogue.h"
 #include "kavo/languages/FailureReason.h"
+#include "kavo/worksheet/PracticePages.h"
 #include "kavo/worksheet/Sheet.h"
 #include "kavo/worksheet/SheetFiles.h"
 #include "kavo/worksheet/SheetOptions.h"
@@ -26,11 +29,21 @@ constexpr int kBadOptions = 2;
 
 constexpr std::size_t kMemoryKeptForCleanUp = std::size_t{64} << 20;
 
-int Run(int& argc, char** argv, CommandLine& line, std::uint64_t randomSeed, std::ostream& out,
-        std::ostream& err) {
+// The help, with the practice pages' option under the other outputs.
+std::string HelpWithPracticePages(Language language) {
+    std::string help(SheetText(SheetTextId::HelpText, language));
+    const std::size_t csv = help.find("--csv");
+    const std::size_t after = csv == std::string::npos ? help.size() : help.find('\n', csv);
+    help.insert(after == std::string::npos ? help.size() : after + 1,
+                languages::Text(languages::TextId::PracticeHelp, language));
+    return help;
+}
+
+int Run(int& argc, char** argv, CommandLine& line, const PracticeOption& practice,
+        std::uint64_t randomSeed, std::ostream& out, std::ostream& err) {
     switch (line.kind) {
         case CommandLine::Kind::Help:
-            out << SheetText(SheetTextId::HelpText, line.options.language);
+            out << HelpWithPracticePages(line.options.language);
             return kDone;
         case CommandLine::Kind::Version:
             out << VersionText() << '\n';
@@ -41,6 +54,17 @@ int Run(int& argc, char** argv, CommandLine& line, std::uint64_t randomSeed, std
             return kBadOptions;
         case CommandLine::Kind::Worksheet:
             break;
+    }
+    if (practice.missingValue) {
+        err << "kavo: "
+            << SheetText(SheetTextId::ErrorMissingValue, line.options.language, {"--html"}) << '\n';
+        return kBadOptions;
+    }
+    if (!practice.folder.empty()) {
+        if (const auto error = PracticeFolderError(practice.folder, line.options.language)) {
+            err << "kavo: " << *error << '\n';
+            return kBadOptions;
+        }
     }
     SheetOptions& options = line.options;
     if (!options.seedGiven) {
@@ -83,6 +107,19 @@ int Run(int& argc, char** argv, CommandLine& line, std::uint64_t randomSeed, std
     for (const std::string& written : files.WrittenLines()) {
         out << written << '\n';
     }
+    if (!practice.folder.empty()) {
+        std::optional<std::string> written;
+        for (const Sheet& sheet : made.sheets) {
+            written = WritePracticePages(sheet, practice.folder, &error);
+            if (!written) {
+                err << "kavo: " << error << '\n';
+                return kWriteFailed;
+            }
+        }
+        if (written) {
+            out << *written << '\n';
+        }
+    }
     return kDone;
 }
 
@@ -118,8 +155,11 @@ int RunCommandLine(int& argc, char** argv, const std::vector<std::string>& words
     CommandLine line;
     int code = kDone;
     try {
-        line = ParseCommandLine(words);
-        code = Run(argc, argv, line, randomSeed, out, err);
+        // The practice pages' option is read here, the rest as before.
+        std::vector<std::string> rest = words;
+        const PracticeOption practice = TakePracticeOption(rest);
+        line = ParseCommandLine(rest);
+        code = Run(argc, argv, line, practice, randomSeed, out, err);
     } catch (const std::bad_alloc&) {
         // The files' writers have thrown their temporary files away on the way here, and
         // the sheet's memory is free again; the message itself needs none.

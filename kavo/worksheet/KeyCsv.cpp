@@ -20,13 +20,36 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields) {
     out += kRowEnd;
 }
 
+// A signed text with the other sign: "-2.5" and "2.5"; a zero stays as it is.
+std::string Negated(const std::string& text) {
+    if (!text.empty() && text.front() == '-') {
+        return text.substr(1);
+    }
+    if (text.empty() || text.find_first_not_of("0.") == std::string::npos) {
+        return text;
+    }
+    return "-" + text;
+}
+
+// The key's value; a, V and DX (and v0) signed as the sheet's head says, as the key shows them.
 std::string AnswerText(const SheetProblem& p, std::string_view name) {
     for (const KeyAnswer& answer : p.answers) {
         if (answer.name == name) {
-            return answer.valueText;
+            const bool signedAlongTheMotion = name == "a" || name == "V" || name == "DX";
+            return signedAlongTheMotion && SheetSign(p) < 0 ? Negated(answer.valueText)
+                                                            : answer.valueText;
         }
     }
     return {};
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        out += out.empty() ? "" : kRowEnd;
+        out += line;
+    }
+    return out;
 }
 
 }  // namespace
@@ -95,7 +118,8 @@ std::string KeyCsv(const std::vector<const Sheet*>& versions) {
             row.push_back(p.alphaText);
             row.push_back(p.Uses(engine::kRightPlane) ? p.betaText : "");
             if (motion) {
-                row.insert(row.end(), {p.timeText, p.initialVelocityText});
+                row.insert(row.end(), {p.timeText, SheetSign(p) < 0 ? Negated(p.initialVelocityText)
+                                                                    : p.initialVelocityText});
             }
             for (const char* name : {"a", "T1", "T2"}) {
                 row.push_back(AnswerText(p, name));
@@ -103,11 +127,7 @@ std::string KeyCsv(const std::vector<const Sheet*>& versions) {
             if (motion) {
                 row.insert(row.end(), {AnswerText(p, "V"), AnswerText(p, "DX")});
             }
-            std::string_view statement = p.statement;
-            while (!statement.empty() && (statement.back() == '\n' || statement.back() == '\r')) {
-                statement.remove_suffix(1);
-            }
-            row.emplace_back(statement);
+            row.push_back(Lines(PrintedStatement(*sheet, p)));
             AppendRow(out, row);
         }
     }

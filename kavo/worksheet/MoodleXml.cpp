@@ -2,10 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <numeric>
 
-#include "kavo/engine/Motion.h"
 #include "kavo/figure/SvgCanvas.h"
 #include "kavo/worksheet/PrintNumber.h"
 #include "kavo/worksheet/SheetTexts.h"
@@ -77,10 +75,6 @@ std::string FileName(int number, MoodleFigure kind) {
     return buffer;
 }
 
-double ParsedDecimal(const std::string& text) {
-    return text.empty() ? 0 : std::strtod(text.c_str(), nullptr);
-}
-
 // A value the quiz asks for, signed as the engine has it: positive when body 1 moves up its
 // plane (body 3 down its own).
 struct Asked {
@@ -95,16 +89,12 @@ struct Asked {
 };
 
 Asked AskedValue(const SheetProblem& p, const KeyAnswer& key) {
-    // The generator's numeric results when it has them, else the engine's solved problem.
-    const bool numeric = p.solution.totalMassKg != 0;
-    const double a = numeric ? p.solution.accel : p.problem.Accel;
+    const engine::SystemSolution& s = p.solution;
+    const double a = s.accel;
     const double pulls =
-        numeric
-            ? (std::fabs(p.solution.force[0]) + std::fabs(p.solution.force[3])) /
-                  p.solution.totalMassKg
-            : (std::fabs(p.problem.Force[0]) + std::fabs(p.problem.Force[3])) / p.problem.TotalMass;
-    const double t = numeric ? p.timeS : ParsedDecimal(p.timeText);
-    const double v0 = numeric ? p.initialVelocity : ParsedDecimal(p.initialVelocityText);
+        s.totalMassKg != 0 ? (std::fabs(s.force[0]) + std::fabs(s.force[3])) / s.totalMassKg : 0;
+    const double t = p.timeS;
+    const double v0 = p.initialVelocity;
     Asked asked;
     asked.key = &key;
     if (key.name == "a") {
@@ -114,16 +104,16 @@ Asked AskedValue(const SheetProblem& p, const KeyAnswer& key) {
         asked.directed = true;
     } else if (key.name == "T1" || key.name == "T2") {
         const std::size_t slot = key.name == "T1" ? 1 : 2;
-        asked.value = numeric ? p.solution.force[slot] : p.problem.Force[slot];
+        asked.value = s.force[slot];
         asked.gPart = std::fabs(asked.value);
         asked.scale = asked.gPart;
     } else if (key.name == "V") {
-        asked.value = numeric ? p.motion.velocity : engine::Velocity(v0, a, t);
+        asked.value = p.motion.velocity;
         asked.gPart = std::fabs(a * t);
         asked.scale = std::fabs(v0) + asked.gPart;
         asked.directed = true;
     } else if (key.name == "DX") {
-        asked.value = numeric ? p.motion.displacement : engine::Displacement(v0, a, t);
+        asked.value = p.motion.displacement;
         asked.gPart = std::fabs(a * t * t / 2);
         asked.scale = std::fabs(v0 * t) + asked.gPart;
         asked.directed = true;
@@ -150,17 +140,35 @@ int BoxCount(const std::vector<Asked>& asked) {
     return boxes;
 }
 
+// The boxes a problem of a case gets under these options: a and its direction, the
+// tensions the case has, and V and DX with theirs.
+int BoxesOfCase(const SheetOptions& o, std::string_view caseCode) {
+    int boxes = 2;
+    if (o.askTensions && caseCode != "00") {
+        ++boxes;
+    }
+    if (o.askTensions && caseCode == "11") {
+        ++boxes;
+    }
+    return o.motion ? boxes + 4 : boxes;
+}
+
 // Cloze weights are whole numbers and a question's mark in Moodle is their sum. Every
 // question gets the same sum, a multiple of the marks per question that each question's
 // count of boxes divides, so its boxes share it equally and no problem outweighs another.
-std::int64_t QuestionWeight(const std::vector<const Sheet*>& versions, std::int64_t marks) {
+// The counts are those the options allow, so every version's file gives the same sum.
+std::int64_t QuestionWeight(const std::vector<const Sheet*>& versions) {
+    const SheetOptions& o = versions.front()->options;
     std::int64_t common = 1;
+    for (const std::string& caseCode : o.cases) {
+        common = std::lcm(common, BoxesOfCase(o, caseCode));
+    }
     for (const Sheet* sheet : versions) {
         for (const SheetProblem& p : sheet->problems) {
             common = std::lcm(common, std::max(1, BoxCount(AskedValues(p))));
         }
     }
-    marks = std::max<std::int64_t>(marks, 1);
+    const std::int64_t marks = std::max<std::int64_t>(o.marksPerQuestion, 1);
     return common * (marks / std::gcd(marks, kUnitsPerOne));
 }
 
@@ -197,7 +205,11 @@ std::string Question(const Sheet& sheet, const SheetProblem& p, const std::strin
     const Choices choices = DirectionChoices(language);
     const bool oneBody = p.caseCode == "00";
 
-    std::string html = Paragraph(p.statement);
+    std::string statement;
+    for (const std::string& line : PrintedStatement(sheet, p)) {
+        statement += line + "\r\n";
+    }
+    std::string html = Paragraph(statement);
     html += "<p><img src=\"@@PLUGINFILE@@/" + file + "\" alt=\"" +
             Escaped(SheetText(SheetTextId::FigureAlt, language, {number})) +
             "\" width=\"302\" height=\"191\"></p>";
@@ -240,7 +252,12 @@ std::string Question(const Sheet& sheet, const SheetProblem& p, const std::strin
     out += "      <file name=\"" + file + "\" path=\"/\" encoding=\"base64\">" +
            Base64(figureBytes) + "</file>\n";
     out += "    </questiontext>\n";
-    out += "    <generalfeedback format=\"html\">\n      <text><![CDATA[" + Paragraph(p.key) +
+    // The feedback is the key's worked solution.
+    std::string worked;
+    for (const std::string& line : WorkedSolution(sheet, p)) {
+        worked += line + "\r\n";
+    }
+    out += "    <generalfeedback format=\"html\">\n      <text><![CDATA[" + Paragraph(worked) +
            "]]></text>\n    </generalfeedback>\n";
     out += "    <defaultgrade>" + std::to_string(weight) + "</defaultgrade>\n";
     out += "    <penalty>0.3333333</penalty>\n    <hidden>0</hidden>\n";
@@ -321,8 +338,7 @@ std::string MoodleXml(const std::vector<const Sheet*>& versions, const FigureFil
     if (versions.empty()) {
         return out + "</quiz>\n";
     }
-    const SheetOptions& first = versions.front()->options;
-    const std::int64_t weight = QuestionWeight(versions, first.marksPerQuestion);
+    const std::int64_t weight = QuestionWeight(versions);
     for (const Sheet* sheet : versions) {
         if (!sheet->versionCode.empty()) {
             const std::string category =

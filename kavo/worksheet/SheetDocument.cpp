@@ -23,7 +23,9 @@ constexpr double kMargin = 42.52;  // 15 mm
 constexpr double kFooterFromBottom = 22;
 constexpr double kTitleGap = 10;
 constexpr double kHeadingHeight = 15;
-constexpr double kTextLineHeight = 12.5;
+// Whole points: the PDF writer sets text in whole points, and the layout measures what it draws.
+constexpr double kStatementPoints = 11;
+constexpr double kTextLineHeight = 14;
 constexpr double kStatementGap = 6;
 constexpr double kBlockGap = 14;
 constexpr double kFigureWidth = 230;
@@ -34,11 +36,17 @@ constexpr double kFigureHeight =
 constexpr double kMinWork = kFigureHeight + 40;
 constexpr double kMaxWork = kFigureHeight + 300;
 constexpr double kBlankWidth = 80;  // the lines to write the class and the date on
-constexpr double kColumnGap = 20;
 constexpr double kKeyHeadingHeight = 30;
-constexpr double kKeyEntryHeadingHeight = 12;
-constexpr double kKeyLineHeight = 10.5;
+constexpr double kKeyEntryHeadingHeight = 14;
+constexpr double kKeyLineHeight = 12;
 constexpr double kKeyEntryGap = 8;
+constexpr double kKeyIndent = 10;
+// The key's grid: a problem's number, then a value a column.
+constexpr double kGridRowHeight = 12;
+constexpr double kGridNumberWidth = 58;
+constexpr double kGridValueWidth = 60;
+constexpr double kGridGap = 20;
+const QColor kGridStripe(238, 238, 238);
 
 constexpr const char* kFontFamily = "Liberation Sans";
 const QColor kLabelColour(90, 90, 90);
@@ -163,23 +171,60 @@ SheetDocument::SheetDocument(const Sheet& sheet, SheetPart part)
       pageSize_(PaperSize(sheet.options.paper)),
       margin_(kMargin),
       contentWidth_(pageSize_.width() - 2 * kMargin),
-      columnWidth_((contentWidth_ - kColumnGap) / 2),
       titleFont_(MakeFont(15, true)),
       labelFont_(MakeFont(10)),
+      versionFont_(MakeFont(12, true)),
+      noteFont_(MakeFont(10)),
       headingFont_(MakeFont(11, true)),
-      textFont_(MakeFont(10)),
-      workFont_(MakeFont(8.5)),
+      textFont_(MakeFont(kStatementPoints)),
+      workFont_(MakeFont(9)),
       footerFont_(MakeFont(8)),
       keyHeadingFont_(MakeFont(14, true)),
-      keyEntryFont_(MakeFont(9.5, true)),
-      keyFont_(MakeFont(8.5)),
-      // The figure box's font on screen: 8.25 points at 96 dots per inch.
+      gridFont_(MakeFont(9)),
+      gridHeadFont_(MakeFont(9, true)),
+      keyEntryFont_(MakeFont(10, true)),
+      keyFont_(MakeFont(10)),
+      // The figure box's font on screen: 8.25 points at 96 dots per inch, 11 pixels; the
+      // figure's width makes it 8.4 points, set in 8 on paper.
       figureFont_(MakeFont(8.25)) {
+    WordWidths titleWords(titleFont_);
+    titleLines_ = Wrap(SheetTitle(sheet_.options), titleWords, contentWidth_);
+    // Each note a line of its own, so the sign convention stands apart from g.
+    WordWidths noteWords(noteFont_);
+    std::string notes;
+    for (const std::string& note : HeadNotes(sheet_)) {
+        notes += note + "\n";
+    }
+    noteLines_ = Wrap(notes, noteWords, contentWidth_);
+
     WordWidths statementWords(textFont_);
     WordWidths keyWords(keyFont_);
+    const std::array<bool, 5> columns = KeyGridColumns(sheet_);
+    for (int c = 0; c < 5; ++c) {
+        if (columns[static_cast<std::size_t>(c)]) {
+            gridColumns_.push_back(c);
+        }
+    }
+    gridWidth_ = kGridNumberWidth + kGridValueWidth * static_cast<double>(gridColumns_.size());
+    gridSides_ =
+        std::max(1, static_cast<int>((contentWidth_ + kGridGap) / (gridWidth_ + kGridGap)));
     for (const SheetProblem& p : sheet_.problems) {
-        statementLines_.push_back(Wrap(p.statement, statementWords, contentWidth_));
-        keyLines_.push_back(Wrap(p.key, keyWords, columnWidth_));
+        std::string statement;
+        for (const std::string& line : PrintedStatement(sheet_, p)) {
+            statement += line + "\n";
+        }
+        statementLines_.push_back(Wrap(statement, statementWords, contentWidth_));
+        std::string worked;
+        for (const std::string& line : WorkedSolution(sheet_, p)) {
+            worked += line + "\n";
+        }
+        keyLines_.push_back(Wrap(worked, keyWords, contentWidth_ - kKeyIndent));
+        std::array<QString, 5> row;
+        const std::array<std::string, 5> values = KeyGridRow(sheet_, p);
+        for (std::size_t c = 0; c < 5; ++c) {
+            row[c] = QString::fromStdString(values[c]);
+        }
+        gridRows_.push_back(row);
     }
     if (part_ != SheetPart::KeyOnly) {
         LayOutProblems();
@@ -191,50 +236,30 @@ SheetDocument::SheetDocument(const Sheet& sheet, SheetPart part)
 
 namespace {
 
-// The title line: the title on the left; "Curso: ____  Fecha: ____  Semilla: 12345" on the
-// right, or under the title when both do not fit on one line.
-struct TitleLine {
-    QString title;
-    QString classLabel;
-    QString dateLabel;
-    QString seed;
-    double labelsWidth = 0;
-    bool twoLines = false;
-};
-
-constexpr double kTitleLabelGap = 12;
-
-TitleLine MakeTitleLine(const SheetOptions& o, const QFont& titleFont, const QFont& labelFont,
-                        double width) {
-    TitleLine line;
-    line.title = QString::fromStdString(SheetTitle(o));
-    line.classLabel = Text(SheetTextId::ClassLabel, o.language);
-    line.dateLabel = Text(SheetTextId::DateLabel, o.language);
-    line.seed =
-        Text(SheetTextId::SeedLabel, o.language) + QLatin1Char(' ') + QString::number(o.seed);
-    const QFontMetricsF label = Metrics(labelFont);
-    line.labelsWidth = label.horizontalAdvance(line.classLabel) + 4 + kBlankWidth + kTitleLabelGap +
-                       label.horizontalAdvance(line.dateLabel) + 4 + kBlankWidth + kTitleLabelGap +
-                       label.horizontalAdvance(line.seed);
-    line.twoLines =
-        Metrics(titleFont).horizontalAdvance(line.title) + kTitleLabelGap + line.labelsWidth >
-        width;
-    return line;
-}
+constexpr double kLabelGap = 14;  // between one blank line and the next label
+constexpr double kNoteLineHeight = 13;
+// The line to write the name on: the longest.
+constexpr double kNameBlank = 190;
 
 }  // namespace
 
-double SheetDocument::TitleLineHeight() const {
-    const TitleLine line = MakeTitleLine(sheet_.options, titleFont_, labelFont_, contentWidth_);
-    return Metrics(titleFont_).height() * (line.twoLines ? 2 : 1) + kTitleGap;
+// The head: the title, as many lines as it needs; the lines to write the name, class and
+// date on (the key: the name only) with the version on the right; the notes (the sheet) or
+// the key's heading.
+double SheetDocument::HeadHeight(bool key) const {
+    const double title = Metrics(titleFont_).height() * static_cast<double>(titleLines_.size());
+    const double labels = Metrics(labelFont_).height() + 8;
+    const double below =
+        key ? kKeyHeadingHeight : static_cast<double>(noteLines_.size()) * kNoteLineHeight + 4;
+    return title + 4 + labels + below;
 }
 
 void SheetDocument::LayOutProblems() {
     const double bottom = pageSize_.height() - kMargin;
     Page page;
     double y = kMargin;
-    page.blocks.push_back({Block::Kind::TitleLine, 0, kMargin, y, TitleLineHeight(), 0});
-    y += TitleLineHeight() + kTitleGap;
+    page.blocks.push_back({Block::Kind::Head, 0, 0, kMargin, y, HeadHeight(false), 0});
+    y += HeadHeight(false) + kTitleGap;
     const auto finish = [&](double pageTop) {
         // The page's spare room goes to its problems' rooms to work, shared evenly.
         std::vector<Block*> problems;
@@ -269,7 +294,7 @@ void SheetDocument::LayOutProblems() {
         if (pageHasProblem && y + height > bottom) {
             finish(kMargin);
         }
-        page.blocks.push_back({Block::Kind::Problem, i, kMargin, y, height, kMinWork});
+        page.blocks.push_back({Block::Kind::Problem, i, 0, kMargin, y, height, kMinWork});
         y += height + kBlockGap;
     }
     finish(kMargin);
@@ -278,32 +303,47 @@ void SheetDocument::LayOutProblems() {
 void SheetDocument::LayOutKey() {
     const double bottom = pageSize_.height() - kMargin;
     Page page;
-    double top = kMargin;  // where the columns start on this page
-    if (part_ == SheetPart::KeyOnly) {
-        page.blocks.push_back({Block::Kind::TitleLine, 0, kMargin, top, TitleLineHeight(), 0});
-        top += TitleLineHeight() + kTitleGap;
+    double y = kMargin;
+    page.blocks.push_back({Block::Kind::KeyHead, 0, 0, kMargin, y, HeadHeight(true), 0});
+    y += HeadHeight(true);
+
+    // The grid: rows down the first grid, then the next one beside it, then the next page.
+    std::size_t next = 0;
+    const std::size_t count = sheet_.problems.size();
+    const auto sides = static_cast<std::size_t>(gridSides_);
+    while (next < count) {
+        const double top = y;
+        const auto rowsHere = static_cast<std::size_t>(
+            std::max(1.0, std::floor((bottom - top - kGridRowHeight) / kGridRowHeight)));
+        // One grid while the rows fit down the page; else as many side by side as fit.
+        const std::size_t left = count - next;
+        const std::size_t perGrid =
+            left <= rowsHere ? left : std::min(rowsHere, (left + sides - 1) / sides);
+        for (std::size_t side = 0; side < sides && next < count; ++side) {
+            const std::size_t rows = std::min(perGrid, count - next);
+            const double x = kMargin + static_cast<double>(side) * (gridWidth_ + kGridGap);
+            page.blocks.push_back({Block::Kind::GridRows, next, rows, x, top,
+                                   kGridRowHeight * static_cast<double>(rows + 1), 0});
+            next += rows;
+        }
+        y = top + kGridRowHeight * static_cast<double>(perGrid + 1) + kKeyEntryGap * 2;
+        if (next < count) {
+            pages_.push_back(std::move(page));
+            page = Page{};
+            y = kMargin;
+        }
     }
-    page.blocks.push_back({Block::Kind::KeyHeading, 0, kMargin, top, kKeyHeadingHeight, 0});
-    top += kKeyHeadingHeight;
-    // Entries run down the left column, then the right one, and are never split.
-    int column = 0;
-    double y = top;
-    for (std::size_t i = 0; i < sheet_.problems.size(); ++i) {
+
+    // The worked solutions, each whole on one page.
+    for (std::size_t i = 0; i < count; ++i) {
         const double height =
             kKeyEntryHeadingHeight + static_cast<double>(keyLines_[i].size()) * kKeyLineHeight;
-        if (y > top && y + height > bottom) {
-            if (column == 0) {
-                column = 1;
-            } else {
-                pages_.push_back(std::move(page));
-                page = Page{};
-                column = 0;
-                top = kMargin;
-            }
-            y = top;
+        if (y > kMargin && y + height > bottom) {
+            pages_.push_back(std::move(page));
+            page = Page{};
+            y = kMargin;
         }
-        const double x = kMargin + column * (columnWidth_ + kColumnGap);
-        page.blocks.push_back({Block::Kind::KeyEntry, i, x, y, height, 0});
+        page.blocks.push_back({Block::Kind::KeyEntry, i, 0, kMargin, y, height, 0});
         y += height + kKeyEntryGap;
     }
     pages_.push_back(std::move(page));
@@ -314,20 +354,17 @@ void SheetDocument::PaintPage(QPainter& painter, int index) const {
         return;
     }
     const Page& page = pages_[static_cast<std::size_t>(index)];
-    const Language language = sheet_.options.language;
     for (const Block& block : page.blocks) {
         switch (block.kind) {
-            case Block::Kind::TitleLine:
-                PaintTitleLine(painter, block.y);
+            case Block::Kind::Head:
+            case Block::Kind::KeyHead:
+                PaintHead(painter, block);
                 break;
             case Block::Kind::Problem:
                 PaintProblem(painter, block);
                 break;
-            case Block::Kind::KeyHeading:
-                painter.setFont(keyHeadingFont_);
-                painter.setPen(Qt::black);
-                painter.drawText(QPointF(block.x, block.y + Metrics(keyHeadingFont_).ascent()),
-                                 Text(SheetTextId::KeyHeading, language));
+            case Block::Kind::GridRows:
+                PaintGridRows(painter, block);
                 break;
             case Block::Kind::KeyEntry:
                 PaintKeyEntry(painter, block);
@@ -337,32 +374,75 @@ void SheetDocument::PaintPage(QPainter& painter, int index) const {
     PaintFooter(painter, index);
 }
 
-void SheetDocument::PaintTitleLine(QPainter& painter, double y) const {
-    const TitleLine line = MakeTitleLine(sheet_.options, titleFont_, labelFont_, contentWidth_);
+void SheetDocument::PaintHead(QPainter& painter, const Block& block) const {
+    const Language language = sheet_.options.language;
+    const bool key = block.kind == Block::Kind::KeyHead;
     const QFontMetricsF title = Metrics(titleFont_);
     const QFontMetricsF label = Metrics(labelFont_);
-    const double titleBaseline = y + title.ascent();
+    double y = block.y;
     painter.setPen(Qt::black);
     painter.setFont(titleFont_);
-    painter.drawText(QPointF(margin_, titleBaseline),
-                     title.elidedText(line.title, Qt::ElideRight, contentWidth_));
+    for (const QString& line : titleLines_) {
+        painter.drawText(QPointF(margin_, y + title.ascent()), line);
+        y += title.height();
+    }
+    y += 4;
 
-    const double baseline = line.twoLines ? titleBaseline + title.height() : titleBaseline;
-    double x = margin_ + contentWidth_ - line.labelsWidth;
-    painter.setFont(labelFont_);
+    // The lines to write on, then the version at the right.
+    const double baseline = y + label.ascent();
+    double x = margin_;
     const QPen blankPen(kLabelColour, 0.6);
-    for (const QString& text : {line.classLabel, line.dateLabel}) {
+    const auto blank = [&](SheetTextId id, double width) {
+        const QString text = Text(id, language);
+        painter.setFont(labelFont_);
         painter.setPen(Qt::black);
         painter.drawText(QPointF(x, baseline), text);
         x += label.horizontalAdvance(text) + 4;
         painter.setPen(blankPen);
-        painter.drawLine(QPointF(x, baseline + 2), QPointF(x + kBlankWidth, baseline + 2));
-        x += kBlankWidth + kTitleLabelGap;
+        painter.drawLine(QPointF(x, baseline + 2), QPointF(x + width, baseline + 2));
+        x += width + kLabelGap;
+    };
+    // The name's line takes what the other lines and the version leave, up to its length.
+    const QString version = sheet_.versionCode.empty()
+                                ? QString()
+                                : Text(SheetTextId::VersionLabel, language, {sheet_.versionCode});
+    double others = label.horizontalAdvance(Text(SheetTextId::NameLabel, language)) + 4 +
+                    kLabelGap + Metrics(versionFont_).horizontalAdvance(version);
+    if (!key) {
+        for (const SheetTextId id : {SheetTextId::ClassLabel, SheetTextId::DateLabel}) {
+            others += label.horizontalAdvance(Text(id, language)) + 4 + kBlankWidth + kLabelGap;
+        }
     }
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(x, baseline), line.seed);
+    blank(SheetTextId::NameLabel, std::clamp(contentWidth_ - others, kBlankWidth, kNameBlank));
+    if (!key) {
+        blank(SheetTextId::ClassLabel, kBlankWidth);
+        blank(SheetTextId::DateLabel, kBlankWidth);
+    }
+    if (!version.isEmpty()) {
+        painter.setFont(versionFont_);
+        painter.setPen(Qt::black);
+        painter.drawText(
+            QPointF(margin_ + contentWidth_ - Metrics(versionFont_).horizontalAdvance(version),
+                    baseline),
+            version);
+    }
+    y += label.height() + 8;
 
-    const double rule = baseline - title.ascent() + title.height() + kTitleGap / 2;
+    if (key) {
+        painter.setFont(keyHeadingFont_);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(margin_, y + Metrics(keyHeadingFont_).ascent()),
+                         Text(SheetTextId::KeyHeading, language));
+        return;
+    }
+    painter.setFont(noteFont_);
+    painter.setPen(Qt::black);
+    const double noteAscent = Metrics(noteFont_).ascent();
+    for (const QString& line : noteLines_) {
+        painter.drawText(QPointF(margin_, y + noteAscent), line);
+        y += kNoteLineHeight;
+    }
+    const double rule = y + 4 + kTitleGap / 2;
     painter.setPen(QPen(kFrameColour, 0.8));
     painter.drawLine(QPointF(margin_, rule), QPointF(margin_ + contentWidth_, rule));
 }
@@ -389,14 +469,61 @@ void SheetDocument::PaintProblem(QPainter& painter, const Block& block) const {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(work);
     {
+        // The sheet's figure in the print style, with or without the forces as asked.
+        figure::FigureInput input = problem.figure;
+        input.style = figure::FigureStyle::Print;
+        input.content = sheet_.options.sheetFigure == FigureStyle::Forces
+                            ? figure::FigureContent::Forces
+                            : figure::FigureContent::Bodies;
+        input.decimalSeparator = sheet_.options.Decimal() == DecimalMark::Comma ? ',' : '.';
         figure::DeviceCanvas canvas(painter, QRectF(block.x, y, kFigureWidth, kFigureHeight),
                                     figure::PrintFigureStyle(figureFont_));
-        figure::RedrawFigure(canvas, Layout(), problem.figure);
+        figure::RedrawFigure(canvas, Layout(), input);
     }
     painter.setFont(workFont_);
     painter.setPen(kLabelColour);
     painter.drawText(QPointF(block.x + kFigureWidth + 8, y + 4 + Metrics(workFont_).ascent()),
                      Text(SheetTextId::WorkLabel, language));
+}
+
+void SheetDocument::PaintGridRows(QPainter& painter, const Block& block) const {
+    const Language language = sheet_.options.language;
+    const QFontMetricsF metrics = Metrics(gridFont_);
+    const double ascent = metrics.ascent();
+    const double pad = (kGridRowHeight - metrics.height()) / 2;
+    // Values stand right-aligned in their cells, so their places line up.
+    const auto cell = [&](double left, double width, double top, const QString& text) {
+        const double w = Metrics(painter.font()).horizontalAdvance(text);
+        painter.drawText(QPointF(left + width - 6 - w, top + pad + ascent), text);
+    };
+    painter.setPen(Qt::black);
+    painter.setFont(gridHeadFont_);
+    cell(block.x, kGridNumberWidth, block.y, Text(SheetTextId::KeyGridProblem, language));
+    for (std::size_t c = 0; c < gridColumns_.size(); ++c) {
+        const auto column = static_cast<std::size_t>(gridColumns_[c]);
+        const QString head = FromUtf8(kKeyGridNames[column]) + QStringLiteral(" (") +
+                             FromUtf8(kKeyGridUnits[column]) + QLatin1Char(')');
+        cell(block.x + kGridNumberWidth + kGridValueWidth * static_cast<double>(c), kGridValueWidth,
+             block.y, head);
+    }
+    painter.setFont(gridFont_);
+    for (std::size_t r = 0; r < block.rows; ++r) {
+        const std::size_t i = block.problem + r;
+        const double top = block.y + kGridRowHeight * static_cast<double>(r + 1);
+        if (r % 2 == 0) {
+            painter.fillRect(QRectF(block.x, top, gridWidth_, kGridRowHeight), kGridStripe);
+        }
+        painter.setPen(Qt::black);
+        cell(block.x, kGridNumberWidth, top, QString::number(sheet_.problems[i].number));
+        for (std::size_t c = 0; c < gridColumns_.size(); ++c) {
+            const QString& value = gridRows_[i][static_cast<std::size_t>(gridColumns_[c])];
+            cell(block.x + kGridNumberWidth + kGridValueWidth * static_cast<double>(c),
+                 kGridValueWidth, top, value.isEmpty() ? QStringLiteral("–") : value);
+        }
+    }
+    painter.setPen(QPen(kFrameColour, 0.8));
+    const double headBottom = block.y + kGridRowHeight;
+    painter.drawLine(QPointF(block.x, headBottom), QPointF(block.x + gridWidth_, headBottom));
 }
 
 void SheetDocument::PaintKeyEntry(QPainter& painter, const Block& block) const {
@@ -410,23 +537,44 @@ void SheetDocument::PaintKeyEntry(QPainter& painter, const Block& block) const {
     const double ascent = Metrics(keyFont_).ascent();
     double y = block.y + kKeyEntryHeadingHeight;
     for (const QString& line : keyLines_[block.problem]) {
-        painter.drawText(QPointF(block.x, y + ascent), line);
+        painter.drawText(QPointF(block.x + kKeyIndent, y + ascent), line);
         y += kKeyLineHeight;
     }
 }
 
+QString SheetDocument::FooterTitle(double width) const {
+    const QString title = QString::fromStdString(SheetTitle(sheet_.options));
+    const QFontMetricsF metrics = Metrics(footerFont_);
+    if (metrics.horizontalAdvance(title) <= width) {
+        return title;
+    }
+    const QString ellipsis = QStringLiteral("…");
+    QString shown;
+    for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = shown.isEmpty() ? word : shown + QLatin1Char(' ') + word;
+        if (metrics.horizontalAdvance(longer + ellipsis) > width) {
+            break;
+        }
+        shown = longer;
+    }
+    return shown + ellipsis;
+}
+
 void SheetDocument::PaintFooter(QPainter& painter, int page) const {
     const Language language = sheet_.options.language;
-    const QString text = QString::fromStdString(SheetTitle(sheet_.options)) +
-                         QStringLiteral("  ·  ") + Text(SheetTextId::SeedLabel, language) +
-                         QLatin1Char(' ') + QString::number(sheet_.options.seed) +
-                         QStringLiteral("  ·  ") +
-                         Text(SheetTextId::PageFooter, language,
-                              {std::to_string(page + 1), std::to_string(PageCount())});
+    const QString separator = QStringLiteral("  ·  ");
+    QString rest;
+    if (!sheet_.versionCode.empty()) {
+        rest += separator + Text(SheetTextId::VersionLabel, language, {sheet_.versionCode});
+    }
+    rest += separator + Text(SheetTextId::SeedLabel, language) + QLatin1Char(' ') +
+            QString::number(sheet_.options.seed) + separator +
+            Text(SheetTextId::PageFooter, language,
+                 {std::to_string(page + 1), std::to_string(PageCount())});
     const QFontMetricsF metrics = Metrics(footerFont_);
+    const QString shown = FooterTitle(contentWidth_ - metrics.horizontalAdvance(rest)) + rest;
     painter.setFont(footerFont_);
     painter.setPen(kLabelColour);
-    const QString shown = metrics.elidedText(text, Qt::ElideMiddle, contentWidth_);
     painter.drawText(QPointF(margin_ + (contentWidth_ - metrics.horizontalAdvance(shown)) / 2,
                              pageSize_.height() - kFooterFromBottom),
                      shown);

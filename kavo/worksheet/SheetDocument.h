@@ -1,7 +1,10 @@
 // The pages of a worksheet, laid out once and painted one at a time onto any QPainter whose
-// coordinates are points (1/72 inch): a PDF page or an image for the preview. Each problem
-// takes its number, its statement, its figure (vectors, through the Canvas seam, in the
-// print style) and a framed room to work; the answer key follows on pages of its own.
+// coordinates are points (1/72 inch): a PDF page or an image for the preview. The sheet opens
+// with a head (the title, lines for the name, class and date, the notes a student needs);
+// each problem takes its number, its statement, its figure (vectors, through the Canvas
+// seam, in the print style) and a framed room to work. The key follows on pages of its own:
+// a grid of the answers, then the worked solution of each problem. Every page's footer gives
+// the title (shortened at a word), the version, the seed and the page.
 // Needs a QGuiApplication for the fonts.
 #pragma once
 
@@ -10,6 +13,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 #include "kavo/worksheet/Sheet.h"
@@ -21,7 +25,7 @@ namespace kavo::worksheet {
 enum class SheetPart {
     SheetAndKey,  // problems, then the key on pages of its own
     SheetOnly,    // problems only (the key goes to a file of its own)
-    KeyOnly,      // the key alone, under the sheet's title line
+    KeyOnly,      // the key alone, under the sheet's title
 };
 
 class SheetDocument {
@@ -30,14 +34,18 @@ class SheetDocument {
 
     int PageCount() const { return static_cast<int>(pages_.size()); }
     QSizeF PageSize() const { return pageSize_; }  // points
+    // The footer's title: the whole title, or as many of its first words as fit in width
+    // (points, in the footer's font) followed by an ellipsis.
+    QString FooterTitle(double width) const;
     // Paints page 0..PageCount()-1; the painter's coordinates must be points.
     void PaintPage(QPainter& painter, int page) const;
 
   private:
     struct Block {
-        enum class Kind { TitleLine, Problem, KeyHeading, KeyEntry };
+        enum class Kind { Head, Problem, KeyHead, GridRows, KeyEntry };
         Kind kind = Kind::Problem;
-        std::size_t problem = 0;
+        std::size_t problem = 0;  // Problem, KeyEntry; GridRows: the first row
+        std::size_t rows = 0;     // GridRows: how many
         double x = 0;
         double y = 0;  // top
         double height = 0;
@@ -49,9 +57,10 @@ class SheetDocument {
 
     void LayOutProblems();
     void LayOutKey();
-    double TitleLineHeight() const;
-    void PaintTitleLine(QPainter& painter, double y) const;
+    double HeadHeight(bool key) const;
+    void PaintHead(QPainter& painter, const Block& block) const;
     void PaintProblem(QPainter& painter, const Block& block) const;
+    void PaintGridRows(QPainter& painter, const Block& block) const;
     void PaintKeyEntry(QPainter& painter, const Block& block) const;
     void PaintFooter(QPainter& painter, int page) const;
 
@@ -60,20 +69,31 @@ class SheetDocument {
     QSizeF pageSize_;
     double margin_ = 0;
     double contentWidth_ = 0;
-    double columnWidth_ = 0;
     QFont titleFont_;
     QFont labelFont_;
+    QFont versionFont_;
+    QFont noteFont_;
     QFont headingFont_;
     QFont textFont_;
     QFont workFont_;
     QFont footerFont_;
     QFont keyHeadingFont_;
+    QFont gridFont_;
+    QFont gridHeadFont_;
     QFont keyEntryFont_;
     QFont keyFont_;
     QFont figureFont_;
-    // Wrapped lines of each problem's statement and key, in the fonts they are drawn in.
+    // The head's title and notes, each problem's statement and worked solution, wrapped in
+    // the fonts they are drawn in.
+    QStringList titleLines_;
+    QStringList noteLines_;
     std::vector<QStringList> statementLines_;
     std::vector<QStringList> keyLines_;
+    // The key's grid: the columns the sheet asks, and each problem's row.
+    std::vector<int> gridColumns_;
+    std::vector<std::array<QString, 5>> gridRows_;
+    int gridSides_ = 1;  // grids side by side on a page
+    double gridWidth_ = 0;
     std::vector<Page> pages_;
 };
 

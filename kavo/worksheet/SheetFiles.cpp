@@ -182,7 +182,7 @@ bool SheetFiles::Open(std::string& error) {
         pdfs_.push_back(
             std::make_unique<Pdf>(VersionPath(o.sheetPath, o, version), SheetTextId::SheetWritten));
         pdfs_.back()->document = std::make_unique<SheetDocument>(
-            *sheet, keyApart ? SheetPart::SheetOnly : SheetPart::SheetAndKey);
+            *sheet, keyApart || !o.keyInSheet ? SheetPart::SheetOnly : SheetPart::SheetAndKey);
         if (keyApart) {
             pdfs_.push_back(
                 std::make_unique<Pdf>(VersionPath(o.keyPath, o, version), SheetTextId::KeyWritten));

@@ -71,6 +71,19 @@ TEST(Catalogue, TranslationsKeepTheirRowsPlaceholders) {
     }
 }
 
+// The texts of a problem with friction that its saved statement and results hold.
+constexpr std::array kFrictionFileTexts = {TextId::FrictionHeading,
+                                           TextId::FrictionStaysAtRest,
+                                           TextId::FrictionStartsMoving,
+                                           TextId::FrictionKeepsMoving,
+                                           TextId::FrictionSharedInProportion,
+                                           TextId::StatementFrictionCoefficients,
+                                           TextId::StatementAskItsFriction,
+                                           TextId::StatementAskTensionFriction,
+                                           TextId::StatementAskTensionsFriction,
+                                           TextId::ResultsAtRestWord,
+                                           TextId::ResultsMovesWord};
+
 // The statement and results of a saved problem are Windows-1252 in the file; a text of the
 // catalogue that did not fit would make every save in that language fail.
 TEST(Catalogue, ProblemFileTextsFitWindows1252) {
@@ -80,6 +93,12 @@ TEST(Catalogue, ProblemFileTextsFitWindows1252) {
           TextId::StatementMassLine, TextId::StatementClockwise, TextId::StatementAskTension,
           TextId::StatementAskTensions, TextId::StatementAskMotion, TextId::StatementStartsAtRest,
           TextId::StatementStartsMoving}) {
+        for (const Language language : kLanguages) {
+            EXPECT_TRUE(textfile::Utf8ToCp1252Exact(Text(id, language)))
+                << TextName(id) << " in " << Name(language);
+        }
+    }
+    for (const TextId id : kFrictionFileTexts) {
         for (const Language language : kLanguages) {
             EXPECT_TRUE(textfile::Utf8ToCp1252Exact(Text(id, language)))
                 << TextName(id) << " in " << Name(language);

@@ -305,18 +305,24 @@ class CaptionFitTest : public QObject {
         AddStartColumns();
         QTest::addColumn<QStringList>("masses");
         QTest::addColumn<QString>("time");
+        QTest::addColumn<bool>("friction");
         for (const Start& start : kStarts) {
             QTest::addRow("%s, as first shown", Name(start))
-                << start.language << start.switched << QStringList{} << QString();
+                << start.language << start.switched << QStringList{} << QString() << false;
             // Weights of 490.5 N, the widest the die gives, and the motion answers at 100 s.
             QTest::addRow("%s, solved, heaviest masses, time 100 s", Name(start))
                 << start.language << start.switched
                 << QStringList{QStringLiteral("10"), QStringLiteral("50"), QStringLiteral("50")}
-                << QStringLiteral("100");
+                << QStringLiteral("100") << false;
             QTest::addRow("%s, solved, a negative acceleration, time 12.5 s", Name(start))
                 << start.language << start.switched
                 << QStringList{QStringLiteral("50"), QStringLiteral("50"), QStringLiteral("10")}
-                << QStringLiteral("12.5");
+                << QStringLiteral("12.5") << false;
+            // Friction on: its check box and every plane's coefficient boxes beside the rest.
+            QTest::addRow("%s, solved with friction, heaviest masses, time 100 s", Name(start))
+                << start.language << start.switched
+                << QStringList{QStringLiteral("10"), QStringLiteral("50"), QStringLiteral("50")}
+                << QStringLiteral("100") << true;
         }
     }
     void textsFitTheirPlaces() {
@@ -324,7 +330,12 @@ class CaptionFitTest : public QObject {
         QFETCH(bool, switched);
         QFETCH(QStringList, masses);
         QFETCH(QString, time);
+        QFETCH(bool, friction);
         Open(language, switched);
+        if (friction) {
+            QTest::mouseClick(w_->findChild<QCheckBox*>(QStringLiteral("OpRoz")), Qt::LeftButton);
+            QVERIFY(w_->findChild<QLineEdit*>(QStringLiteral("IdMuS(1)"))->isVisible());
+        }
         if (!masses.isEmpty()) {
             for (int i = 0; i < 3; ++i) {
                 QLineEdit* box = IdM(*w_, i);

@@ -507,7 +507,8 @@ class InterfaceLanguageTest : public QObject {
         Reach(w, State::SolvedWithMotion);
         OpGrd(w)->trigger();
         kavo::engine::ProblemRecord expected;
-        kavo::engine::ComposeProblemText(w.problem(), w.problemWindowTexts(), expected, saved);
+        kavo::engine::ComposeProblemText(w.problem(), w.session().problemWindowTexts(), expected,
+                                         saved);
         QCOMPARE(QString::fromStdString(program.problemRecord().statement),
                  QString::fromStdString(expected.statement));
         QCOMPARE(QString::fromStdString(program.problemRecord().results),

@@ -271,26 +271,34 @@ TEST_P(CommandLineDecimalData, TheStatementShowsTheValuesOfTheKey) {
         }
         const std::string& statement = field["enunciado"];
         SCOPED_TRACE("problem " + field["problema"] + ": " + statement);
-        std::vector<std::string> shown;  // what the statement must say, as the key has it
+        // What the statement must say, as the key has it: the table's numbers with a point,
+        // the printed statement's with the Spanish sheet's comma.
+        const auto comma = [](std::string number) {
+            std::replace(number.begin(), number.end(), '.', ',');
+            return number;
+        };
+        std::vector<std::string> shown;
         if (field["caso"] == "00") {
-            shown = {"Una masa de " + field["m1 (kg)"] + " kg",
-                     "un ángulo de " + field["α (°)"] + "°"};
+            shown = {"Un cuerpo de " + comma(field["m1 (kg)"]) + " kg",
+                     "un ángulo de " + comma(field["α (°)"]) + "°"};
         } else {
-            const std::string angles[] = {field["α (°)"], "0", field["β (°)"]};
             for (int i = 0; i < 3; ++i) {
                 const std::string mass = field["m" + std::to_string(i + 1) + " (kg)"];
                 if (!mass.empty()) {
-                    shown.push_back("m" + std::to_string(i + 1) + " = " + mass +
-                                    " kg, ángulo del plano = " + angles[i] + "°");
+                    shown.push_back("m" + std::to_string(i + 1) + " = " + comma(mass) + " kg");
                 }
+            }
+            shown.push_back("un ángulo de " + comma(field["α (°)"]) + "°");
+            if (!field["β (°)"].empty()) {
+                shown.push_back("un ángulo de " + comma(field["β (°)"]) + "°");
             }
         }
         if (field.count("t (s)") != 0) {
-            shown.push_back("al cabo de " + field["t (s)"] + " s");
+            shown.push_back("al cabo de " + comma(field["t (s)"]) + " s");
         }
         for (const std::string& part : shown) {
             EXPECT_NE(statement.find(part), std::string::npos) << part;
-            decimals += part.find('.') != std::string::npos;
+            decimals += part.find(',') != std::string::npos;
         }
     }
     // The rows are made to draw values with decimals.
@@ -332,6 +340,19 @@ std::string PdfText(const TempFolder& folder, const std::string& pdf) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "pdftotext " << pdf;
     return ReadAll(text);
+}
+
+TEST(CommandLineVersions, PracticePagesOfEachVersionCarryItsCode) {
+    TempFolder folder;
+    fs::create_directory(folder.Out() / "pages");
+    const ChildRun run = Kavo(folder, {"--worksheet", "s.pdf", "--count", "2", "--versions", "2",
+                                       "--seed", "5", "--html", "pages"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(FilesIn(folder.Out() / "pages"),
+              (std::vector<std::string>{"problem-A-01.html", "problem-A-02.html",
+                                        "problem-B-01.html", "problem-B-02.html"}));
+    EXPECT_NE(ReadAll(folder.Out() / "pages" / "problem-A-01.html"),
+              ReadAll(folder.Out() / "pages" / "problem-B-01.html"));
 }
 
 TEST(CommandLineVersions, WriteEachFilePerVersionAndOneTableTheSameEveryRun) {

@@ -294,6 +294,9 @@ struct LanguageRow {
     const char* name;
     Language language;
     std::vector<std::string> directions;  // up, down, zero
+    std::int64_t gravity;                 // m/s², thousandths
+    // The other g a student may take and still be right; 0 for none.
+    double studentG;
 };
 
 void PrintTo(const LanguageRow& row, std::ostream* out) {
@@ -309,6 +312,7 @@ TEST_P(MoodleBoxes, AskSizesWithinOnePercentAndTheDirectionFromAList) {
     o.motion = true;
     o.initialVelocities = {-5000, 5000, 1000};
     o.language = GetParam().language;
+    o.gravity = GetParam().gravity;
     const Sheet sheet = Make(o);
     const Quiz quiz = ReadQuiz(Xml(sheet));
     ASSERT_EQ(quiz.error, "");
@@ -322,8 +326,8 @@ TEST_P(MoodleBoxes, AskSizesWithinOnePercentAndTheDirectionFromAList) {
         std::string error;
         const std::vector<AnswerLine> lines = AnswerLines(cloze, error);
         ASSERT_EQ(error, "");
-        const auto exact = Solve(p, 9.81);
-        const auto withG98 = Solve(p, 9.8);
+        const auto exact = Solve(p, o.G());
+        const auto otherG = Solve(p, GetParam().studentG);
         ASSERT_EQ(lines.size(), exact.size());
         for (const AnswerLine& line : lines) {
             SCOPED_TRACE(line.name);
@@ -341,9 +345,13 @@ TEST_P(MoodleBoxes, AskSizesWithinOnePercentAndTheDirectionFromAList) {
             const double expected = 0.01 * std::max(std::fabs(value), gPart);
             EXPECT_GE(tolerance, expected * (1 - 1e-9));
             EXPECT_LE(tolerance, expected * 1.001 + 1e-12);
-            // A student who takes g = 9.8, or rounds to three figures, is right.
-            const double student = std::fabs(withG98.at(line.name));
-            EXPECT_LE(std::fabs(student - size), tolerance) << "g = 9.8 gives " << student;
+            // A student who takes g = 9.8 for 9.81 (or the other way), or rounds to three
+            // figures, is right.
+            if (GetParam().studentG != 0) {
+                const double student = std::fabs(otherG.at(line.name));
+                EXPECT_LE(std::fabs(student - size), tolerance)
+                    << "g = " << GetParam().studentG << " gives " << student;
+            }
             char rounded[32];
             std::snprintf(rounded, sizeof rounded, "%.3g", std::fabs(value));
             EXPECT_LE(std::fabs(std::stod(rounded) - size), tolerance) << rounded;
@@ -374,13 +382,22 @@ TEST_P(MoodleBoxes, AskSizesWithinOnePercentAndTheDirectionFromAList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, MoodleBoxes,
-    ::testing::Values(
-        LanguageRow{"spanish",
-                    Language::Spanish,
-                    {"hacia arriba por su plano", "hacia abajo por su plano", "ninguno: es cero"}},
-        LanguageRow{"catalan", Language::Catalan, {"pla amunt", "pla avall", "cap: és zero"}},
-        LanguageRow{
-            "english", Language::English, {"up its plane", "down its plane", "none: it is zero"}}),
+    ::testing::Values(LanguageRow{"spanish_g_9_81",
+                                  Language::Spanish,
+                                  {"hacia arriba por su plano", "hacia abajo por su plano",
+                                   "ninguno: es cero"},
+                                  9810,
+                                  9.8},
+                      LanguageRow{"catalan_g_10",
+                                  Language::Catalan,
+                                  {"pla amunt", "pla avall", "cap: és zero"},
+                                  10000,
+                                  0},
+                      LanguageRow{"english_g_9_8",
+                                  Language::English,
+                                  {"up its plane", "down its plane", "none: it is zero"},
+                                  9800,
+                                  9.81}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Two equal bodies on equal planes stay in balance: a is zero, so its box takes 0 with no
@@ -489,6 +506,26 @@ TEST_P(MoodleMarks, AreTheSameForEveryQuestionAndSharedEquallyByItsBoxes) {
     // Moodle's mark of a question is the sum of its whole-number weights: the marks asked
     // for, times a whole number.
     EXPECT_EQ(static_cast<std::int64_t>(total) * kUnitsPerOne % o.marksPerQuestion, 0);
+}
+
+// Each version is a file of its own: a version that happens to lack a case still gives its
+// questions the mark of every other version's.
+TEST(MoodleMarks, AreTheSameInEveryVersionsFile) {
+    SheetOptions o;
+    o.count = 1;
+    o.motion = true;
+    std::set<int> totals;
+    std::set<std::string> cases;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        o.seed = seed;
+        const Sheet sheet = Make(o);
+        cases.insert(sheet.problems[0].caseCode);
+        for (const std::vector<int>& q : Weights(o)) {
+            totals.insert(std::accumulate(q.begin(), q.end(), 0));
+        }
+    }
+    EXPECT_GT(cases.size(), 1u);
+    EXPECT_EQ(totals.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Asks, MoodleMarks,

@@ -454,13 +454,23 @@ TEST(KeyCsv, HasAHeaderAndARowPerProblemWithTheKey) {
         EXPECT_EQ(row[column("m2 (kg)")], p.Uses(1) ? p.massTexts[1] : "");
         for (const KeyAnswer& a : p.answers) {
             const std::string unit = a.name == "a" ? " (m/s²)" : " (" + a.unit + ")";
-            EXPECT_EQ(row[column(a.name + unit)], a.valueText) << a.name;
+            // Signed as the sheet's head says: without m3, positive where m1 moves down.
+            const bool flipped = a.name != "T1" && a.name != "T2" && SheetSign(p) < 0 &&
+                                 a.valueText.find_first_not_of("0.") != std::string::npos;
+            const std::string key = !flipped                ? a.valueText
+                                    : a.valueText[0] == '-' ? a.valueText.substr(1)
+                                                            : "-" + a.valueText;
+            EXPECT_EQ(row[column(a.name + unit)], key) << a.name;
         }
         if (p.caseCode != "11") {
             EXPECT_EQ(row[column("T2 (N)")], "");
         }
-        // The statement keeps its commas and line breaks, only the last line end goes.
-        EXPECT_EQ(row.back() + "\r\n", p.statement);
+        // The printed statement, its commas and line breaks kept.
+        std::string printed;
+        for (const std::string& line : PrintedStatement(sheet, p)) {
+            printed += (printed.empty() ? "" : "\r\n") + line;
+        }
+        EXPECT_EQ(row.back(), printed);
     }
 }
 

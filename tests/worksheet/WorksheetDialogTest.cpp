@@ -88,7 +88,7 @@ class WorksheetDialogTest : public QObject {
         auto* decimal = Field<QComboBox>(dialog, "decimal");
         decimal->setCurrentIndex(decimal->findData(QStringLiteral("comma")));
         for (const char* name : {"case11", "case10", "case01"}) {
-            Field<QCheckBox>(dialog, name)->setChecked(false);  // one body: a = -g sin(angle)
+            Field<QCheckBox>(dialog, name)->setChecked(false);  // one body: a = g sin(angle)
         }
         Field<QLineEdit>(dialog, "angles")->setText(QStringLiteral("30"));
         Field<QLineEdit>(dialog, "sheetFile")->setText(folder.filePath(QStringLiteral("s.pdf")));
@@ -106,8 +106,9 @@ class WorksheetDialogTest : public QObject {
         for (const char* row : {"\r\nA,1,00,", "\r\nA,3,00,", "\r\nB,1,00,", "\r\nB,3,00,"}) {
             QVERIFY2(text.contains(QString::fromLatin1(row)), row);
         }
-        // Every acceleration -10 sin 30, with the point the table always has.
-        QCOMPARE(text.count(QStringLiteral(",-5.00,")), 6);
+        // Every acceleration 10 sin 30 down the plane, the sheet's positive sense, with the
+        // point the table always has.
+        QCOMPARE(text.count(QStringLiteral(",5.00,")), 6);
     }
 
     void aRefusedFieldIsNamedAndMarked_data() {

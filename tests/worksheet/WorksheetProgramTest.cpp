@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <regex>
 #include <set>
@@ -194,43 +195,44 @@ std::map<std::string, double> Solve(const Data& d) {
     return out;
 }
 
-// "12", "12. 5" (the engine's "##0. #"), "-3.427".
-double Number(const std::string& whole, const std::string& fraction = "") {
-    return std::stod(fraction.empty() ? whole : whole + "." + fraction);
+// A number as the Spanish sheet prints it, with a decimal comma: "12,5", "-0,0729".
+double Number(std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    return std::stod(text);
 }
 
-// The data of a problem as its statement on the sheet gives them.
+// The data of a problem as its statement on the sheet gives them. The initial velocity is
+// signed as the solve signs it: positive where m1 (or the lone body) goes up its plane.
 std::optional<Data> ReadStatement(const std::string& statement) {
     Data d;
     std::smatch m;
     static const std::regex single(
-        R"(Una masa de (\d+)\. ?(\d*) +kg .* un ángulo de (\d+)\. ?(\d*) *° con la horizontal)");
+        R"(Un cuerpo de (\d+(?:,\d+)?) kg está sobre un plano inclinado que forma un ángulo de (\d+(?:,\d+)?)° con la horizontal\.)");
     static const std::regex body(
-        R"(m([123]) = (\d+(?:\.\d+)?) kg, ángulo del plano = (\d+(?:\.\d+)?)°)");
+        R"(m([13]) = (\d+(?:,\d+)?) kg, sobre un plano inclinado que forma un ángulo de (\d+(?:,\d+)?)° con la horizontal[;.])");
+    static const std::regex table(R"(m2 = (\d+(?:,\d+)?) kg, sobre la mesa horizontal[;.])");
     static const std::regex motion(
-        R"(al cabo de (\d+(?:\.\d+)?) s, si inicialmente (estaba en reposo|tenía una velocidad de (-?\d+(?:\.\d+)?) m/s))");
+        R"(al cabo de (\d+(?:,\d+)?) s, si (parte del reposo|al principio (?:m1 )?(sube|baja) por (?:su|el) plano a (\d+(?:,\d+)?) m/s)\.)");
     if (std::regex_search(statement, m, single)) {
-        d.m1 = Number(m[1], m[2]);
-        d.alpha = Number(m[3], m[4]);
+        d.m1 = Number(m[1]);
+        d.alpha = Number(m[2]);
     } else {
         bool first = false;
         for (auto it = std::sregex_iterator(statement.begin(), statement.end(), body);
              it != std::sregex_iterator(); ++it) {
-            const std::string n = (*it)[1];
-            const double mass = std::stod((*it)[2]);
-            const double angle = std::stod((*it)[3]);
-            if (n == "1") {
+            if ((*it)[1] == "1") {
                 first = true;
-                d.m1 = mass;
-                d.alpha = angle;
-            } else if (n == "2") {
-                d.table = true;
-                d.m2 = mass;
+                d.m1 = Number((*it)[2]);
+                d.alpha = Number((*it)[3]);
             } else {
                 d.right = true;
-                d.m3 = mass;
-                d.beta = angle;
+                d.m3 = Number((*it)[2]);
+                d.beta = Number((*it)[3]);
             }
+        }
+        if (std::regex_search(statement, m, table)) {
+            d.table = true;
+            d.m2 = Number(m[1]);
         }
         if (!first) {
             return std::nullopt;
@@ -238,35 +240,28 @@ std::optional<Data> ReadStatement(const std::string& statement) {
     }
     if (std::regex_search(statement, m, motion)) {
         d.motion = true;
-        d.t = std::stod(m[1]);
-        d.v0 = m[3].matched ? std::stod(m[3]) : 0;
+        d.t = Number(m[1]);
+        d.v0 = m[3].matched ? (m[3] == "sube" ? 1 : -1) * Number(m[4]) : 0;
     }
     return d;
 }
 
-// The key's values of a problem, as the texts show them.
+// The key's values of a problem as its worked solution ends each line: "a = 1,62 m/s², m1
+// baja por su plano", "m1: ... T1 = 90,6 - 27·1,62 = 46,9 N", "V = ... = 8,71 m/s, ...".
 std::map<std::string, std::string> ReadKey(const std::vector<std::string>& lines) {
     std::map<std::string, std::string> key;
-    static const std::regex accel(R"(^a = .*?(-?\d+(?:\.\d+)?) m/s²$)");
-    static const std::regex tension(R"(^(T[12]) = (-?\d+(?:\.\d+)?) N$)");
-    static const std::regex motion(R"(^V = (-?\d+(?:\.\d+)?) m/s, DX = (-?\d+(?:\.\d+)?) m\.$)");
+    static const std::regex accel(R"(^a = (?:.* = )?(-?[\d,]+) m/s², .+$)");
+    static const std::regex tension(R"(^m[13]: .*; (T[12]) = .* = (-?[\d,]+) N$)");
+    static const std::regex motion(R"(^(V|DX) = .* = (-?[\d,]+) m(?:/s)?, .+$)");
     std::smatch m;
     for (const std::string& line : lines) {
         if (std::regex_match(line, m, accel)) {
             key["a"] = m[1];
-        } else if (std::regex_match(line, m, tension)) {
+        } else if (std::regex_match(line, m, tension) || std::regex_match(line, m, motion)) {
             key[m[1]] = m[2];
-        } else if (std::regex_match(line, m, motion)) {
-            key["V"] = m[1];
-            key["DX"] = m[2];
         }
     }
     return key;
-}
-
-int Decimals(const std::string& number) {
-    const std::size_t point = number.find('.');
-    return point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
 }
 
 // The significant figures of a number as written: "-0.0729" 3, "1230" 4, "0" 0.
@@ -302,8 +297,9 @@ constexpr int kCount = 500;
 const char* const kSeed = "20240917";
 
 struct Problem {
-    std::string statement;  // the statement's lines joined by blanks
-    std::vector<std::string> keyLines;
+    std::string statement;              // the statement's lines joined by blanks
+    std::vector<std::string> keyLines;  // its worked solution
+    std::vector<std::string> grid;      // its row of the key's grid
 };
 
 class FiveHundredProblems : public ::testing::Test {
@@ -319,12 +315,18 @@ class FiveHundredProblems : public ::testing::Test {
         bool inKey = false;
         int current = 0;
         static const std::regex heading(R"(^Problema (\d+)$)");
+        static const std::regex gridRow(R"(^(\d+) (.+)$)");
         for (const std::string& page : *pages_) {
             for (const std::string& line : Lines(page)) {
                 std::smatch m;
                 if (line == "Soluciones") {
                     inKey = true;
                     current = 0;
+                } else if (inKey && current == 0 && std::regex_match(line, m, gridRow)) {
+                    std::istringstream cells(m[2]);
+                    for (std::string cell; cells >> cell;) {
+                        (*problems_)[std::stoi(m[1])].grid.push_back(cell);
+                    }
                 } else if (std::regex_match(line, m, heading)) {
                     current = std::stoi(m[1]);
                 } else if (line == "Resolución:" || (line.find("Semilla: ") != std::string::npos &&
@@ -366,8 +368,12 @@ TEST_F(FiveHundredProblems, TheProgramWritesTheNamedFilesAndSaysWhere) {
     EXPECT_EQ(files, (std::vector<std::string>{"key.csv", "quiz.xml", "sheet.pdf"}));
 }
 
+// The worked solution and the grid give the same values, each the solve's to three
+// figures, signed as the head says: where m3 moves down its plane, or without m3 where m1
+// moves down its own.
 TEST_F(FiveHundredProblems, EveryAnswerInTheKeyMatchesAnIndependentSolve) {
     ASSERT_EQ(problems_->size(), static_cast<std::size_t>(kCount));
+    const char* names[] = {"a", "T1", "T2", "V", "DX"};
     for (const auto& [number, problem] : *problems_) {
         SCOPED_TRACE("problem " + std::to_string(number) + ": " + problem.statement);
         const std::optional<Data> data = ReadStatement(problem.statement);
@@ -376,14 +382,20 @@ TEST_F(FiveHundredProblems, EveryAnswerInTheKeyMatchesAnIndependentSolve) {
         const auto expected = Solve(*data);
         const auto key = ReadKey(problem.keyLines);
         ASSERT_EQ(key.size(), expected.size());
-        for (const auto& [name, exact] : expected) {
+        ASSERT_EQ(problem.grid.size(), 5u);
+        for (std::size_t i = 0; i < 5; ++i) {
+            const std::string name = names[i];
+            if (!expected.count(name)) {
+                EXPECT_EQ(problem.grid[i], "–") << name;
+                continue;
+            }
             ASSERT_TRUE(key.count(name)) << name;
             const std::string& shown = key.at(name);
-            // a in thousandths, the forces, V and DX in tenths, rounded.
-            const int places = name == "a" ? 3 : 1;
-            EXPECT_LE(Decimals(shown), places) << name << " = " << shown;
-            EXPECT_LE(std::fabs(std::stod(shown) - exact), 0.5 * std::pow(10, -places) + 1e-9)
-                << name << " = " << shown << ", solved " << exact;
+            EXPECT_EQ(problem.grid[i], shown) << name;
+            const double sign = name[0] == 'T' || data->right ? 1 : -1;
+            std::string pointed = shown;
+            std::replace(pointed.begin(), pointed.end(), ',', '.');
+            ExpectThreeFigures(pointed, sign * expected.at(name), name);
         }
     }
 }
@@ -511,8 +523,11 @@ TEST_F(FiveHundredProblems, TheCsvRowsAreTheSolutionToThreeFigures) {
         for (std::size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(m[3 + i].length() > 0, expected.count(names[i]) == 1) << names[i];
             if (m[3 + i].length() > 0 && expected.count(names[i])) {
-                // The point whatever the sheet prints: the table is data for programs.
-                ExpectThreeFigures(m[3 + i], expected.at(names[i]), names[i]);
+                // The point whatever the sheet prints: the table is data for programs. Signed
+                // as the key: without m3, positive where m1 moves down its plane.
+                const bool withM3 = m[2] == "11" || m[2] == "01";
+                const double sign = names[i][0] == 'T' || withM3 ? 1 : -1;
+                ExpectThreeFigures(m[3 + i], sign * expected.at(names[i]), names[i]);
             }
         }
     }
@@ -619,9 +634,132 @@ TEST(WorksheetProgram, AKeyFileOfItsOwnTakesTheAnswersOffTheSheet) {
     EXPECT_NE(key.find("Dinámica 1º"), std::string::npos);
     EXPECT_NE(key.find("Soluciones"), std::string::npos);
     EXPECT_EQ(key.find("Resolución:"), std::string::npos);
-    EXPECT_EQ(Occurrences(key, "\nProblema "), 5);
+    // The grid's heading, then the five worked solutions.
+    EXPECT_EQ(Occurrences(key, "\nProblema a (m/s²) "), 1);
+    EXPECT_EQ(Occurrences(key, "\nProblema "), 6);
     // Letter paper: 612 x 792 points.
     EXPECT_NE(ReadAll(folder.Out() / "sheet.pdf").find("/MediaBox [0 0 612"), std::string::npos);
+}
+
+// A title too long for one line: whole in the head of the sheet and of the key, wrapped at
+// blanks; in every page's footer its first words, whole, then an ellipsis.
+TEST(WorksheetProgram, ALongTitleWrapsInTheHeadAndIsShortenedAtAWordInTheFooter) {
+    const std::string title =
+        "Dinámica de sistemas de cuerpos enlazados sobre planos inclinados y horizontales: "
+        "ejercicios de repaso para la segunda evaluación del curso de Física y Química";
+    TempFolder folder;
+    const ChildRun run =
+        Kavo(folder, {"--worksheet", "sheet.pdf", "--count", "3", "--seed", "2", "--title", title});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> pages = PdfPages(folder, "sheet.pdf");
+    ASSERT_GE(pages.size(), 2u);
+    int heads = 0;
+    int footers = 0;
+    for (const std::string& page : pages) {
+        const std::vector<std::string> lines = Lines(page);
+        // A head: the title's lines up to the line to write the name on.
+        const auto name = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("Nombre:", 0) == 0;
+        });
+        if (name != lines.end()) {
+            ++heads;
+            std::string joined;
+            for (auto line = lines.begin(); line != name; ++line) {
+                joined += (joined.empty() ? "" : " ") + *line;
+            }
+            EXPECT_EQ(joined, title);
+            EXPECT_GE(name - lines.begin(), 2);
+        }
+        for (const std::string& line : lines) {
+            if (line.find("Semilla: 2") == std::string::npos) {
+                continue;
+            }
+            ++footers;
+            const std::size_t ellipsis = line.find("…");
+            ASSERT_NE(ellipsis, std::string::npos) << line;
+            const std::string shown = line.substr(0, ellipsis);
+            EXPECT_GT(shown.size(), 20u) << line;
+            EXPECT_EQ(title.rfind(shown + " ", 0), 0u) << line;
+        }
+    }
+    EXPECT_EQ(heads, 2);  // the sheet's and the key's
+    EXPECT_EQ(footers, static_cast<int>(pages.size()));
+}
+
+// Three versions: each sheet and key names its version in its head and on every page's
+// footer. Without the key in the sheet and no key file, no page holds an answer.
+TEST(WorksheetProgram, EveryPageNamesItsVersion) {
+    for (const bool keyFile : {true, false}) {
+        SCOPED_TRACE(keyFile ? "with a key file" : "no key in the sheet");
+        TempFolder folder;
+        std::vector<std::string> args{"--worksheet", "sheet.pdf", "--versions", "3",      "--count",
+                                      "5",           "--seed",    "9",          "--lang", "ca"};
+        args.insert(args.end(), keyFile ? std::initializer_list<std::string>{"--key", "key.pdf"}
+                                        : std::initializer_list<std::string>{"--no-key-in-sheet"});
+        const ChildRun run = Kavo(folder, args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(FilesIn(folder.Out()).size(), keyFile ? 6u : 3u);
+        for (const std::string code : {"A", "B", "C"}) {
+            const std::string version = "Versió " + code;
+            std::vector<std::string> files{"sheet-" + code + ".pdf"};
+            if (keyFile) {
+                files.push_back("key-" + code + ".pdf");
+            }
+            for (const std::string& file : files) {
+                SCOPED_TRACE(file);
+                const std::vector<std::string> pages = PdfPages(folder, file);
+                ASSERT_FALSE(pages.empty());
+                EXPECT_NE(Lines(pages.front()).at(1).find(version), std::string::npos)
+                    << pages.front();
+                for (const std::string& page : pages) {
+                    EXPECT_EQ(Occurrences(page, "· " + version + " · Llavor: 9 · Pàgina "), 1)
+                        << page;
+                    const bool keyHead = file[0] == 'k' && &page == &pages.front();
+                    EXPECT_EQ(Occurrences(page, "\nSolucions\n"), keyHead ? 1 : 0) << page;
+                }
+            }
+        }
+    }
+}
+
+// The size each word is set in, read back from its box: Liberation Sans' box is 1.117 of
+// its size high (ascent 0.905, descent 0.212).
+std::vector<std::pair<std::string, double>> WordSizes(const TempFolder& folder,
+                                                      const std::string& pdf) {
+    const ChildRun run = RunProgram(folder, "pdftotext", {"-bbox", pdf, "-"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    static const std::regex word(
+        R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<std::pair<std::string, double>> sizes;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        sizes.emplace_back((*it)[3], (std::stod((*it)[2]) - std::stod((*it)[1])) / 1.117);
+    }
+    return sizes;
+}
+
+// Statements at 10 to 11 points; nothing on the sheet, the figures' labels and angles
+// included, below 8.
+TEST(WorksheetProgram, StatementsInTenToElevenPointsAndNoTextBelowEight) {
+    TempFolder folder;
+    const ChildRun run = Kavo(folder, {"--worksheet", "sheet.pdf", "--count", "8", "--seed", "5",
+                                       "--figure", "forces", "--motion"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int statementWords = 0;
+    int figureLabels = 0;
+    for (const auto& [text, size] : WordSizes(folder, "sheet.pdf")) {
+        EXPECT_GE(size, 8 - 0.05) << text;
+        if (text == "Calcula" || text == "horizontal.") {
+            ++statementWords;
+            EXPECT_GE(size, 10 - 0.05) << text;
+            EXPECT_LE(size, 11 + 0.05) << text;
+        }
+        if (text == "F1x" || text == "T1" || text.find("°") == 2) {
+            ++figureLabels;
+        }
+    }
+    EXPECT_GE(statementWords, 16);
+    EXPECT_GE(figureLabels, 8);
 }
 
 TEST(WorksheetProgram, MoodleFiguresArePngFilesWhenAskedFor) {
@@ -645,18 +783,63 @@ TEST(WorksheetProgram, MoodleFiguresArePngFilesWhenAskedFor) {
     EXPECT_EQ(files, 3);
 }
 
+// The key's grid lists every problem once, in order; rows of a, T1 and T2 are narrow enough
+// to stand in two grids side by side, so its first page holds twice the rows of one.
+TEST(WorksheetProgram, TheKeysGridListsEveryProblemInOrderTwoGridsAPage) {
+    TempFolder folder;
+    const ChildRun run =
+        Kavo(folder, {"--worksheet", "sheet.pdf", "--key", "key.pdf", "--count", "200"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> pages = PdfPages(folder, "key.pdf");
+    static const std::regex row(R"(^(\d+) (-?[\d,]+|–) (-?[\d,]+|–) (-?[\d,]+|–)$)");
+    std::vector<int> numbers;
+    std::vector<int> rowsOnPage;
+    for (const std::string& page : pages) {
+        rowsOnPage.push_back(0);
+        for (const std::string& line : Lines(page)) {
+            std::smatch m;
+            if (std::regex_match(line, m, row) && numbers.size() < 200) {
+                numbers.push_back(std::stoi(m[1]));
+                ++rowsOnPage.back();
+            }
+        }
+    }
+    std::vector<int> expected(200);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(numbers, expected);
+    EXPECT_GE(rowsOnPage.front(), 100);
+}
+
 struct LanguageRun {
     const char* lang;
     const char* written;     // the first line after the seed
     const char* problem;     // the heading of problem 1
     const char* work;        // the label of the room to work
     const char* keyHeading;  // the heading of the answers
-    const char* statement;   // how the engine's statement of three bodies starts
+    // Three bodies: the head's lines to write on and notes, the statement, the key.
+    const char* blanks;
+    const char* keyBlanks;
+    std::vector<const char*> threeBodySheet;
+    std::vector<const char*> threeBodyKey;
+    // One body of 11 kg on a 50° plane, moving down it at 5 m/s, asked after 1 s.
+    std::vector<const char*> oneBodySheet;
+    std::vector<const char*> oneBodyKey;
 };
+
+// The text of a PDF, its lines joined by blanks: a sentence wrapped on the page reads whole.
+std::string Joined(const TempFolder& folder, const std::string& pdf) {
+    std::string text;
+    for (const std::string& page : PdfPages(folder, pdf)) {
+        for (const std::string& line : Lines(page)) {
+            text += line + " ";
+        }
+    }
+    return text;
+}
 
 class WorksheetProgramSpeaks : public ::testing::TestWithParam<LanguageRun> {};
 
-// The sheet's own words and the engine's statements and results, all in one language.
+// The sheet's own words, its statements and its worked key, all in one language.
 TEST_P(WorksheetProgramSpeaks, TheLanguageOfTheSheet) {
     const LanguageRun& l = GetParam();
     TempFolder folder;
@@ -673,19 +856,128 @@ TEST_P(WorksheetProgramSpeaks, TheLanguageOfTheSheet) {
     }
     EXPECT_NE(sheet.find(std::string("\n") + l.problem + "\n"), std::string::npos) << sheet;
     EXPECT_EQ(Occurrences(sheet, std::string("\n") + l.work + "\n"), 4) << sheet;
-    EXPECT_NE(sheet.find(std::string("\n") + l.statement), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find(std::string("\n") + l.blanks + "\n"), std::string::npos) << sheet;
     EXPECT_NE(key.find(std::string("\n") + l.keyHeading + "\n"), std::string::npos) << key;
-    EXPECT_EQ(Occurrences(key, "\nT2 = "), 4) << key;
+    // The key has a line for the name only.
+    EXPECT_NE(key.find(std::string("\n") + l.keyBlanks + "\n"), std::string::npos) << key;
+    // T2 from m3's own equation, in each of the four worked solutions.
+    EXPECT_EQ(Occurrences(key, "\nm3: "), 4) << key;
+    const std::string sheetText = Joined(folder, "sheet.pdf");
+    for (const char* text : l.threeBodySheet) {
+        EXPECT_NE(sheetText.find(text), std::string::npos) << text << "\n" << sheetText;
+    }
+    const std::string keyText = Joined(folder, "key.pdf");
+    for (const char* text : l.threeBodyKey) {
+        EXPECT_NE(keyText.find(text), std::string::npos) << text << "\n" << keyText;
+    }
+    // Nothing the main window's statement says: no pattern blanks, no clockwise note.
+    EXPECT_EQ(sheetText.find(". kg"), std::string::npos);
+    EXPECT_EQ(sheetText.find("(s"), std::string::npos) << sheetText;
+}
+
+TEST_P(WorksheetProgramSpeaks, OneBodyMovingDownItsPlane) {
+    const LanguageRun& l = GetParam();
+    TempFolder folder;
+    const ChildRun run = Kavo(folder, {"--worksheet", "sheet.pdf", "--count", "1", "--seed", "1",
+                                       "--cases", "00", "--masses", "11:11", "--angles", "50",
+                                       "--time", "1:1", "--v0", "-5:-5", "--lang", l.lang});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The sheet, then the key on a page of its own.
+    const std::vector<std::string> pages = PdfPages(folder, "sheet.pdf");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].find(l.keyHeading), std::string::npos);
+    const std::string text = Joined(folder, "sheet.pdf");
+    for (const char* part : l.oneBodySheet) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    }
+    for (const char* part : l.oneBodyKey) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, WorksheetProgramSpeaks,
-    ::testing::Values(LanguageRun{"es", "Hoja guardada en", "Problema 1",
-                                  "Resolución:", "Soluciones", "Las siguientes masas"},
-                      LanguageRun{"ca", "Full desat a", "Problema 1", "Resolució:", "Solucions",
-                                  "Les masses següents"},
-                      LanguageRun{"en", "Sheet written to", "Problem 1", "Working:", "Answers",
-                                  "The following masses"}),
+    ::testing::Values(
+        LanguageRun{
+            "es",
+            "Hoja guardada en",
+            "Problema 1",
+            "Resolución:",
+            "Soluciones",
+            "Nombre: Curso: Fecha:",
+            "Nombre:",
+            {"Toma g = 9,81 m/s². ",
+             "Toma como positivo el sentido en el que m3 baja por su plano. ",
+             "Las cuerdas son ligeras e inextensibles y pasan por poleas lisas; no hay rozamiento.",
+             "Tres cuerpos están unidos por cuerdas: m1 = ",
+             " kg, sobre un plano inclinado que forma un ángulo de ",
+             "° con la horizontal; m2 = ", " kg, sobre la mesa horizontal; m3 = ",
+             "Calcula la aceleración del sistema y las tensiones de las cuerdas."},
+            {"Problema a (m/s²) T1 (N) T2 (N) ", "Sistema: P3·sen ", "·a; T2 = "},
+            {"Toma como positivo el sentido plano abajo. No hay rozamiento.",
+             "Un cuerpo de 11 kg está sobre un plano inclinado que forma un ángulo de 50° con la "
+             "horizontal. Calcula la aceleración del cuerpo. Calcula también la velocidad y el "
+             "desplazamiento del cuerpo al cabo de 1 s, si al principio baja por el plano a 5 "
+             "m/s."},
+            {"Problema a (m/s²) V (m/s) DX (m) 1 7,51 12,5 8,76 ",
+             "P1 = m1·g = 11·9,81 = 108 N; paralela al plano: P1·sen 50° = 82,7 N ",
+             "Cuerpo: P1·sen 50° = m1·a ",
+             "a = g·sen 50° = 7,51 m/s², el cuerpo baja por el plano ",
+             "V = Vo + a·t = 5 + 7,51·1 = 12,5 m/s, el cuerpo baja por el plano ",
+             "DX = Vo·t + a·t²/2 = 5·1 + 7,51·1²/2 = 8,76 m, el cuerpo ha bajado por el plano "}},
+        LanguageRun{
+            "ca",
+            "Full desat a",
+            "Problema 1",
+            "Resolució:",
+            "Solucions",
+            "Nom: Curs: Data:",
+            "Nom:",
+            {"Pren g = 9,81 m/s². ", "Pren com a positiu el sentit en què m3 baixa pel seu pla. ",
+             "Les cordes són lleugeres i inextensibles i passen per politges llises; no hi ha "
+             "fregament.",
+             "Tres cossos estan units per cordes: m1 = ",
+             " kg, sobre un pla inclinat que forma un angle de ",
+             "° amb l'horitzontal; m2 = ", " kg, sobre la taula horitzontal; m3 = ",
+             "Calcula l'acceleració del sistema i les tensions de les cordes."},
+            {"Problema a (m/s²) T1 (N) T2 (N) ", "Sistema: P3·sin ", "·a; T2 = "},
+            {"Pren com a positiu el sentit pla avall. No hi ha fregament.",
+             "Un cos d'11 kg es troba sobre un pla inclinat que forma un angle de 50° amb "
+             "l'horitzontal. Calcula l'acceleració del cos. Calcula també la velocitat i el "
+             "desplaçament del cos al cap d'1 s, si al principi baixa pel pla a 5 m/s."},
+            {"Problema a (m/s²) V (m/s) DX (m) 1 7,51 12,5 8,76 ",
+             "P1 = m1·g = 11·9,81 = 108 N; paral·lela al pla: P1·sin 50° = 82,7 N ",
+             "Cos: P1·sin 50° = m1·a ", "a = g·sin 50° = 7,51 m/s², el cos baixa pel pla ",
+             "V = Vo + a·t = 5 + 7,51·1 = 12,5 m/s, el cos baixa pel pla ",
+             "DX = Vo·t + a·t²/2 = 5·1 + 7,51·1²/2 = 8,76 m, el cos ha baixat pel pla "}},
+        LanguageRun{
+            "en",
+            "Sheet written to",
+            "Problem 1",
+            "Working:",
+            "Answers",
+            "Name: Class: Date:",
+            "Name:",
+            {"Take g = 9.81 m/s². ",
+             "Take as positive the direction in which m3 moves down its plane. ",
+             "The strings are light and inextensible and pass over smooth pulleys; there is no "
+             "friction.",
+             "Three bodies are joined by strings: m1 = ",
+             " kg, on an inclined plane that makes an angle of ",
+             "° with the horizontal; m2 = ", " kg, on the horizontal table; m3 = ",
+             "Find the acceleration of the system and the tensions in the strings."},
+            {"Problem a (m/s²) T1 (N) T2 (N) ", "System: W3·sin ", "·a; T2 = "},
+            {"Take as positive the direction down the plane. There is no friction.",
+             "A body of 11 kg rests on an inclined plane that makes an angle of 50° with the "
+             "horizontal. Find the acceleration of the body. Also find the velocity and the "
+             "displacement of the body after 1 s, if it is moving down the plane at 5 m/s at the "
+             "start."},
+            {"Problem a (m/s²) V (m/s) DX (m) 1 7.51 12.5 8.76 ",
+             "W1 = m1·g = 11·9.81 = 108 N; along its plane: W1·sin 50° = 82.7 N ",
+             "Body: W1·sin 50° = m1·a ",
+             "a = g·sin 50° = 7.51 m/s², the body moves down the plane ",
+             "V = Vo + a·t = 5 + 7.51·1 = 12.5 m/s, the body is moving down the plane ",
+             "DX = Vo·t + a·t²/2 = 5·1 + 7.51·1²/2 = 8.76 m, the body has moved down the plane "}}),
     [](const auto& row) { return std::string(row.param.lang); });
 
 struct RefusedRun {
