@@ -67,7 +67,7 @@ bool RunTool(const ToolsTable& table, std::size_t i, platform::Desktop& desktop,
     std::optional<Failure> failure;
     {
         const CurrentDirectoryKeeper keeper;
-        failure = StartInWorkDirectory(table.entry(i), desktop);
+        failure = StartInWorkDirectory(table.Entry(i), desktop);
     }
     // Shown once the start folder is current again: the box runs the event loop.
     if (failure) {

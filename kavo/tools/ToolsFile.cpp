@@ -82,7 +82,7 @@ bool LoadTools(ToolsTable& table, const std::filesystem::path& file) {
 std::optional<std::string> ToolsFileBytes(const ToolsTable& table, UnfitField* unfit) {
     std::string bytes;
     for (std::size_t i = 1; i <= table.Count(); ++i) {
-        const Tool& tool = table.entry(i);
+        const Tool& tool = table.Entry(i);
         for (const std::string* field :
              {&tool.title, &tool.file, &tool.workDir, &tool.parameters}) {
             textfile::UnfitCharacter character;

@@ -39,7 +39,7 @@ class ToolsTable {
 
     // 1-based, 1..Count() (entry 0 is the scratch record).
     Tool& Entry(std::size_t i) { return entries_.at(i); }
-    const Tool& entry(std::size_t i) const { return entries_.at(i); }
+    const Tool& Entry(std::size_t i) const { return entries_.at(i); }
 
     // Appends a tool; false when the table is full.
     bool Append(const Tool& tool);

@@ -52,7 +52,7 @@ ToolsTable TableOf(const std::vector<Tool>& tools) {
 std::vector<Tool> ToolsOf(const ToolsTable& table) {
     std::vector<Tool> tools;
     for (std::size_t i = 1; i <= table.Count(); ++i) {
-        tools.push_back(table.entry(i));
+        tools.push_back(table.Entry(i));
     }
     return tools;
 }
