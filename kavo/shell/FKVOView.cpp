@@ -117,7 +117,7 @@ void FKVO::ShowMotionPanel(const SessionView& view, const SessionView* was, bool
     const bool on = view.motionPanelOn;
     // The panel off is painted again at every withdrawal, as its colours may have changed.
     if (was && (on != was->motionPanelOn || !on)) {
-        c_.ShowMotionPanel(on, resultColour(on));
+        c_.ShowMotionPanel(on, ResultColour(on));
     }
     if (on && (again || !was || !was->motionPanelOn || view.accelCaption != was->accelCaption)) {
         c_.EtA->setText(Q(view.accelCaption));
@@ -170,16 +170,16 @@ void FKVO::ShowGraphs(const SessionView& view, const SessionView* was, bool agai
 
 void FKVO::DrawFigure(const SessionView& view) {
     if (view.travel) {
-        figure::RedrawFigureAtTravel(c_.PB->Canvas(), session_.figureLayout(), view.figure,
+        figure::RedrawFigureAtTravel(c_.PB->Canvas(), session_.FigureLayout(), view.figure,
                                      *view.travel);
     } else {
-        figure::RedrawFigure(c_.PB->Canvas(), session_.figureLayout(), view.figure);
+        figure::RedrawFigure(c_.PB->Canvas(), session_.FigureLayout(), view.figure);
     }
     c_.PB->update();
 }
 
 void FKVO::RedrawFigure() {
-    DrawFigure(session_.view());
+    DrawFigure(session_.View());
 }
 
 void FKVO::ShowAnimation(const SessionView& view, const SessionView* was, bool again) {

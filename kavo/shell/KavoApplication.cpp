@@ -24,7 +24,7 @@ KavoApplication::KavoApplication(int& argc, char** argv)
 
 KavoApplication::~KavoApplication() = default;
 
-void KavoApplication::setOutOfMemoryReaction(std::function<void()> reaction) {
+void KavoApplication::SetOutOfMemoryReaction(std::function<void()> reaction) {
     outOfMemory_ = std::move(reaction);
 }
 

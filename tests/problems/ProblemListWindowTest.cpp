@@ -504,7 +504,7 @@ void ProblemListWindowTest::openWhileOpenInSaveModeKeepsCaptionButOpens() {
     QVERIFY(WriteFileBytes("Prbls/lesson.txt", "old"));
     openWindow(ProblemListMode::Save, Language::Catalan);
 
-    window_->showInMode(ProblemListMode::Open);
+    window_->ShowInMode(ProblemListMode::Open);
 
     QCOMPARE(window_->windowTitle(), QString("Guardar problema"));
     QCOMPARE(list()->count(), 1);
@@ -726,7 +726,7 @@ void ProblemListWindowTest::aNewSaveRequestSavesTheNewRecordAgain() {
 
     // "Guardar problema" in the main window: a fresh record, the open window in save mode.
     record_ = kSecond;
-    window_->showInMode(ProblemListMode::Save);
+    window_->ShowInMode(ProblemListMode::Save);
     QTest::keyClick(nameBox(), Qt::Key_Return);
 
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes + kSeparatorBytes + kSecondBytes);
@@ -743,7 +743,7 @@ void ProblemListWindowTest::escClosesAndDoesNothingElse_data() {
 void ProblemListWindowTest::escClosesAndDoesNothingElse() {
     QFETCH(bool, withTheKey);
     openWindow(ProblemListMode::Save);
-    QSignalSpy closed(window_.data(), &FPrbls::closed);
+    QSignalSpy closed(window_.data(), &FPrbls::Closed);
     QTest::keyClicks(nameBox(), "lesson");
     if (withTheKey) {
         QTest::keyClick(nameBox(), Qt::Key_Escape);

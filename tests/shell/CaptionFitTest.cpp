@@ -281,9 +281,9 @@ class CaptionFitTest : public QObject {
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
         if (switched) {
-            w_->setInterfaceLanguage(language);
+            w_->SetInterfaceLanguage(language);
         }
-        QCOMPARE(w_->interfaceLanguage(), language);
+        QCOMPARE(w_->InterfaceLanguage(), language);
     }
 
     static void AddStartColumns() {
@@ -382,7 +382,7 @@ class CaptionFitTest : public QObject {
                 window.endsWith(QLatin1String("save")) ? kavo::problems::ProblemListMode::Save
                                                        : kavo::problems::ProblemListMode::Open,
                 kavo::problems::ProblemTextsProvider{}, desktop, *boxes_);
-            list->setInterfaceLanguage(language);
+            list->SetInterfaceLanguage(language);
             shown = std::move(list);
         } else if (window == QLatin1String("About")) {
             auto about = std::make_unique<kavo::about::Fabout>();

@@ -84,7 +84,7 @@ class ProgramTest : public QObject {
     std::unique_ptr<kavo::testing::RecordingDesktop> desktop_;
     std::unique_ptr<Program> program_;
 
-    FKVO& w() { return program_->window(); }
+    FKVO& w() { return program_->Window(); }
 
     void Start(const std::vector<std::string>& arguments = {},
                kavo::imageexport::SavePathAsker askSavePath = {}) {
@@ -92,7 +92,7 @@ class ProgramTest : public QObject {
         options.commandLineWord = kavo::languages::CommandLineWord(arguments);
         options.askSavePath = std::move(askSavePath);
         program_ = std::make_unique<Program>(*boxes_, *desktop_, std::move(options));
-        program_->show();
+        program_->Show();
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
         Activate(&w());
     }
@@ -136,7 +136,7 @@ class ProgramTest : public QObject {
         QTest::mouseClick(BtCalc(w()), Qt::LeftButton);
     }
     kavo::problems::FPrbls* OpenedProblemList() {
-        kavo::problems::FPrbls* list = program_->problemList();
+        kavo::problems::FPrbls* list = program_->ProblemList();
         if (list != nullptr) {
             Activate(list);
         }
@@ -153,11 +153,11 @@ class ProgramTest : public QObject {
         auto* name_box = Control<QLineEdit>(list, "IdF");
         QTest::keyClicks(name_box, name);
         QTest::keyClick(name_box, Qt::Key_Return);
-        QTRY_VERIFY(program_->problemList() == nullptr);
+        QTRY_VERIFY(program_->ProblemList() == nullptr);
     }
     kavo::tools::FTools* OpenToolsEditor() {
         OpEdTools(w())->trigger();
-        kavo::tools::FTools* editor = program_->toolsEditor();
+        kavo::tools::FTools* editor = program_->ToolsEditor();
         if (editor != nullptr) {
             Activate(editor);
         }
@@ -448,32 +448,32 @@ class ProgramTest : public QObject {
 
         // Until the tools editor opens, the program is in Spanish whatever it was given.
         OpAbout(w())->trigger();
-        QVERIFY(program_->aboutWindow() != nullptr);
-        QCOMPARE(program_->aboutWindow()->windowTitle(), QStringLiteral("Sobre Kavo V1.0"));
-        program_->aboutWindow()->close();
-        QTRY_VERIFY(program_->aboutWindow() == nullptr);
+        QVERIFY(program_->AboutWindow() != nullptr);
+        QCOMPARE(program_->AboutWindow()->windowTitle(), QStringLiteral("Sobre Kavo V1.0"));
+        program_->AboutWindow()->close();
+        QTRY_VERIFY(program_->AboutWindow() == nullptr);
 
         ClickMenuEntry(Tools(w()), OpEdTools(w()));
-        kavo::tools::FTools* editor = program_->toolsEditor();
+        kavo::tools::FTools* editor = program_->ToolsEditor();
         QVERIFY(editor != nullptr);
         QCOMPARE(editor->windowTitle(), editorTitle);
         QTest::mouseClick(Control<QPushButton>(editor, "BtEsc"), Qt::LeftButton);
-        QTRY_VERIFY(program_->toolsEditor() == nullptr);
+        QTRY_VERIFY(program_->ToolsEditor() == nullptr);
 
         OpAbout(w())->trigger();
-        QCOMPARE(program_->aboutWindow()->windowTitle(), aboutTitle);
-        program_->aboutWindow()->close();
+        QCOMPARE(program_->AboutWindow()->windowTitle(), aboutTitle);
+        program_->AboutWindow()->close();
 
         OpObr(w())->trigger();
-        QVERIFY(program_->problemList() != nullptr);
-        QCOMPARE(program_->problemList()->windowTitle(), openTitle);
-        program_->problemList()->close();
-        QTRY_VERIFY(program_->problemList() == nullptr);
+        QVERIFY(program_->ProblemList() != nullptr);
+        QCOMPARE(program_->ProblemList()->windowTitle(), openTitle);
+        program_->ProblemList()->close();
+        QTRY_VERIFY(program_->ProblemList() == nullptr);
 
         Solve({"10", "20", "30"}, "30", "60", {});
         QTest::mouseClick(BtGrd(w()), Qt::LeftButton);
-        QVERIFY(program_->problemList() != nullptr);
-        QCOMPARE(program_->problemList()->windowTitle(), saveTitle);
+        QVERIFY(program_->ProblemList() != nullptr);
+        QCOMPARE(program_->ProblemList()->windowTitle(), saveTitle);
 
         // The first menu keeps the captions it was given at start-up.
         QCOMPARE(OpFtx(w())->title(), QStringLiteral("Archivo"));
@@ -528,11 +528,11 @@ class ProgramTest : public QObject {
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("OkEd"));
         QTest::mouseClick(Control<QPushButton>(editor, "OkEd"), Qt::LeftButton);
         QTest::mouseClick(Control<QPushButton>(editor, "BtOk"), Qt::LeftButton);
-        QTRY_VERIFY(program_->toolsEditor() == nullptr);
+        QTRY_VERIFY(program_->ToolsEditor() == nullptr);
 
         QVERIFY(ITool(w(), 2)->isVisible());
         QCOMPARE(ITool(w(), 2)->text(), QStringLiteral("Lista"));
-        QCOMPARE(program_->toolsTable().Count(), std::size_t{2});
+        QCOMPARE(program_->ToolsTable().Count(), std::size_t{2});
         QVERIFY(ReadFileBytes(QStringLiteral("Tools.rel")).contains("Lista\r\nls\r\n"));
 
         // The new entry starts the new tool.
@@ -567,8 +567,8 @@ class ProgramTest : public QObject {
         IdM(w(), 2)->setFocus();
         if (window == "about") {
             OpAbout(w())->trigger();
-            Activate(program_->aboutWindow());
-            QTest::mouseClick(Control<QPushButton>(program_->aboutWindow(), "BtOk"),
+            Activate(program_->AboutWindow());
+            QTest::mouseClick(Control<QPushButton>(program_->AboutWindow(), "BtOk"),
                               Qt::LeftButton);
         } else if (window == "open") {
             OpObr(w())->trigger();
@@ -577,7 +577,7 @@ class ProgramTest : public QObject {
         } else {
             SaveAs(QStringLiteral("focus"), false);
         }
-        QTRY_VERIFY(program_->aboutWindow() == nullptr && program_->problemList() == nullptr);
+        QTRY_VERIFY(program_->AboutWindow() == nullptr && program_->ProblemList() == nullptr);
         QTRY_COMPARE(QApplication::activeWindow(), &w());
         QTRY_COMPARE(QApplication::focusWidget(), IdM(w(), 0));
     }
@@ -599,12 +599,12 @@ class ProgramTest : public QObject {
         QPointer<QWidget> other;
         if (open == "about") {
             OpAbout(w())->trigger();
-            other = program_->aboutWindow();
+            other = program_->AboutWindow();
         } else if (open == "tools") {
             other = OpenToolsEditor();
         } else {
             OpObr(w())->trigger();
-            other = program_->problemList();
+            other = program_->ProblemList();
         }
         QVERIFY(other != nullptr);
         QVERIFY(other->isVisible());

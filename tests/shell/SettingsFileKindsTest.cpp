@@ -170,8 +170,8 @@ class SettingsFileKindsTest : public QObject {
         kavo::shell::ProgramOptions options;
         kavo::shell::UseUserSettings(options);
         kavo::shell::Program program(*boxes_, *desktop_, std::move(options));
-        program.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.window()));
+        program.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.Window()));
         // A node in the file's place is already said at start-up, as it cannot be read.
         const bool node = kind == "char" || kind == "block" || kind == "fifo";
         QCOMPARE(boxes_->shown.size(), node ? 1 : 0);
@@ -182,11 +182,11 @@ class SettingsFileKindsTest : public QObject {
         }
         {
             const OtherUsersView view(asOrdinaryUser);
-            Choose(program.window(), Language::English);
-            Choose(program.window(), Language::Catalan);
+            Choose(program.Window(), Language::English);
+            Choose(program.Window(), Language::Catalan);
         }
         const struct stat after = StatOf(settings);
-        QCOMPARE(program.window().interfaceLanguage(), Language::Catalan);
+        QCOMPARE(program.Window().InterfaceLanguage(), Language::Catalan);
 
         if (!refusal.isEmpty()) {
             // Once, in the language of the first choice.

@@ -114,12 +114,12 @@ class ToolsFileKindsTest : public QObject {
 
         // The same start in this process, now known not to hang: no tool in the menu.
         kavo::shell::Program program(*boxes_, *desktop_);
-        program.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.window()));
+        program.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.Window()));
         for (int i = 1; i <= 12; ++i) {
-            QVERIFY2(!ITool(program.window(), i)->isVisible(), qPrintable(QString::number(i)));
+            QVERIFY2(!ITool(program.Window(), i)->isVisible(), qPrintable(QString::number(i)));
         }
-        QCOMPARE(program.toolsTable().Count(), 0u);
+        QCOMPARE(program.ToolsTable().Count(), 0u);
         QCOMPARE(boxes_->shown.size(), 1);
         QVERIFY(boxes_->shown[0].text.contains(reason));
         QCOMPARE(boxes_->shown[0].title, QStringLiteral("Kavo"));
