@@ -68,7 +68,7 @@ class AboutTest : public QObject {
 
 void AboutTest::init() {
     folder_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
-    QVERIFY(folder_->entered());
+    QVERIFY(folder_->Entered());
 }
 
 void AboutTest::cleanup() {

@@ -317,7 +317,7 @@ class ProblemListWindowTest : public QObject {
 
 void ProblemListWindowTest::init() {
     folder_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
-    QVERIFY(folder_->entered());
+    QVERIFY(folder_->Entered());
     desktop_ = {};
     messages_ = {};
     record_ = kFirst;
@@ -570,7 +570,7 @@ void ProblemListWindowTest::saveOntoEachKindOfDestination() {
     QFETCH(int, row);
     const DestinationRow& destination = kDestinationRows[row];
     Destination d;
-    d.folder = folder_->path();
+    d.folder = folder_->Path();
     QVERIFY(QDir().mkdir("Prbls"));
     if (const QString skip = destination.make(d); !skip.isEmpty()) {
         QSKIP(qPrintable(skip));
@@ -626,7 +626,7 @@ void ProblemListWindowTest::saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce(
     QVERIFY(QDir().mkdir("Prbls"));
     if (onAFullVolume) {
         volume_ = std::make_unique<kavo::testing::SmallVolume>(
-            QFile::encodeName(folder_->filePath("Prbls")).toStdString(), 32 * 1024);
+            QFile::encodeName(folder_->FilePath("Prbls")).toStdString(), 32 * 1024);
         if (!volume_->Mounted()) {
             QSKIP(volume_->SkipReason().c_str());
         }

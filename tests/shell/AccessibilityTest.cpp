@@ -168,7 +168,7 @@ class AccessibilityTest : public QObject {
             auto* editor = new tools::FTools(
                 table_, toolsLanguage_, std::string(), *boxes_, nullptr, tools::FileChooser{},
                 std::filesystem::path(
-                    folder_->filePath(QStringLiteral("Tools.rel")).toStdString()));
+                    folder_->FilePath(QStringLiteral("Tools.rel")).toStdString()));
             editor->SetInterfaceLanguage(language);
             shown = editor;
         } else if (which == QLatin1String("worksheet dialog")) {
@@ -180,7 +180,7 @@ class AccessibilityTest : public QObject {
             shown = about;
         } else {
             browser::BrowserStart start;
-            start.folder = folder_->path();
+            start.folder = folder_->Path();
             start.volumes = QStringList{QStringLiteral("/")};
             start.language = language;
             shown = new browser::FCerc(results_, *desktop_, *boxes_, start);
@@ -257,7 +257,7 @@ class AccessibilityTest : public QObject {
         boxes_ = std::make_unique<RecordingMessageBoxes>();
         desktop_ = std::make_unique<RecordingDesktop>();
         folder_ = std::make_unique<TemporaryCurrentFolder>();
-        QVERIFY(folder_->entered());
+        QVERIFY(folder_->Entered());
         table_ = {};
     }
     void cleanup() {
@@ -376,7 +376,7 @@ class AccessibilityTest : public QObject {
             auto* editor = new kavo::tools::FTools(
                 table_, toolsLanguage_, std::string(), *boxes_, nullptr, kavo::tools::FileChooser{},
                 std::filesystem::path(
-                    folder_->filePath(QStringLiteral("Tools.rel")).toStdString()));
+                    folder_->FilePath(QStringLiteral("Tools.rel")).toStdString()));
             editor->SetInterfaceLanguage(Language::Spanish);
             shown = editor;
             list = QStringLiteral("Lst");

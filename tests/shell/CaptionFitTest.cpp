@@ -370,7 +370,7 @@ class CaptionFitTest : public QObject {
         QFETCH(Language, language);
         QFETCH(QString, window);
         const kavo::testing::TemporaryCurrentFolder folder;
-        QVERIFY(folder.entered());
+        QVERIFY(folder.Entered());
         kavo::testing::RecordingDesktop desktop;
         kavo::tools::ToolsTable table;
         Language toolsLanguage = language;
@@ -394,12 +394,12 @@ class CaptionFitTest : public QObject {
         } else if (window == QLatin1String("tools editor")) {
             auto editor = std::make_unique<kavo::tools::FTools>(
                 table, toolsLanguage, std::string(), *boxes_, nullptr, kavo::tools::FileChooser{},
-                std::filesystem::path(folder.filePath(QStringLiteral("Tools.rel")).toStdString()));
+                std::filesystem::path(folder.FilePath(QStringLiteral("Tools.rel")).toStdString()));
             editor->SetInterfaceLanguage(language);
             shown = std::move(editor);
         } else {
             kavo::browser::BrowserStart start;
-            start.folder = folder.path();
+            start.folder = folder.Path();
             start.volumes = QStringList{QStringLiteral("/")};
             start.language = language;
             shown = std::make_unique<kavo::browser::FCerc>(results, desktop, *boxes_, start);

@@ -245,7 +245,7 @@ class InterfaceLanguageTest : public QObject {
     void init() {
         QFile::remove(SettingsFile());
         temp_ = std::make_unique<TemporaryCurrentFolder>();
-        QVERIFY(temp_->entered());
+        QVERIFY(temp_->Entered());
         boxes_ = std::make_unique<RecordingMessageBoxes>();
         desktop_ = std::make_unique<RecordingDesktop>();
     }
@@ -473,7 +473,7 @@ class InterfaceLanguageTest : public QObject {
         QFETCH(QString, aboutTitle);
         QFETCH(Language, saved);
         if (!languageFile.isEmpty()) {
-            QVERIFY(WriteFileBytes(temp_->filePath(QStringLiteral("Lng.txt")),
+            QVERIFY(WriteFileBytes(temp_->FilePath(QStringLiteral("Lng.txt")),
                                    languageFile.toLatin1() + "\r\n"));
         }
         kavo::shell::ProgramOptions options;
@@ -663,11 +663,11 @@ class InterfaceLanguageTest : public QObject {
     void toolMessagesFollowTheLanguage() {
         QFETCH(Language, language);
         QByteArray tools =
-            "Lost\r\nprogram\r\n" + temp_->filePath("no folder").toUtf8() + "\r\n\r\n";
+            "Lost\r\nprogram\r\n" + temp_->FilePath("no folder").toUtf8() + "\r\n\r\n";
         for (int k = 2; k <= 13; ++k) {
             tools += "Tool " + QByteArray::number(k) + "\r\nprogram\r\n\r\n\r\n";
         }
-        QVERIFY(WriteFileBytes(temp_->filePath(QStringLiteral("Tools.rel")), tools + "\r\n"));
+        QVERIFY(WriteFileBytes(temp_->FilePath(QStringLiteral("Tools.rel")), tools + "\r\n"));
         kavo::shell::ProgramOptions options;
         options.interfaceLanguage = language;
         kavo::shell::Program program(*boxes_, *desktop_, std::move(options));

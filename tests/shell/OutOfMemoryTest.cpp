@@ -56,7 +56,7 @@ class OutOfMemoryTest : public QObject {
     void aMessageInsteadOfAnAbort() {
         QFETCH(Language, language);
         kavo::testing::TemporaryCurrentFolder folder;
-        QVERIFY(folder.entered());
+        QVERIFY(folder.Entered());
         kavo::testing::RecordingMessageBoxes boxes;
         kavo::testing::RecordingDesktop desktop;
         kavo::shell::ProgramOptions options;

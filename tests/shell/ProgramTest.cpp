@@ -171,7 +171,7 @@ class ProgramTest : public QObject {
     }
     void init() {
         temp_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
-        QVERIFY(temp_->entered());
+        QVERIFY(temp_->Entered());
         boxes_ = std::make_unique<kavo::testing::RecordingMessageBoxes>();
         desktop_ = std::make_unique<kavo::testing::RecordingDesktop>();
     }
@@ -481,12 +481,12 @@ class ProgramTest : public QObject {
     }
 
     void toolsMenuComesFromTheToolsFile() {
-        const QString script = temp_->filePath(QStringLiteral("mark.sh"));
+        const QString script = temp_->FilePath(QStringLiteral("mark.sh"));
         QVERIFY(WriteFileBytes(script, "#!/bin/sh\n"));
         QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner));
         QVERIFY(WriteFileBytes(QStringLiteral("Tools.rel"),
                                "Marker\r\nmark.sh\r\n" +
-                                   QDir::toNativeSeparators(temp_->path()).toUtf8() +
+                                   QDir::toNativeSeparators(temp_->Path()).toUtf8() +
                                    "\r\n--now\r\nNotes\r\nnotes.txt\r\n\r\n\r\n\r\n"));
         Start();
 
@@ -501,7 +501,7 @@ class ProgramTest : public QObject {
         QCOMPARE(desktop_->calls[0].kind, QStringLiteral("start"));
         QCOMPARE(desktop_->calls[0].target, QFileInfo(script).absoluteFilePath());
         QCOMPARE(desktop_->calls[0].arguments, QStringList{"--now"});
-        QCOMPARE(QDir::currentPath(), QDir(temp_->path()).absolutePath());
+        QCOMPARE(QDir::currentPath(), QDir(temp_->Path()).absolutePath());
     }
 
     void toolsEditorOkRebuildsTheMenu() {

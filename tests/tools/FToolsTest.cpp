@@ -108,7 +108,7 @@ class FToolsTest : public QObject {
 
 void FToolsTest::init() {
     temp_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
-    QVERIFY(temp_->entered());
+    QVERIFY(temp_->Entered());
     table_ = ToolsTable{};
     language_ = Language::Spanish;
     boxes_.shown.clear();

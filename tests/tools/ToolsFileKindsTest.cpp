@@ -68,13 +68,13 @@ class ToolsFileKindsTest : public QObject {
   private slots:
     void init() {
         temp_ = std::make_unique<TemporaryCurrentFolder>();
-        QVERIFY(temp_->entered());
+        QVERIFY(temp_->Entered());
         boxes_ = std::make_unique<RecordingMessageBoxes>();
         desktop_ = std::make_unique<RecordingDesktop>();
     }
     void cleanup() {
         // A folder the test locked must be open again for the clean-up.
-        ::chmod(QFile::encodeName(temp_->filePath("locked")).constData(), 0755);
+        ::chmod(QFile::encodeName(temp_->FilePath("locked")).constData(), 0755);
         temp_.reset();
     }
 
@@ -93,18 +93,18 @@ class ToolsFileKindsTest : public QObject {
     void unreadableToolsFileAtStartUp() {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        const QByteArray tools = QFile::encodeName(temp_->filePath("Tools.rel"));
+        const QByteArray tools = QFile::encodeName(temp_->FilePath("Tools.rel"));
         if (kind == "fifo") {
             QCOMPARE(::mkfifo(tools.constData(), 0644), 0);
         } else if (kind == "zero") {
             QCOMPARE(::symlink("/dev/zero", tools.constData()), 0);
         } else {
             // A good tool first: before the limit it would have been shown.
-            QVERIFY(WriteFileBytes(temp_->filePath("Tools.rel"),
+            QVERIFY(WriteFileBytes(temp_->FilePath("Tools.rel"),
                                    "Big\r\nbig\r\n\r\n\r\n" + QByteArray(2 << 20, ' ')));
         }
 
-        const KavoRun run = RunKavoToFirstPaint(QStringLiteral(KAVO_EXE), temp_->path());
+        const KavoRun run = RunKavoToFirstPaint(QStringLiteral(KAVO_EXE), temp_->Path());
         QVERIFY2(run.finished, "kavo did not reach its first paint within the limit");
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         const QString message =
@@ -158,7 +158,7 @@ class ToolsFileKindsTest : public QObject {
         if (rootOnly && !RunAsRoot()) {
             QSKIP("device nodes and other owners need root");
         }
-        QString file = temp_->filePath("Tools.rel");
+        QString file = temp_->FilePath("Tools.rel");
         const QByteArray name = QFile::encodeName(file);
         const uid_t user = asOrdinaryUser && RunAsRoot() ? kOtherUser : ::geteuid();
         const gid_t group = asOrdinaryUser && RunAsRoot() ? kOtherUser : ::getegid();
@@ -176,7 +176,7 @@ class ToolsFileKindsTest : public QObject {
                 break;
             case Destination::SymbolicLink:
                 QVERIFY(QDir().mkdir("real"));
-                QVERIFY(WriteFileBytes(temp_->filePath("real/tools.txt"), kOldTools));
+                QVERIFY(WriteFileBytes(temp_->FilePath("real/tools.txt"), kOldTools));
                 QCOMPARE(::symlink("real/tools.txt", name.constData()), 0);
                 break;
             case Destination::HardLink:
@@ -195,8 +195,8 @@ class ToolsFileKindsTest : public QObject {
             case Destination::FolderNotWritable:
             case Destination::ReadOnlyFile: {
                 QVERIFY(QDir().mkdir("locked"));
-                file = temp_->filePath("locked/Tools.rel");
-                const QByteArray locked = QFile::encodeName(temp_->filePath("locked"));
+                file = temp_->FilePath("locked/Tools.rel");
+                const QByteArray locked = QFile::encodeName(temp_->FilePath("locked"));
                 const QByteArray inside = QFile::encodeName(file);
                 QVERIFY(WriteFileBytes(file, kOldTools));
                 const bool readOnly = destination == Destination::ReadOnlyFile;
@@ -205,7 +205,7 @@ class ToolsFileKindsTest : public QObject {
                 QCOMPARE(::chown(locked.constData(), user, group), 0);
                 QCOMPARE(::chmod(locked.constData(), readOnly ? 0755 : 0555), 0);
                 // The other user must reach the folder.
-                QCOMPARE(::chmod(QFile::encodeName(temp_->path()).constData(), 0755), 0);
+                QCOMPARE(::chmod(QFile::encodeName(temp_->Path()).constData(), 0755), 0);
                 break;
             }
         }
@@ -264,16 +264,16 @@ class ToolsFileKindsTest : public QObject {
         switch (destination) {
             case Destination::SymbolicLink:
                 QVERIFY(S_ISLNK(StatOf(file, false).st_mode));
-                QCOMPARE(ReadFileBytes(temp_->filePath("real/tools.txt")), kOldAndNewTools);
+                QCOMPARE(ReadFileBytes(temp_->FilePath("real/tools.txt")), kOldAndNewTools);
                 break;
             case Destination::HardLink:
                 QCOMPARE(after.st_ino, before.st_ino);
                 QCOMPARE(after.st_nlink, nlink_t{2});
-                QCOMPARE(ReadFileBytes(temp_->filePath("other name")), kOldAndNewTools);
+                QCOMPARE(ReadFileBytes(temp_->FilePath("other name")), kOldAndNewTools);
                 break;
             case Destination::FolderNotWritable:
                 QCOMPARE(after.st_ino, before.st_ino);  // written in place
-                QCOMPARE(QDir(temp_->filePath("locked")).entryList(QDir::Files | QDir::Hidden),
+                QCOMPARE(QDir(temp_->FilePath("locked")).entryList(QDir::Files | QDir::Hidden),
                          QStringList{"Tools.rel"});
                 break;
             default:

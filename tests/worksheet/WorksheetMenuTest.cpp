@@ -37,7 +37,7 @@ class WorksheetMenuTest : public QObject {
   private slots:
     void init() {
         folder_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
-        QVERIFY(folder_->entered());
+        QVERIFY(folder_->Entered());
         program_ = std::make_unique<Program>(boxes_, desktop_);
         program_->Show();
         QVERIFY(QTest::qWaitForWindowExposed(&program_->Window()));
