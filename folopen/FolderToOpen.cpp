@@ -62,12 +62,12 @@ QString FolderToOpen(const QStringList& words) {
 void ReportNotFound(int& argc, char** argv, const QString& path) {
     const QString title = QString::fromUtf8(kNotFoundTitle);
     if (kavo::platform::MessagesGoToConsole()) {
-        kavo::platform::ConsoleMessageBoxes().inform(nullptr, path, title);
+        kavo::platform::ConsoleMessageBoxes().Inform(nullptr, path, title);
         return;
     }
     // The application object exists only for the box; a successful run never needs one.
     const QApplication application(argc, argv);
-    kavo::platform::QtMessageBoxes().inform(nullptr, path, title);
+    kavo::platform::QtMessageBoxes().Inform(nullptr, path, title);
 }
 
 }  // namespace folopen

@@ -13,7 +13,7 @@ constexpr std::chrono::seconds kOpenerWait{10};
 int main(int argc, char** argv) {
     const QString folder = folopen::FolderToOpen(folopen::CommandWords(argc, argv));
     kavo::platform::NativeDesktop desktop(kOpenerWait);
-    if (!desktop.openFolder(folder)) {
+    if (!desktop.OpenFolder(folder)) {
         folopen::ReportNotFound(argc, argv, folder);
     }
     return 0;

@@ -17,14 +17,14 @@ class Bitmap {
     // Row layouts that an encoder can take straight from the file.
     enum class DirectFormat { None, Bgr24, Bgrx32 };
 
-    std::uint32_t width() const { return width_; }
-    std::uint32_t height() const { return height_; }
+    std::uint32_t Width() const { return width_; }
+    std::uint32_t Height() const { return height_; }
 
-    DirectFormat directFormat() const { return direct_; }
-    // Row y (0 = top) as stored in the file; only when directFormat() is not None.
+    DirectFormat Direct() const { return direct_; }
+    // Row y (0 = top) as stored in the file; only when Direct() is not None.
     const std::uint8_t* DirectRow(std::uint32_t y) const;
 
-    // Writes row y (0 = top) as width() pixels of blue, green, red into out.
+    // Writes row y (0 = top) as Width() pixels of blue, green, red into out.
     void RowBgr(std::uint32_t y, std::uint8_t* out) const;
 
     friend Bitmap DecodeBmp(std::span<const std::uint8_t> file);

@@ -27,10 +27,10 @@ class ConversionError : public std::exception {
   public:
     ConversionError(ErrorKind kind, std::string text, std::uintptr_t codeAddress)
         : kind_(kind), text_(std::move(text)), codeAddress_(codeAddress) {}
-    ErrorKind kind() const { return kind_; }
-    const std::string& text() const { return text_; }
+    ErrorKind Kind() const { return kind_; }
+    const std::string& Text() const { return text_; }
     // Address of the code that raised the failure (the caller of Fail()).
-    std::uintptr_t codeAddress() const { return codeAddress_; }
+    std::uintptr_t CodeAddress() const { return codeAddress_; }
     const char* what() const noexcept override { return text_.c_str(); }
 
   private:

@@ -83,7 +83,7 @@ class SourceFile {
                named.st_ino == held_.st_ino;
     }
 
-    std::span<const std::uint8_t> bytes() const {
+    std::span<const std::uint8_t> Bytes() const {
         if (map_ != nullptr) {
             return {static_cast<const std::uint8_t*>(map_), mapSize_};
         }
@@ -131,12 +131,12 @@ class SourceFile {
 // with exit code 0), and an existing output that may not be written stays as it is.
 void WriteOutput(const std::string& output, std::span<const std::uint8_t> data) {
     kavo::files::SafeFileWriter file = kavo::files::SafeFileWriter::Open(output);
-    if (!file.ok()) {
+    if (!file.Ok()) {
         CannotCreate(output);
     }
     file.Write(data);
     const kavo::files::SafeFileStatus done = file.Commit();
-    if (done.ok()) {
+    if (done.Ok()) {
         return;
     }
     if (done.step == kavo::files::SafeFileStep::Write) {
@@ -152,17 +152,17 @@ void Convert(const FileNames& names) {
     SourceFile source(names.source);
     switch (kind) {
         case PictureKind::Bitmap: {
-            const Bitmap bitmap = DecodeBmp(source.bytes());
+            const Bitmap bitmap = DecodeBmp(source.Bytes());
             const JpegData jpeg = EncodeJpeg(bitmap);
-            WriteOutput(names.output, jpeg.bytes());
+            WriteOutput(names.output, jpeg.Bytes());
             return;
         }
         case PictureKind::Jpeg:
-            CheckJpegHeader(source.bytes());
+            CheckJpegHeader(source.Bytes());
             // A copy onto the source itself (a hard link of it, say) has nothing to do; written
             // in place it would cut short the mapping it is read from.
             if (!source.IsNamed(names.output)) {
-                WriteOutput(names.output, source.bytes());
+                WriteOutput(names.output, source.Bytes());
             }
             return;
         case PictureKind::Icon:

@@ -130,17 +130,17 @@ int Compress(CompressJob& job, bool direct, std::size_t& scratchSize) {
     job.destination.pub.init_destination = JpegDestination::Init;
     job.destination.pub.empty_output_buffer = JpegDestination::Empty;
     job.destination.pub.term_destination = JpegDestination::Term;
-    cinfo.image_width = bmp.width();
-    cinfo.image_height = bmp.height();
+    cinfo.image_width = bmp.Width();
+    cinfo.image_height = bmp.Height();
     // The samples stay in the file's blue, green, red order; libjpeg reorders them itself.
-    const bool padded = direct && bmp.directFormat() == Bitmap::DirectFormat::Bgrx32;
+    const bool padded = direct && bmp.Direct() == Bitmap::DirectFormat::Bgrx32;
     cinfo.input_components = padded ? 4 : 3;
     cinfo.in_color_space = padded ? JCS_EXT_BGRX : JCS_EXT_BGR;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 90, TRUE);
     jpeg_start_compress(&cinfo, TRUE);  // refuses sizes a JPEG cannot hold before any big buffer
     if (!direct) {
-        scratchSize = static_cast<std::size_t>(bmp.width()) * 3 * kRowsPerCall;
+        scratchSize = static_cast<std::size_t>(bmp.Width()) * 3 * kRowsPerCall;
         job.scratch = static_cast<std::uint8_t*>(std::malloc(scratchSize));
         if (job.scratch == nullptr) {
             ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
@@ -154,7 +154,7 @@ int Compress(CompressJob& job, bool direct, std::size_t& scratchSize) {
                 // libjpeg only reads input rows; its API just lacks the const.
                 job.rows[i] = const_cast<JSAMPROW>(bmp.DirectRow(y));
             } else {
-                job.rows[i] = job.scratch + static_cast<std::size_t>(i) * bmp.width() * 3;
+                job.rows[i] = job.scratch + static_cast<std::size_t>(i) * bmp.Width() * 3;
                 bmp.RowBgr(y, job.rows[i]);
             }
         }
@@ -171,7 +171,7 @@ JpegData EncodeJpeg(const Bitmap& bitmap) {
     JpegData out;
     // Sized up front for a detailed picture at this quality, so the block rarely grows; pages
     // that stay unwritten cost nothing.
-    const std::size_t pixels = static_cast<std::size_t>(bitmap.width()) * bitmap.height();
+    const std::size_t pixels = static_cast<std::size_t>(bitmap.Width()) * bitmap.Height();
     std::size_t capacity = pixels + pixels / 2 + 65536;
     if (capacity > (std::size_t{1} << 34)) {
         capacity = std::size_t{1} << 34;
@@ -189,7 +189,7 @@ JpegData EncodeJpeg(const Bitmap& bitmap) {
     job.bitmap = &bitmap;
     job.destination.out = &out;
     std::size_t scratchSize = 0;
-    const bool direct = bitmap.directFormat() != Bitmap::DirectFormat::None;
+    const bool direct = bitmap.Direct() != Bitmap::DirectFormat::None;
     const int code = Compress(job, direct, scratchSize);
     std::free(job.scratch);
     if (code != 0) {

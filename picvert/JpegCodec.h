@@ -19,7 +19,7 @@ class JpegData {
     JpegData& operator=(JpegData&& other) noexcept;
     ~JpegData();
 
-    std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+    std::span<const std::uint8_t> Bytes() const { return {data_, size_}; }
 
   private:
     friend struct JpegDestination;

@@ -100,7 +100,7 @@ int RunPicvert(const std::vector<std::string>& arguments, std::FILE* in, std::FI
         Convert(names);
     } catch (const ConversionError& e) {
         return ReportFailure(
-            FailureLine(ModuleName(programPath), e.kind(), e.text(), e.codeAddress()), out);
+            FailureLine(ModuleName(programPath), e.Kind(), e.Text(), e.CodeAddress()), out);
     } catch (const std::bad_alloc&) {
         return ReportFailure(FailureLine(ModuleName(programPath), ErrorKind::OutOfMemory,
                                          std::string(messages::kOutOfMemory),

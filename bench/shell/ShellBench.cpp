@@ -23,7 +23,7 @@ namespace {
 
 class SilentBoxes final : public kavo::platform::MessageBoxes {
   public:
-    void inform(QWidget*, const QString&, const QString&) override {}
+    void Inform(QWidget*, const QString&, const QString&) override {}
 };
 
 SilentBoxes boxes;

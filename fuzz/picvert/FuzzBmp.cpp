@@ -14,25 +14,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A tiny RLE file may claim a vast picture; decode a bounded share of its rows (the
         // first and last ones), which exercises the same code as all of them.
         constexpr std::uint64_t kPixelBudget = 1u << 18;
-        if (bmp.width() > kPixelBudget) {
+        if (bmp.Width() > kPixelBudget) {
             return 0;
         }
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(bmp.width()) * 3);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(bmp.Width()) * 3);
         auto visit = [&](std::uint32_t y) {
             bmp.RowBgr(y, row.data());
-            if (bmp.directFormat() == picvert::Bitmap::DirectFormat::None) {
+            if (bmp.Direct() == picvert::Bitmap::DirectFormat::None) {
                 return;
             }
-            const std::size_t step =
-                bmp.directFormat() == picvert::Bitmap::DirectFormat::Bgr24 ? 3 : 4;
+            const std::size_t step = bmp.Direct() == picvert::Bitmap::DirectFormat::Bgr24 ? 3 : 4;
             const std::uint8_t* direct = bmp.DirectRow(y);
             volatile std::uint8_t sink = 0;
-            for (std::size_t i = 0; i < bmp.width() * step; ++i) {
+            for (std::size_t i = 0; i < bmp.Width() * step; ++i) {
                 sink = sink ^ direct[i];
             }
         };
-        const std::uint32_t height = bmp.height();
-        const std::uint64_t keep = std::max<std::uint64_t>(2, kPixelBudget / bmp.width());
+        const std::uint32_t height = bmp.Height();
+        const std::uint64_t keep = std::max<std::uint64_t>(2, kPixelBudget / bmp.Width());
         if (height <= keep) {
             for (std::uint32_t y = 0; y < height; ++y) {
                 visit(y);

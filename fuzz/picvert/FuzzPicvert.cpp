@@ -93,7 +93,7 @@ bool IsWholeJpeg(const std::string& path) {
 bool TooLarge(std::span<const std::uint8_t> bytes) {
     try {
         const picvert::Bitmap bitmap = picvert::DecodeBmp(bytes);
-        return std::uint64_t{bitmap.width()} * bitmap.height() > kPixelBudget;
+        return std::uint64_t{bitmap.Width()} * bitmap.Height() > kPixelBudget;
     } catch (const picvert::ConversionError&) {
         return false;  // refused: the tool's failure path is what runs
     }

@@ -63,12 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     kavo::tools::ToolsTable table;
     kavo::tools::LoadTools(table, file);
-    if (table.count() > kavo::tools::kToolsCapacity) {
+    if (table.Count() > kavo::tools::kToolsCapacity) {
         std::abort();
     }
     bool fits = true;
-    for (std::size_t i = 1; i <= table.count(); ++i) {
-        const kavo::tools::Tool& tool = table.entry(i);
+    for (std::size_t i = 1; i <= table.Count(); ++i) {
+        const kavo::tools::Tool& tool = table.Entry(i);
         if (tool.title.empty()) {
             std::abort();
         }
@@ -82,34 +82,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // writing nothing; everything else is saved and reads back as the same tools.
     const kavo::tools::ToolsSaveResult saved = kavo::tools::SaveTools(table, file);
     if (!fits) {
-        if (saved.ok() || !saved.unfit || saved.error != 0 ||
+        if (saved.Ok() || !saved.unfit || saved.error != 0 ||
             kavo::textfile::ReadAll(file).value_or("") !=
                 std::string(reinterpret_cast<const char*>(data), size)) {
             std::abort();
         }
         return 0;
     }
-    if (!saved.ok()) {
+    if (!saved.Ok()) {
         std::abort();
     }
     kavo::tools::ToolsTable once;
-    if (!kavo::tools::LoadTools(once, file) || once.count() != table.count()) {
+    if (!kavo::tools::LoadTools(once, file) || once.Count() != table.Count()) {
         std::abort();
     }
-    for (std::size_t i = 1; i <= table.count(); ++i) {
-        const kavo::tools::Tool& given = table.entry(i);
+    for (std::size_t i = 1; i <= table.Count(); ++i) {
+        const kavo::tools::Tool& given = table.Entry(i);
         const kavo::tools::Tool expected{Saved(given.title), Saved(given.file),
                                          Saved(given.workDir), Saved(given.parameters)};
-        if (!(once.entry(i) == expected)) {
+        if (!(once.Entry(i) == expected)) {
             std::abort();
         }
     }
     const std::string bytes = kavo::textfile::ReadAll(file).value_or("");
-    if (!kavo::tools::SaveTools(once, file).ok()) {
+    if (!kavo::tools::SaveTools(once, file).Ok()) {
         std::abort();
     }
     kavo::tools::ToolsTable twice;
-    if (!kavo::tools::LoadTools(twice, file) || !twice.sameTools(once) ||
+    if (!kavo::tools::LoadTools(twice, file) || !twice.SameTools(once) ||
         kavo::textfile::ReadAll(file).value_or("") != bytes) {
         std::abort();
     }

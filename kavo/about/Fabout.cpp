@@ -79,23 +79,23 @@ Fabout::Fabout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixe
     ui::SetUpFixedWindow(*this, kWindow);
     setWindowTitle(ui::TextFor(TextId::AboutBuiltCaption, interface_));
     ui::BuildControls(this, kControls, ui::ControlFactory{});
-    titol_ = ui::FindControl<QLabel>(this, "Titol");
-    descr_ = ui::FindControl<QLabel>(this, "Descr");
-    im_ = ui::FindControl<QLabel>(this, "Im");
-    pNom_ = ui::FindControl<QFrame>(this, "PNom");
-    etAny_ = ui::FindControl<QLabel>(this, "EtAny");
-    etVers_ = ui::FindControl<QLabel>(this, "EtVers");
-    btOk_ = ui::FindControl<QPushButton>(this, "BtOk");
+    Titol = ui::FindControl<QLabel>(this, "Titol");
+    Descr = ui::FindControl<QLabel>(this, "Descr");
+    Im = ui::FindControl<QLabel>(this, "Im");
+    PNom = ui::FindControl<QFrame>(this, "PNom");
+    EtAny = ui::FindControl<QLabel>(this, "EtAny");
+    EtVers = ui::FindControl<QLabel>(this, "EtVers");
+    BtOk = ui::FindControl<QPushButton>(this, "BtOk");
 
-    im_->setScaledContents(true);
-    btOk_->setAutoDefault(true);
-    btOk_->setFocus();
-    connect(btOk_, &QPushButton::clicked, this, &Fabout::close);
+    Im->setScaledContents(true);
+    BtOk->setAutoDefault(true);
+    BtOk->setFocus();
+    connect(BtOk, &QPushButton::clicked, this, &Fabout::close);
 
     ui::CentreWindow(*this);
 }
 
-void Fabout::showAbout(languages::Language language, const QString& description,
+void Fabout::ShowAbout(languages::Language language, const QString& description,
                        const QString& picturePath, const QString& version, const QString& year,
                        languages::Language shown) {
     language_ = language;
@@ -104,15 +104,15 @@ void Fabout::showAbout(languages::Language language, const QString& description,
     version_ = version;
     year_ = year;
     picturePath_ = picturePath;
-    applyTexts();
+    ApplyTexts();
 
     const QPixmap picture = ReadPicture(picturePath_);
     if (picture.isNull()) {
-        im_->clear();
-        pNom_->move((width() - pNom_->width()) / 2, pNom_->y());
+        Im->clear();
+        PNom->move((width() - PNom->width()) / 2, PNom->y());
     } else {
-        im_->setPixmap(picture);
-        pNom_->move(ui::PixelsFromTwips(kPanelLeftTwips), pNom_->y());
+        Im->setPixmap(picture);
+        PNom->move(ui::PixelsFromTwips(kPanelLeftTwips), PNom->y());
     }
 
     show();
@@ -120,15 +120,15 @@ void Fabout::showAbout(languages::Language language, const QString& description,
     activateWindow();
 }
 
-void Fabout::setInterfaceLanguage(languages::Language shown, const QString& description) {
+void Fabout::SetInterfaceLanguage(languages::Language shown, const QString& description) {
     interface_ = shown;
     description_ = description;
-    applyTexts();
+    ApplyTexts();
 }
 
 // Only the title's prefix follows the program's language, while the interface is Spanish;
 // the rest shows the interface language.
-void Fabout::applyTexts() {
+void Fabout::ApplyTexts() {
     const languages::Language prefix =
         interface_ == languages::Language::Spanish ? language_ : interface_;
     const QString versionText = ui::TextFor(TextId::AboutVersionPrefix, interface_) + version_;
@@ -136,14 +136,14 @@ void Fabout::applyTexts() {
     setWindowTitle(ui::TextFor(TextId::AboutPrefix, prefix) + title + versionText);
 
     ui::ApplyCaptions(this, kControls, interface_);
-    titol_->setText(title);
-    descr_->setText(description_);
-    etVers_->setText(versionText);
-    etAny_->setText(year_);
+    Titol->setText(title);
+    Descr->setText(description_);
+    EtVers->setText(versionText);
+    EtAny->setText(year_);
 }
 
 void Fabout::closeEvent(QCloseEvent* event) {
-    emit closed();
+    emit Closed();
     QWidget::closeEvent(event);
 }
 
@@ -153,7 +153,7 @@ Fabout* ShowAbout(QPointer<Fabout>& window, QWidget* parent, languages::Language
     if (window.isNull()) {
         window = new Fabout(parent);
     }
-    window->showAbout(language, description, picturePath, version, year, shown);
+    window->ShowAbout(language, description, picturePath, version, year, shown);
     return window.data();
 }
 

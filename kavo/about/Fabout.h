@@ -30,26 +30,26 @@ class Fabout final : public QWidget {
     // Fills the texts, loads the picture (any picture Qt can read, whatever its name says),
     // centres the year panel when there is none, and shows the window in front. The title's
     // prefix follows `language` while the interface language `shown` is Spanish.
-    void showAbout(languages::Language language, const QString& description,
+    void ShowAbout(languages::Language language, const QString& description,
                    const QString& picturePath, const QString& version, const QString& year,
                    languages::Language shown = languages::Language::Spanish);
 
-    QString picturePath() const { return picturePath_; }
+    QString PicturePath() const { return picturePath_; }
 
     // Shows the window in the interface language at once, with the program's description in
     // it: every text, and the title's prefix too unless the interface is Spanish, which
-    // leaves that to the language of the last showAbout.
-    void setInterfaceLanguage(languages::Language shown, const QString& description);
+    // leaves that to the language of the last ShowAbout.
+    void SetInterfaceLanguage(languages::Language shown, const QString& description);
 
   signals:
     // The window is closing (OK or the close box); it is deleted right after.
-    void closed();
+    void Closed();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void applyTexts();
+    void ApplyTexts();
 
     languages::Language language_ = languages::kStartLanguage;
     languages::Language interface_ = languages::Language::Spanish;
@@ -57,13 +57,13 @@ class Fabout final : public QWidget {
     QString version_;
     QString year_;
     QString picturePath_;
-    QLabel* titol_ = nullptr;
-    QLabel* etVers_ = nullptr;
-    QLabel* descr_ = nullptr;
-    QLabel* im_ = nullptr;
-    QFrame* pNom_ = nullptr;
-    QLabel* etAny_ = nullptr;
-    QPushButton* btOk_ = nullptr;
+    QLabel* Titol = nullptr;
+    QLabel* EtVers = nullptr;
+    QLabel* Descr = nullptr;
+    QLabel* Im = nullptr;
+    QFrame* PNom = nullptr;
+    QLabel* EtAny = nullptr;
+    QPushButton* BtOk = nullptr;
 };
 
 // The "Sobre..." operation: reuses the window held in `window` while it is open (not placed

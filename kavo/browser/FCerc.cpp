@@ -137,37 +137,37 @@ FCerc::FCerc(BrowserResults& results, platform::Desktop& desktop, platform::Mess
       desktop_(desktop),
       boxes_(boxes),
       language_(start.language) {
-    buildControls();
+    BuildControls();
 
     volumes_ = start.volumes.isEmpty() ? platform::MountedVolumes() : start.volumes;
     for (QString& volume : volumes_) {
         volume = CleanFolder(volume);
-        lstDiscs_->addItem(QDir::toNativeSeparators(volume));
+        LstDiscs->addItem(QDir::toNativeSeparators(volume));
     }
 
-    lstXts_->addItem(kAllFilesFilter);
-    lstXts_->setCurrentIndex(0);
+    LstXts->addItem(kAllFilesFilter);
+    LstXts->setCurrentIndex(0);
     pattern_ = NameFilters(kAllFilesFilter);
 
     const QString first = CleanFolder(start.folder.isEmpty() ? QDir::currentPath() : start.folder);
     folder_ = first;
-    if (!showFolder(first)) {
+    if (!ShowFolder(first)) {
         // Still show where we are, so that the user can climb to a readable folder.
         results_.chosenFolder = WithSeparator(first);
-        listFolders();
+        ListFolders();
     }
-    history_.reset(results_.chosenFolder);
-    showArrows();
-    btTxt_->setEnabled(true);
+    history_.Reset(results_.chosenFolder);
+    ShowArrows();
+    BtTxt->setEnabled(true);
 }
 
-QString FCerc::textFor(TextId id) const {
+QString FCerc::TextFor(TextId id) const {
     return ui::TextFor(id, language_);
 }
 
-void FCerc::buildControls() {
+void FCerc::BuildControls() {
     ui::SetUpFixedWindow(*this, kWindow);
-    setWindowTitle(textFor(TextId::BrowserTitle));
+    setWindowTitle(TextFor(TextId::BrowserTitle));
     move(ui::PixelsFromTwips(kWindowLeftTwips), ui::PixelsFromTwips(kWindowTopTwips));
 
     ui::ControlFactory factory;
@@ -177,116 +177,116 @@ void FCerc::buildControls() {
         return new ImageButton(PictureFor(row.picture), parent);
     };
     ui::BuildControls(this, kControls, factory);
-    lstDiscs_ = ui::FindControl<QComboBox>(this, "LstDiscs");
-    lstDirs_ = ui::FindControl<QListWidget>(this, "LstDirs");
-    rtr0_ = ui::FindControl<QLabel>(this, "Rtr0");
-    av0_ = ui::FindControl<QLabel>(this, "Av0");
-    rtr_ = ui::FindControl<ImageButton>(this, "Rtr");
-    av_ = ui::FindControl<ImageButton>(this, "Av");
-    lstXts_ = ui::FindControl<QComboBox>(this, "LstXts");
-    lstFtxs_ = ui::FindControl<QListWidget>(this, "LstFtxs");
-    idFtx_ = ui::FindControl<QLineEdit>(this, "IdFtx");
-    btTxt_ = ui::FindControl<ImageButton>(this, "BtTxt");
-    btObr_ = ui::FindControl<ImageButton>(this, "BtObr");
-    btCancel_ = ui::FindControl<QPushButton>(this, "BtCancel");
-    btOk_ = ui::FindControl<QPushButton>(this, "BtOk");
+    LstDiscs = ui::FindControl<QComboBox>(this, "LstDiscs");
+    LstDirs = ui::FindControl<QListWidget>(this, "LstDirs");
+    Rtr0 = ui::FindControl<QLabel>(this, "Rtr0");
+    Av0 = ui::FindControl<QLabel>(this, "Av0");
+    Rtr = ui::FindControl<ImageButton>(this, "Rtr");
+    Av = ui::FindControl<ImageButton>(this, "Av");
+    LstXts = ui::FindControl<QComboBox>(this, "LstXts");
+    LstFtxs = ui::FindControl<QListWidget>(this, "LstFtxs");
+    IdFtx = ui::FindControl<QLineEdit>(this, "IdFtx");
+    BtTxt = ui::FindControl<ImageButton>(this, "BtTxt");
+    BtObr = ui::FindControl<ImageButton>(this, "BtObr");
+    BtCancel = ui::FindControl<QPushButton>(this, "BtCancel");
+    BtOk = ui::FindControl<QPushButton>(this, "BtOk");
 
-    connect(lstDiscs_, &QComboBox::activated, this, [this](int index) { chooseDrive(index); });
-    connect(lstDirs_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { enterFolder(item->data(kPathRole).toString()); });
-    connect(rtr_, &QAbstractButton::clicked, this, [this] { goBack(); });
-    connect(av_, &QAbstractButton::clicked, this, [this] { goForward(); });
-    // Enter is handled by enterFilter; no completion, so the typed text stays as typed.
-    connect(lstXts_, &QComboBox::activated, this, [this](int index) { chooseFilter(index); });
-    connect(lstXts_->lineEdit(), &QLineEdit::returnPressed, this, [this] { enterFilter(); });
+    connect(LstDiscs, &QComboBox::activated, this, [this](int index) { ChooseDrive(index); });
+    connect(LstDirs, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { EnterFolder(item->data(kPathRole).toString()); });
+    connect(Rtr, &QAbstractButton::clicked, this, [this] { GoBack(); });
+    connect(Av, &QAbstractButton::clicked, this, [this] { GoForward(); });
+    // Enter is handled by EnterFilter; no completion, so the typed text stays as typed.
+    connect(LstXts, &QComboBox::activated, this, [this](int index) { ChooseFilter(index); });
+    connect(LstXts->lineEdit(), &QLineEdit::returnPressed, this, [this] { EnterFilter(); });
     // A click, or moving the selection with the keys, picks the file.
-    connect(lstFtxs_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { pickFile(item->text()); });
-    connect(lstFtxs_, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem*> selected = lstFtxs_->selectedItems();
+    connect(LstFtxs, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { PickFile(item->text()); });
+    connect(LstFtxs, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = LstFtxs->selectedItems();
         if (!selected.isEmpty()) {
-            pickFile(selected.first()->text());
+            PickFile(selected.first()->text());
         }
     });
-    connect(idFtx_, &QLineEdit::returnPressed, this, [this] { confirm(); });
-    connect(btTxt_, &QAbstractButton::clicked, this, [this] { editPickedFile(); });
-    connect(btObr_, &QAbstractButton::clicked, this, [this] { openFolderInFileManager(); });
-    connect(btCancel_, &QPushButton::clicked, this, [this] { reject(); });
-    connect(btOk_, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(IdFtx, &QLineEdit::returnPressed, this, [this] { Confirm(); });
+    connect(BtTxt, &QAbstractButton::clicked, this, [this] { EditPickedFile(); });
+    connect(BtObr, &QAbstractButton::clicked, this, [this] { OpenFolderInFileManager(); });
+    connect(BtCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(BtOk, &QPushButton::clicked, this, [this] { Confirm(); });
 }
 
-void FCerc::chooseDrive(int index) {
+void FCerc::ChooseDrive(int index) {
     if (index < 0 || index >= volumes_.size() || index == currentDrive_) {
         return;
     }
     const QString root = volumes_.at(index);
     if (!platform::CanListFolder(root)) {
-        boxes_.inform(this, lstDiscs_->itemText(index), textFor(TextId::BrowserEmptyDeviceTitle));
-        const QSignalBlocker quiet(lstDiscs_);
-        lstDiscs_->setCurrentIndex(currentDrive_);
+        boxes_.Inform(this, LstDiscs->itemText(index), TextFor(TextId::BrowserEmptyDeviceTitle));
+        const QSignalBlocker quiet(LstDiscs);
+        LstDiscs->setCurrentIndex(currentDrive_);
         return;
     }
-    enterFolder(root);
+    EnterFolder(root);
 }
 
-void FCerc::enterFolder(const QString& path) {
+void FCerc::EnterFolder(const QString& path) {
     if (CleanFolder(path).compare(folder_, kPathCase) == 0) {
         return;
     }
-    if (!showFolder(path)) {
+    if (!ShowFolder(path)) {
         return;
     }
-    history_.record(results_.chosenFolder);
-    afterFolderChange();
+    history_.Record(results_.chosenFolder);
+    AfterFolderChange();
 }
 
-void FCerc::goBack() {
-    if (history_.canGoBack() && showFolder(history_.previous())) {
-        history_.stepBack();
-        afterFolderChange();
+void FCerc::GoBack() {
+    if (history_.CanGoBack() && ShowFolder(history_.Previous())) {
+        history_.StepBack();
+        AfterFolderChange();
     }
 }
 
-void FCerc::goForward() {
-    if (history_.canGoForward() && showFolder(history_.next())) {
-        history_.stepForward();
-        afterFolderChange();
+void FCerc::GoForward() {
+    if (history_.CanGoForward() && ShowFolder(history_.Next())) {
+        history_.StepForward();
+        AfterFolderChange();
     }
 }
 
-void FCerc::afterFolderChange() {
-    btTxt_->setEnabled(false);
-    showArrows();
+void FCerc::AfterFolderChange() {
+    BtTxt->setEnabled(false);
+    ShowArrows();
 }
 
-void FCerc::showArrows() {
-    rtr_->setVisible(history_.canGoBack());
-    rtr0_->setVisible(!history_.canGoBack());
-    av_->setVisible(history_.canGoForward());
-    av0_->setVisible(!history_.canGoForward());
+void FCerc::ShowArrows() {
+    Rtr->setVisible(history_.CanGoBack());
+    Rtr0->setVisible(!history_.CanGoBack());
+    Av->setVisible(history_.CanGoForward());
+    Av0->setVisible(!history_.CanGoForward());
 }
 
-bool FCerc::showFolder(const QString& path) {
+bool FCerc::ShowFolder(const QString& path) {
     const QString folder = CleanFolder(path);
     if (!platform::CanListFolder(folder)) {
-        boxes_.inform(this, QDir::toNativeSeparators(folder),
-                      textFor(TextId::BrowserUnreadableFolderTitle));
+        boxes_.Inform(this, QDir::toNativeSeparators(folder),
+                      TextFor(TextId::BrowserUnreadableFolderTitle));
         return false;
     }
     folder_ = folder;
     results_.chosenFolder = WithSeparator(folder);
-    listFolders();
-    listFiles();
+    ListFolders();
+    ListFiles();
     // Follow the folder with the drive list without acting as a choice of the user.
-    const int drive = volumeIndexFor(folder);
-    const QSignalBlocker quiet(lstDiscs_);
-    lstDiscs_->setCurrentIndex(drive);
+    const int drive = VolumeIndexFor(folder);
+    const QSignalBlocker quiet(LstDiscs);
+    LstDiscs->setCurrentIndex(drive);
     currentDrive_ = drive;
     return true;
 }
 
-void FCerc::listFolders() {
-    lstDirs_->clear();
+void FCerc::ListFolders() {
+    LstDirs->clear();
     QStringList chain{folder_};
     QDir up(folder_);
     while (!up.isRoot() && up.cdUp()) {
@@ -299,71 +299,71 @@ void FCerc::listFolders() {
         const QDir dir(chain.at(depth));
         const QString name =
             dir.isRoot() ? QDir::toNativeSeparators(dir.absolutePath()) : dir.dirName();
-        current = new QListWidgetItem(open, kIndent.repeated(depth) + name, lstDirs_);
+        current = new QListWidgetItem(open, kIndent.repeated(depth) + name, LstDirs);
         current->setData(kPathRole, chain.at(depth));
     }
     const QString childIndent = kIndent.repeated(chain.size());
     const QDir dir(folder_);
     for (const QString& name :
          dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(closed, childIndent + name, lstDirs_);
+        auto* item = new QListWidgetItem(closed, childIndent + name, LstDirs);
         item->setData(kPathRole, dir.filePath(name));
     }
-    lstDirs_->setCurrentItem(current);
+    LstDirs->setCurrentItem(current);
 }
 
-void FCerc::listFiles() {
-    const QSignalBlocker quiet(lstFtxs_);
-    lstFtxs_->clear();
+void FCerc::ListFiles() {
+    const QSignalBlocker quiet(LstFtxs);
+    LstFtxs->clear();
     QDir dir(folder_);
     dir.setNameFilters(pattern_);
-    lstFtxs_->addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+    LstFtxs->addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
 }
 
-void FCerc::pickFile(const QString& name) {
+void FCerc::PickFile(const QString& name) {
     results_.chosenFileName = name;
-    idFtx_->setText(name);
-    btTxt_->setEnabled(true);
+    IdFtx->setText(name);
+    BtTxt->setEnabled(true);
 }
 
-void FCerc::chooseFilter(int index) {
+void FCerc::ChooseFilter(int index) {
     if (index < 0) {
         return;
     }
-    pattern_ = NameFilters(lstXts_->itemText(index));
-    listFiles();
+    pattern_ = NameFilters(LstXts->itemText(index));
+    ListFiles();
 }
 
-void FCerc::enterFilter() {
-    const QString typed = lstXts_->currentText();
+void FCerc::EnterFilter() {
+    const QString typed = LstXts->currentText();
     if (typed.trimmed().isEmpty()) {
         return;
     }
-    int index = lstXts_->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int index = LstXts->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0) {
-        lstXts_->addItem(typed);
-        index = lstXts_->count() - 1;
+        LstXts->addItem(typed);
+        index = LstXts->count() - 1;
     }
-    lstXts_->setCurrentIndex(index);
-    chooseFilter(index);
+    LstXts->setCurrentIndex(index);
+    ChooseFilter(index);
 }
 
-void FCerc::confirm() {
-    results_.chosenFileName = idFtx_->text();
+void FCerc::Confirm() {
+    results_.chosenFileName = IdFtx->text();
     accept();
 }
 
-void FCerc::openFolderInFileManager() {
+void FCerc::OpenFolderInFileManager() {
     const QString opener = platform::FindCompanion(kFolderOpener);
-    if (opener.isEmpty() || !desktop_.startProgram(opener, {results_.chosenFolder})) {
-        boxes_.inform(this, kFolderOpener, textFor(TextId::BrowserNotStartedTitle));
+    if (opener.isEmpty() || !desktop_.StartProgram(opener, {results_.chosenFolder})) {
+        boxes_.Inform(this, kFolderOpener, TextFor(TextId::BrowserNotStartedTitle));
     }
 }
 
-void FCerc::editPickedFile() {
+void FCerc::EditPickedFile() {
     const QString file = results_.chosenFolder + results_.chosenFileName;
-    if (!desktop_.editText(file)) {
-        boxes_.inform(this, file, textFor(TextId::BrowserNotStartedTitle));
+    if (!desktop_.EditText(file)) {
+        boxes_.Inform(this, file, TextFor(TextId::BrowserNotStartedTitle));
     }
 }
 
@@ -384,7 +384,7 @@ void FCerc::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-int FCerc::volumeIndexFor(const QString& path) const {
+int FCerc::VolumeIndexFor(const QString& path) const {
     int best = -1;
     qsizetype bestLength = -1;
     for (int i = 0; i < volumes_.size(); ++i) {

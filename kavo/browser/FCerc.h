@@ -54,35 +54,35 @@ class FCerc final : public QDialog {
           const BrowserStart& start = {}, QWidget* parent = nullptr);
 
     // The handlers of the controls, in the order the user meets them.
-    void chooseDrive(int index);            // LstDiscs chosen by the user
-    void enterFolder(const QString& path);  // LstDirs activated
-    void goBack();                          // Rtr
-    void goForward();                       // Av
-    void pickFile(const QString& name);     // LstFtxs clicked
-    void chooseFilter(int index);           // LstXts entry chosen
-    void enterFilter();                     // Enter in LstXts
-    void confirm();                         // BtOk, Enter in IdFtx
-    void openFolderInFileManager();         // BtObr
-    void editPickedFile();                  // BtTxt
+    void ChooseDrive(int index);            // LstDiscs chosen by the user
+    void EnterFolder(const QString& path);  // LstDirs activated
+    void GoBack();                          // Rtr
+    void GoForward();                       // Av
+    void PickFile(const QString& name);     // LstFtxs clicked
+    void ChooseFilter(int index);           // LstXts entry chosen
+    void EnterFilter();                     // Enter in LstXts
+    void Confirm();                         // BtOk, Enter in IdFtx
+    void OpenFolderInFileManager();         // BtObr
+    void EditPickedFile();                  // BtTxt
 
-    const FolderHistory& history() const { return history_; }
+    const FolderHistory& History() const { return history_; }
     // The folder shown, in Qt's form ("/" separators, no trailing separator but at a root).
-    const QString& folder() const { return folder_; }
+    const QString& Folder() const { return folder_; }
 
   protected:
     void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void buildControls();
-    QString textFor(languages::TextId id) const;
+    void BuildControls();
+    QString TextFor(languages::TextId id) const;
     // Lists path in the folder and file lists; false, with a message, when it cannot be read.
-    bool showFolder(const QString& path);
-    void listFolders();
-    void listFiles();
-    void afterFolderChange();
-    void showArrows();
-    int volumeIndexFor(const QString& path) const;
+    bool ShowFolder(const QString& path);
+    void ListFolders();
+    void ListFiles();
+    void AfterFolderChange();
+    void ShowArrows();
+    int VolumeIndexFor(const QString& path) const;
 
     BrowserResults& results_;
     platform::Desktop& desktop_;
@@ -94,19 +94,19 @@ class FCerc final : public QDialog {
     QString folder_;
     QStringList pattern_;
 
-    QComboBox* lstDiscs_ = nullptr;
-    QListWidget* lstDirs_ = nullptr;
-    QListWidget* lstFtxs_ = nullptr;
-    QComboBox* lstXts_ = nullptr;
-    QLineEdit* idFtx_ = nullptr;
-    QPushButton* btOk_ = nullptr;
-    QPushButton* btCancel_ = nullptr;
-    ImageButton* rtr_ = nullptr;
-    QLabel* rtr0_ = nullptr;
-    ImageButton* av_ = nullptr;
-    QLabel* av0_ = nullptr;
-    ImageButton* btObr_ = nullptr;
-    ImageButton* btTxt_ = nullptr;
+    QComboBox* LstDiscs = nullptr;
+    QListWidget* LstDirs = nullptr;
+    QListWidget* LstFtxs = nullptr;
+    QComboBox* LstXts = nullptr;
+    QLineEdit* IdFtx = nullptr;
+    QPushButton* BtOk = nullptr;
+    QPushButton* BtCancel = nullptr;
+    ImageButton* Rtr = nullptr;
+    QLabel* Rtr0 = nullptr;
+    ImageButton* Av = nullptr;
+    QLabel* Av0 = nullptr;
+    ImageButton* BtObr = nullptr;
+    ImageButton* BtTxt = nullptr;
 };
 
 }  // namespace kavo::browser

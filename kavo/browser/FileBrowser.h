@@ -19,10 +19,10 @@ class FileBrowser {
     // unless OK was pressed) and the chosen file name. True when folder is not empty.
     bool ChooseFile(QString& folder, QString& file, QWidget* parent = nullptr);
 
-    const BrowserResults& results() const { return results_; }
+    const BrowserResults& Results() const { return results_; }
 
     // The interface language of the next showings (Spanish until told otherwise).
-    void setLanguage(languages::Language language) { language_ = language; }
+    void SetLanguage(languages::Language language) { language_ = language; }
 
   private:
     platform::Desktop& desktop_;

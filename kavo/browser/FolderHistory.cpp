@@ -5,15 +5,15 @@
 namespace kavo::browser {
 
 FolderHistory::FolderHistory(int capacity) : capacity_(std::max(capacity, 1)) {
-    reset({});
+    Reset({});
 }
 
-void FolderHistory::reset(const QString& first) {
+void FolderHistory::Reset(const QString& first) {
     entries_ = QStringList{first};
     position_ = 0;
 }
 
-void FolderHistory::record(const QString& folder) {
+void FolderHistory::Record(const QString& folder) {
     entries_.resize(position_ + 1);
     entries_.append(folder);
     if (entries_.size() > capacity_) {
@@ -22,14 +22,14 @@ void FolderHistory::record(const QString& folder) {
     position_ = entries_.size() - 1;
 }
 
-void FolderHistory::stepBack() {
-    if (canGoBack()) {
+void FolderHistory::StepBack() {
+    if (CanGoBack()) {
         --position_;
     }
 }
 
-void FolderHistory::stepForward() {
-    if (canGoForward()) {
+void FolderHistory::StepForward() {
+    if (CanGoForward()) {
         ++position_;
     }
 }

@@ -12,21 +12,21 @@ class FolderHistory {
     explicit FolderHistory(int capacity);
 
     // One entry, the folder shown when the window opened.
-    void reset(const QString& first);
+    void Reset(const QString& first);
     // A folder reached other than by back or forward: it follows the current entry and
     // every entry after the current one is dropped.
-    void record(const QString& folder);
+    void Record(const QString& folder);
 
-    bool canGoBack() const { return position_ > 0; }
-    bool canGoForward() const { return position_ < entries_.size() - 1; }
+    bool CanGoBack() const { return position_ > 0; }
+    bool CanGoForward() const { return position_ < entries_.size() - 1; }
     // The entry back or forward would go to; only valid when that step is possible.
-    const QString& previous() const { return entries_.at(position_ - 1); }
-    const QString& next() const { return entries_.at(position_ + 1); }
-    void stepBack();
-    void stepForward();
+    const QString& Previous() const { return entries_.at(position_ - 1); }
+    const QString& Next() const { return entries_.at(position_ + 1); }
+    void StepBack();
+    void StepForward();
 
-    const QStringList& entries() const { return entries_; }
-    qsizetype position() const { return position_; }
+    const QStringList& Entries() const { return entries_; }
+    qsizetype Position() const { return position_; }
 
   private:
     qsizetype capacity_;

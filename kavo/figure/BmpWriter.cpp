@@ -78,7 +78,7 @@ BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowS
     const auto w = static_cast<std::size_t>(width);
     std::vector<std::uint8_t> rgb(w * 3);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(stride), 0);
-    for (int y = height - 1; y >= 0 && file.ok(); --y) {
+    for (int y = height - 1; y >= 0 && file.Ok(); --y) {
         rows(y, rgb.data());
         for (std::size_t x = 0; x < w; ++x) {
             row[3 * x] = rgb[3 * x + 2];
@@ -94,13 +94,13 @@ BmpResult WriteBmp(const std::string& path, int width, int height, const BmpRowS
     file.Write(pending);
 
     const files::SafeFileStatus done = file.Commit();
-    if (done.ok()) {
+    if (done.Ok()) {
         return {true, {}};
     }
     const char* doing = done.step == files::SafeFileStep::Create  ? kCannotCreate
                         : done.step == files::SafeFileStep::Write ? kCannotWrite
                                                                   : kCannotReplace;
-    BmpResult failed = Failure(doing + path + ": " + done.text());
+    BmpResult failed = Failure(doing + path + ": " + done.Text());
     failed.fileError = done.error;
     return failed;
 }

@@ -42,7 +42,7 @@ std::mt19937_64 FreshRandom() {
 
 }  // namespace
 
-std::string SafeFileStatus::text() const {
+std::string SafeFileStatus::Text() const {
     switch (error) {
         case 0:
             return std::string();
@@ -87,7 +87,7 @@ SafeFileWriter::~SafeFileWriter() {
 }
 
 void SafeFileWriter::Fail(SafeFileStep step, int error) {
-    if (status_.ok()) {
+    if (status_.Ok()) {
         status_ = {error != 0 ? error : EIO, step};
     }
     Discard();
@@ -331,11 +331,11 @@ ResolvedName ResolveNoFollow(const fs::path& path) {
 SafeFileWriter SafeFileWriter::Open(const fs::path& path, SafeFileOptions options) {
     SafeFileWriter writer;
     ResolvedName resolved = ResolveNoFollow(path);
-    if (!resolved.ok()) {
-        writer.Fail(SafeFileStep::Create, resolved.error());
+    if (!resolved.Ok()) {
+        writer.Fail(SafeFileStep::Create, resolved.Error());
         return writer;
     }
-    writer.destination_ = resolved.name();
+    writer.destination_ = resolved.Name();
     writer.folder_ = resolved.ReleaseFolder();
     const bool refuseOthers = options.otherKinds == OtherFileKinds::Refuse;
     const int folder = writer.folder_;
@@ -427,7 +427,7 @@ SafeFileWriter SafeFileWriter::Open(const fs::path& path, SafeFileOptions option
 }
 
 bool SafeFileWriter::Write(const void* data, std::size_t size) {
-    if (!ok()) {
+    if (!Ok()) {
         return false;
     }
     if (fd_ < 0) {
@@ -451,7 +451,7 @@ bool SafeFileWriter::Write(const void* data, std::size_t size) {
 }
 
 SafeFileStatus SafeFileWriter::Flush() {
-    if (!ok() || flushed_) {
+    if (!Ok() || flushed_) {
         return status_;
     }
     if (fd_ < 0) {
@@ -475,7 +475,7 @@ SafeFileStatus SafeFileWriter::Flush() {
 }
 
 SafeFileStatus SafeFileWriter::Commit() {
-    if (!Flush().ok()) {
+    if (!Flush().Ok()) {
         return status_;
     }
     if (mode_ == Mode::Replace) {

@@ -38,15 +38,15 @@ struct SafeFileStatus {
     int error = 0;  // errno of the failure, or one of FileErrors.h; 0 when it worked
     SafeFileStep step = SafeFileStep::Create;
 
-    bool ok() const { return error == 0; }
+    bool Ok() const { return error == 0; }
     // The system's words for the error (strerror); empty when it worked.
-    std::string text() const;
+    std::string Text() const;
 };
 
 class SafeFileWriter {
   public:
-    // Opens the destination for writing by the rules above. Check ok(): on a failure the
-    // writer holds nothing and status() says why; the destination is untouched.
+    // Opens the destination for writing by the rules above. Check Ok(): on a failure the
+    // writer holds nothing and Status() says why; the destination is untouched.
     static SafeFileWriter Open(const std::filesystem::path& path, SafeFileOptions options = {});
 
     SafeFileWriter(SafeFileWriter&& other) noexcept;
@@ -57,11 +57,11 @@ class SafeFileWriter {
     // old bytes (unless it was being written in place).
     ~SafeFileWriter();
 
-    bool ok() const { return status_.ok(); }
+    bool Ok() const { return status_.Ok(); }
     // The first failure, or a status that is ok.
-    const SafeFileStatus& status() const { return status_; }
+    const SafeFileStatus& Status() const { return status_; }
 
-    // Writes all the bytes, unbuffered. False after any failure, which status() keeps; later
+    // Writes all the bytes, unbuffered. False after any failure, which Status() keeps; later
     // writes and the commit then fail the same way.
     bool Write(const void* data, std::size_t size);
     bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
@@ -101,7 +101,7 @@ SafeFileStatus WriteWholeFile(const std::filesystem::path& path, std::string_vie
 // folder that others may write is followed only when it belongs to the user or to the
 // folder's owner, otherwise the walk fails with kErrorUnsafeLink (for root too). At most 40
 // links, then ELOOP. What is left is the folder that holds the last name, open, and that
-// name, which is no link (or nothing yet): openat(folder(), name(), ... | O_NOFOLLOW) opens
+// name, which is no link (or nothing yet): openat(Folder(), Name(), ... | O_NOFOLLOW) opens
 // what was checked, whatever is renamed meanwhile. A path that ends at a folder is EISDIR.
 class ResolvedName {
   public:
@@ -112,10 +112,10 @@ class ResolvedName {
     ResolvedName& operator=(const ResolvedName&) = delete;
     ~ResolvedName();
 
-    bool ok() const { return error_ == 0; }
-    int error() const { return error_; }  // errno or one of FileErrors.h; 0 when resolved
-    int folder() const { return folder_; }
-    const std::string& name() const { return name_; }
+    bool Ok() const { return error_ == 0; }
+    int Error() const { return error_; }  // errno or one of FileErrors.h; 0 when resolved
+    int Folder() const { return folder_; }
+    const std::string& Name() const { return name_; }
     // Hands the folder descriptor over to the caller, who closes it.
     int ReleaseFolder();
 

@@ -86,7 +86,7 @@ class InputBlocker final : public QObject {
 // Looks every pollInterval whether the converter has ended, until the time limit has passed.
 // The windows keep painting meanwhile. False when it was still running at the limit.
 bool WaitForEnd(const platform::StartedProgram& converter, const ExportSettings& settings) {
-    const auto ended = [&] { return converter.state() != platform::ProgramState::Running; };
+    const auto ended = [&] { return converter.State() != platform::ProgramState::Running; };
     if (ended()) {
         return true;
     }
@@ -196,7 +196,7 @@ void ImageExport::SaveFigureImage() {
     const figure::BmpResult written = figure::SaveImageAsBmp(
         figureImage_(), QFile::encodeName(bitmap).toStdString(), {files::OtherFileKinds::Refuse});
     if (!written.ok) {
-        boxes_.inform(window_, bitmap + QLatin1Char('\n') + Reason(written, language_),
+        boxes_.Inform(window_, bitmap + QLatin1Char('\n') + Reason(written, language_),
                       Caption(TextId::ImageCannotWriteTitle, language_));
         return;
     }
@@ -206,7 +206,7 @@ void ImageExport::SaveFigureImage() {
     // refused here, before it starts.
     const JpegLook before = LookAt(jpeg);
     if (before.refusal != 0) {
-        boxes_.inform(
+        boxes_.Inform(
             window_,
             jpeg + QLatin1Char('\n') +
                 QString::fromStdString(languages::FailureReason(before.refusal, language_)) +
@@ -220,19 +220,19 @@ void ImageExport::SaveFigureImage() {
                                   : settings_.converter;
     QString kept = bitmap;
     if (const std::unique_ptr<platform::StartedProgram> started =
-            desktop_.startStoppableProgram(converter, {base})) {
+            desktop_.StartStoppableProgram(converter, {base})) {
         // The BMP goes only once the converter has ended well and the JPEG is its work. One
         // still at work when the time is up is stopped, so it cannot write the JPEG after the
         // message has said that the BMP was kept.
         if (!WaitForEnd(*started, settings_)) {
-            started->stop();
-        } else if (started->state() == platform::ProgramState::Succeeded &&
+            started->Stop();
+        } else if (started->State() == platform::ProgramState::Succeeded &&
                    before.ChangedInto(LookAt(jpeg))) {
             QFile::remove(bitmap);
             kept = jpeg;
         }
     }
-    boxes_.inform(window_, kept, Caption(TextId::ImageSavedTitle, language_));
+    boxes_.Inform(window_, kept, Caption(TextId::ImageSavedTitle, language_));
 }
 
 }  // namespace kavo::imageexport

@@ -42,7 +42,7 @@ class ImageExport {
     void SaveFigureImage();
 
     // The interface language of the message boxes (Spanish until told otherwise).
-    void setLanguage(languages::Language language) { language_ = language; }
+    void SetLanguage(languages::Language language) { language_ = language; }
 
   private:
     QWidget* window_;

@@ -6,7 +6,7 @@
 
 namespace kavo::platform {
 
-void ConsoleMessageBoxes::inform(QWidget*, const QString& text, const QString& title) {
+void ConsoleMessageBoxes::Inform(QWidget*, const QString& text, const QString& title) {
     const QByteArray line = (title + QLatin1String(": ") + text + QLatin1Char('\n')).toLocal8Bit();
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);

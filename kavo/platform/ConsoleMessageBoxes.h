@@ -8,7 +8,7 @@ namespace kavo::platform {
 // Writes "title: text" and a line end to stderr and returns at once.
 class ConsoleMessageBoxes final : public MessageBoxes {
   public:
-    void inform(QWidget* parent, const QString& text, const QString& title) override;
+    void Inform(QWidget* parent, const QString& text, const QString& title) override;
 };
 
 // True when boxes cannot or should not be shown as windows: KAVO_MESSAGES_TO_STDERR=1 (a hook

@@ -18,9 +18,9 @@ class StartedProgram {
   public:
     virtual ~StartedProgram() = default;
     // Ends the program if it still runs, and returns once it has ended.
-    virtual void stop() = 0;
+    virtual void Stop() = 0;
     // Never waits; the end is seen once the caller's event loop has run after it.
-    virtual ProgramState state() const = 0;
+    virtual ProgramState State() const = 0;
 };
 
 class Desktop {
@@ -29,18 +29,18 @@ class Desktop {
 
     // Starts program detached with its arguments (no shell); workDir empty means the
     // current directory. Never waits for it. False when it could not be started.
-    virtual bool startProgram(const QString& program, const QStringList& arguments,
+    virtual bool StartProgram(const QString& program, const QStringList& arguments,
                               const QString& workDir = {}) = 0;
-    // Starts program like startProgram, its output discarded, and keeps a hold on it so the
+    // Starts program like StartProgram, its output discarded, and keeps a hold on it so the
     // caller can stop it. Null when it could not be started.
-    virtual std::unique_ptr<StartedProgram> startStoppableProgram(const QString& program,
+    virtual std::unique_ptr<StartedProgram> StartStoppableProgram(const QString& program,
                                                                   const QStringList& arguments) = 0;
     // Shows a folder in the desktop's file manager.
-    virtual bool openFolder(const QString& path) = 0;
+    virtual bool OpenFolder(const QString& path) = 0;
     // Hands a document to the desktop's default application.
-    virtual bool openDocument(const QString& path) = 0;
+    virtual bool OpenDocument(const QString& path) = 0;
     // Opens a text file in the text editor: KAVO_EDITOR when set, else the desktop default.
-    virtual bool editText(const QString& path) = 0;
+    virtual bool EditText(const QString& path) = 0;
 };
 
 }  // namespace kavo::platform

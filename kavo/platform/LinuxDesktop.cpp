@@ -31,7 +31,7 @@ QString AsPathArgument(const QString& path) {
 
 LinuxDesktop::LinuxDesktop(std::chrono::milliseconds openerWait) : openerWait_(openerWait) {}
 
-bool LinuxDesktop::startProgram(const QString& program, const QStringList& arguments,
+bool LinuxDesktop::StartProgram(const QString& program, const QStringList& arguments,
                                 const QString& workDir) {
     if (program.isEmpty()) {
         return false;
@@ -39,30 +39,30 @@ bool LinuxDesktop::startProgram(const QString& program, const QStringList& argum
     return QProcess::startDetached(program, arguments, workDir);
 }
 
-std::unique_ptr<StartedProgram> LinuxDesktop::startStoppableProgram(const QString& program,
+std::unique_ptr<StartedProgram> LinuxDesktop::StartStoppableProgram(const QString& program,
                                                                     const QStringList& arguments) {
     return StartProcess(program, arguments);
 }
 
-bool LinuxDesktop::openFolder(const QString& path) {
-    return runOpener(path);
+bool LinuxDesktop::OpenFolder(const QString& path) {
+    return RunOpener(path);
 }
 
-bool LinuxDesktop::openDocument(const QString& path) {
-    return runOpener(path);
+bool LinuxDesktop::OpenDocument(const QString& path) {
+    return RunOpener(path);
 }
 
-bool LinuxDesktop::editText(const QString& path) {
+bool LinuxDesktop::EditText(const QString& path) {
     QStringList command = QProcess::splitCommand(qEnvironmentVariable("KAVO_EDITOR"));
     if (command.isEmpty()) {
-        return runOpener(path);
+        return RunOpener(path);
     }
     const QString program = command.takeFirst();
     command << AsPathArgument(path);
     return QProcess::startDetached(program, command);
 }
 
-bool LinuxDesktop::runOpener(const QString& path) {
+bool LinuxDesktop::RunOpener(const QString& path) {
     const QString argument = AsPathArgument(path);
     if (openerWait_ <= std::chrono::milliseconds::zero()) {
         return QProcess::startDetached(kOpener, {argument});

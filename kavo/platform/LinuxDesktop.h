@@ -15,16 +15,16 @@ class LinuxDesktop final : public Desktop {
     // reported as false; an opener still busy after the wait counts as success.
     explicit LinuxDesktop(std::chrono::milliseconds openerWait = std::chrono::milliseconds{0});
 
-    bool startProgram(const QString& program, const QStringList& arguments,
+    bool StartProgram(const QString& program, const QStringList& arguments,
                       const QString& workDir = {}) override;
-    std::unique_ptr<StartedProgram> startStoppableProgram(const QString& program,
+    std::unique_ptr<StartedProgram> StartStoppableProgram(const QString& program,
                                                           const QStringList& arguments) override;
-    bool openFolder(const QString& path) override;
-    bool openDocument(const QString& path) override;
-    bool editText(const QString& path) override;
+    bool OpenFolder(const QString& path) override;
+    bool OpenDocument(const QString& path) override;
+    bool EditText(const QString& path) override;
 
   private:
-    bool runOpener(const QString& path);
+    bool RunOpener(const QString& path);
 
     std::chrono::milliseconds openerWait_;
 };

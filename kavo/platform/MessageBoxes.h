@@ -12,7 +12,7 @@ class MessageBoxes {
   public:
     virtual ~MessageBoxes() = default;
     // Shows the box and returns when the user has closed it.
-    virtual void inform(QWidget* parent, const QString& text, const QString& title) = 0;
+    virtual void Inform(QWidget* parent, const QString& text, const QString& title) = 0;
 };
 
 }  // namespace kavo::platform

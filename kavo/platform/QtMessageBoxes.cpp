@@ -4,7 +4,7 @@
 
 namespace kavo::platform {
 
-void QtMessageBoxes::inform(QWidget* parent, const QString& text, const QString& title) {
+void QtMessageBoxes::Inform(QWidget* parent, const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     // Screen readers announce the box as an alert (Qt gives it that role) by its title and
     // description: the description is its text, so the announcement carries the message.

@@ -8,7 +8,7 @@ namespace kavo::platform {
 
 class QtMessageBoxes final : public MessageBoxes {
   public:
-    void inform(QWidget* parent, const QString& text, const QString& title) override;
+    void Inform(QWidget* parent, const QString& text, const QString& title) override;
 };
 
 }  // namespace kavo::platform

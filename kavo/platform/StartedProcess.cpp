@@ -17,7 +17,7 @@ class StartedProcess final : public StartedProgram {
     StartedProcess(QProcess* process, std::shared_ptr<ProgramState> state)
         : process_(process), state_(std::move(state)) {}
 
-    void stop() override {
+    void Stop() override {
         if (!process_ || process_->state() == QProcess::NotRunning) {
             return;
         }
@@ -29,7 +29,7 @@ class StartedProcess final : public StartedProgram {
         }
     }
 
-    ProgramState state() const override { return *state_; }
+    ProgramState State() const override { return *state_; }
 
   private:
     // The process object lives until the program ends, whether or not it is held here; how

@@ -46,7 +46,7 @@ ToolStartOutcome StartTool(const ToolToStart& tool, Desktop& desktop) {
     const ProgramStart start =
         FindProgram(file, tool.file, QProcess::splitCommand(tool.parameters));
     if (!start.program.isEmpty()) {
-        if (!desktop.startProgram(start.program, start.arguments, here)) {
+        if (!desktop.StartProgram(start.program, start.arguments, here)) {
             return {ToolStartResult::NotStarted, {}};
         }
         return {};
@@ -55,7 +55,7 @@ ToolStartOutcome StartTool(const ToolToStart& tool, Desktop& desktop) {
     if (tool.commandNamesProgram || tool.file.isEmpty()) {
         return {ToolStartResult::NotStarted, {}};
     }
-    if (!file.exists() || !desktop.openDocument(file.absoluteFilePath())) {
+    if (!file.exists() || !desktop.OpenDocument(file.absoluteFilePath())) {
         return {ToolStartResult::DocumentNotOpened, {}};
     }
     return {};

@@ -14,7 +14,7 @@ ToolStartOutcome StartTool(const ToolToStart& tool, Desktop& desktop) {
     // Programs start by their command line; documents through a one-line batch file.
     if (tool.commandNamesProgram) {
         const QStringList words = QProcess::splitCommand(tool.command);
-        if (words.isEmpty() || !desktop.startProgram(words.first(), words.mid(1), here)) {
+        if (words.isEmpty() || !desktop.StartProgram(words.first(), words.mid(1), here)) {
             return {ToolStartResult::NotStarted, {}};
         }
         return {};
@@ -24,7 +24,7 @@ ToolStartOutcome StartTool(const ToolToStart& tool, Desktop& desktop) {
     if (!written.ok) {
         return {ToolStartResult::BatchFileNotWritten, QString::fromUtf8(written.error)};
     }
-    if (!desktop.startProgram(QDir(here).absoluteFilePath("temp.bat"), {}, here)) {
+    if (!desktop.StartProgram(QDir(here).absoluteFilePath("temp.bat"), {}, here)) {
         return {ToolStartResult::NotStarted, {}};
     }
     return {};

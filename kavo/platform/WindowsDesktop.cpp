@@ -48,7 +48,7 @@ QString QuoteArgument(const QString& argument) {
 
 WindowsDesktop::WindowsDesktop(std::chrono::milliseconds) {}
 
-bool WindowsDesktop::startProgram(const QString& program, const QStringList& arguments,
+bool WindowsDesktop::StartProgram(const QString& program, const QStringList& arguments,
                                   const QString& workDir) {
     if (program.isEmpty()) {
         return false;
@@ -77,30 +77,30 @@ bool WindowsDesktop::startProgram(const QString& program, const QStringList& arg
     return true;
 }
 
-std::unique_ptr<StartedProgram> WindowsDesktop::startStoppableProgram(
+std::unique_ptr<StartedProgram> WindowsDesktop::StartStoppableProgram(
     const QString& program, const QStringList& arguments) {
     return StartProcess(program, arguments);
 }
 
-bool WindowsDesktop::openFolder(const QString& path) {
-    return shellOpen(path);
+bool WindowsDesktop::OpenFolder(const QString& path) {
+    return ShellOpen(path);
 }
 
-bool WindowsDesktop::openDocument(const QString& path) {
-    return shellOpen(path);
+bool WindowsDesktop::OpenDocument(const QString& path) {
+    return ShellOpen(path);
 }
 
-bool WindowsDesktop::editText(const QString& path) {
+bool WindowsDesktop::EditText(const QString& path) {
     QStringList command = QProcess::splitCommand(qEnvironmentVariable("KAVO_EDITOR"));
     if (command.isEmpty()) {
         command << kEditor;
     }
     const QString program = command.takeFirst();
     command << QDir::toNativeSeparators(path);
-    return startProgram(program, command);
+    return StartProgram(program, command);
 }
 
-bool WindowsDesktop::shellOpen(const QString& path) {
+bool WindowsDesktop::ShellOpen(const QString& path) {
     const std::wstring file = QDir::toNativeSeparators(path).toStdWString();
     const HINSTANCE result =
         ShellExecuteW(nullptr, L"open", file.c_str(), L"", nullptr, SW_SHOWNORMAL);

@@ -16,16 +16,16 @@ class WindowsDesktop final : public Desktop {
     // construction alike on every system.
     explicit WindowsDesktop(std::chrono::milliseconds openerWait = std::chrono::milliseconds{0});
 
-    bool startProgram(const QString& program, const QStringList& arguments,
+    bool StartProgram(const QString& program, const QStringList& arguments,
                       const QString& workDir = {}) override;
-    std::unique_ptr<StartedProgram> startStoppableProgram(const QString& program,
+    std::unique_ptr<StartedProgram> StartStoppableProgram(const QString& program,
                                                           const QStringList& arguments) override;
-    bool openFolder(const QString& path) override;
-    bool openDocument(const QString& path) override;
-    bool editText(const QString& path) override;
+    bool OpenFolder(const QString& path) override;
+    bool OpenDocument(const QString& path) override;
+    bool EditText(const QString& path) override;
 
   private:
-    bool shellOpen(const QString& path);
+    bool ShellOpen(const QString& path);
 };
 
 }  // namespace kavo::platform

@@ -64,130 +64,129 @@ FPrbls::FPrbls(languages::Language language, ProblemListMode mode, ProblemTextsP
     // The buttons show the interface language; the title and the messages follow `language`
     // while the interface is Spanish.
     ui::BuildControls(this, kControls, ui::ControlFactory{});
-    lstPrbls_ = ui::FindControl<QListWidget>(this, "LstPrbls");
-    idF_ = ui::FindControl<QLineEdit>(this, "IdF");
-    btEsc_ = ui::FindControl<QPushButton>(this, "BtEsc");
-    okF_ = ui::FindControl<QPushButton>(this, "OkF");
+    LstPrbls = ui::FindControl<QListWidget>(this, "LstPrbls");
+    IdF = ui::FindControl<QLineEdit>(this, "IdF");
+    BtEsc = ui::FindControl<QPushButton>(this, "BtEsc");
+    OkF = ui::FindControl<QPushButton>(this, "OkF");
 
-    connect(lstPrbls_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { idF_->setText(item->text()); });
-    connect(lstPrbls_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        idF_->setText(item->text());
-        accept();
+    connect(LstPrbls, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { IdF->setText(item->text()); });
+    connect(LstPrbls, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        IdF->setText(item->text());
+        Accept();
     });
-    connect(idF_, &QLineEdit::returnPressed, this, &FPrbls::accept);
-    connect(okF_, &QPushButton::clicked, this, &FPrbls::accept);
-    connect(btEsc_, &QPushButton::clicked, this, &FPrbls::close);
+    connect(IdF, &QLineEdit::returnPressed, this, &FPrbls::Accept);
+    connect(OkF, &QPushButton::clicked, this, &FPrbls::Accept);
+    connect(BtEsc, &QPushButton::clicked, this, &FPrbls::close);
 
-    setInterfaceLanguage(interface_);
+    SetInterfaceLanguage(interface_);
     ui::CentreWindow(*this);
     const QString folder = QString::fromUtf8(kProblemsFolder);
     if (!QFileInfo::exists(folder)) {
         // A folder that cannot be created leaves the list empty; saving then says why.
         QDir().mkdir(folder);
     }
-    fillList();
-    idF_->setFocus();
+    FillList();
+    IdF->setFocus();
 }
 
-void FPrbls::setInterfaceLanguage(languages::Language shown) {
+void FPrbls::SetInterfaceLanguage(languages::Language shown) {
     interface_ = shown;
     ui::ApplyCaptions(this, kControls, interface_);
     // Spoken in the language the title shows.
-    ui::ApplySpokenTexts(this, kControls, textLanguage());
+    ui::ApplySpokenTexts(this, kControls, TextLanguage());
     // The title keeps the mode the window was built in, as it does when the mode changes.
     setWindowTitle(ui::TextFor(titleMode_ == ProblemListMode::Save ? TextId::ProblemListSaveTitle
                                                                    : TextId::ProblemListOpenTitle,
-                               textLanguage()));
+                               TextLanguage()));
 }
 
-languages::Language FPrbls::textLanguage() const {
+languages::Language FPrbls::TextLanguage() const {
     return interface_ == languages::Language::Spanish ? language_ : interface_;
 }
 
-void FPrbls::setMode(ProblemListMode mode) {
+void FPrbls::SetMode(ProblemListMode mode) {
     mode_ = mode;
     if (mode_ == ProblemListMode::Save) {
         savedPath_.clear();
     }
 }
 
-void FPrbls::showInMode(ProblemListMode mode) {
-    setMode(mode);
+void FPrbls::ShowInMode(ProblemListMode mode) {
+    SetMode(mode);
     show();
     raise();
     activateWindow();
 }
 
-void FPrbls::fillList() {
-    lstPrbls_->clear();
+void FPrbls::FillList() {
+    LstPrbls->clear();
     // Hidden files too: a problem saved under an empty name goes to ".txt".
     const QDir folder(QString::fromUtf8(kProblemsFolder));
-    lstPrbls_->addItems(folder.entryList({QString::fromUtf8(kProblemFilePattern)},
-                                         QDir::Files | QDir::Hidden,
-                                         QDir::Name | QDir::IgnoreCase));
+    LstPrbls->addItems(folder.entryList({QString::fromUtf8(kProblemFilePattern)},
+                                        QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
 }
 
-void FPrbls::accept() {
+void FPrbls::Accept() {
     if (mode_ == ProblemListMode::Save) {
-        saveProblem();
+        SaveProblem();
     } else {
-        openProblem();
+        OpenProblem();
     }
 }
 
-void FPrbls::openProblem() {
-    const QString path = QString::fromUtf8(ProblemPath(idF_->text().toStdString()));
-    if (startEditor(path, TextId::ProblemEditorFailed)) {
+void FPrbls::OpenProblem() {
+    const QString path = QString::fromUtf8(ProblemPath(IdF->text().toStdString()));
+    if (StartEditor(path, TextId::ProblemEditorFailed)) {
         close();
     }
 }
 
-void FPrbls::saveProblem() {
+void FPrbls::SaveProblem() {
     if (!savedPath_.isEmpty()) {
         // This record is in its file already: OK once more only tries the editor again.
-        if (startEditor(savedPath_, TextId::ProblemSavedEditorFailed)) {
+        if (StartEditor(savedPath_, TextId::ProblemSavedEditorFailed)) {
             close();
         }
         return;
     }
-    const QString path = QString::fromUtf8(SavePath(idF_->text().toStdString()));
+    const QString path = QString::fromUtf8(SavePath(IdF->text().toStdString()));
     const ProblemTexts texts = record_ ? record_() : ProblemTexts{};
     const ProblemWriteResult written =
-        WriteProblemFile(texts.statement, texts.results, FileSystemPath(path), textLanguage());
+        WriteProblemFile(texts.statement, texts.results, FileSystemPath(path), TextLanguage());
     if (!written.ok) {
         const std::string reason = written.code != 0
-                                       ? languages::FailureReason(written.code, textLanguage())
+                                       ? languages::FailureReason(written.code, TextLanguage())
                                        : written.error;
-        reportFailure(TextId::ProblemWriteFailed, path, QString::fromStdString(reason));
+        ReportFailure(TextId::ProblemWriteFailed, path, QString::fromStdString(reason));
         return;
     }
     savedPath_ = path;
-    messages_.inform(this, path, ui::TextFor(TextId::ProblemSavedTitle, textLanguage()));
-    if (startEditor(path, TextId::ProblemSavedEditorFailed)) {
+    messages_.Inform(this, path, ui::TextFor(TextId::ProblemSavedTitle, TextLanguage()));
+    if (StartEditor(path, TextId::ProblemSavedEditorFailed)) {
         close();
     }
 }
 
-bool FPrbls::startEditor(const QString& path, languages::TextId failureText) {
-    if (desktop_.editText(path)) {
+bool FPrbls::StartEditor(const QString& path, languages::TextId failureText) {
+    if (desktop_.EditText(path)) {
         return true;
     }
-    reportFailure(failureText, path);
+    ReportFailure(failureText, path);
     return false;
 }
 
-void FPrbls::reportFailure(languages::TextId text, const QString& path, const QString& reason) {
+void FPrbls::ReportFailure(languages::TextId text, const QString& path, const QString& reason) {
     // The window stays open so the user can pick another name.
-    QString message = ui::TextFor(text, textLanguage()) + '\n' + path;
+    QString message = ui::TextFor(text, TextLanguage()) + '\n' + path;
     if (!reason.isEmpty()) {
         message += QStringLiteral("\n\n") + reason;
     }
-    messages_.inform(this, message, windowTitle());
+    messages_.Inform(this, message, windowTitle());
 }
 
 void FPrbls::closeEvent(QCloseEvent* event) {
-    emit closed();
+    emit Closed();
     QWidget::closeEvent(event);
 }
 

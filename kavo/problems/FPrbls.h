@@ -45,38 +45,38 @@ class FPrbls final : public QWidget {
     FPrbls(languages::Language language, ProblemListMode mode, ProblemTextsProvider record,
            platform::Desktop& desktop, platform::MessageBoxes& messages, QWidget* parent = nullptr);
 
-    ProblemListMode mode() const { return mode_; }
+    ProblemListMode Mode() const { return mode_; }
     // Changes what OK does; the caption and the list stay as they were. Save mode always
     // means a new save: the next OK appends the record as it is then.
-    void setMode(ProblemListMode mode);
+    void SetMode(ProblemListMode mode);
     // The menu entries' way back into an open window: the new mode, shown and in front.
-    void showInMode(ProblemListMode mode);
+    void ShowInMode(ProblemListMode mode);
 
     // The OK action: the name box's text, as typed, names the file.
-    void accept();
+    void Accept();
 
     // Shows the window in the interface language at once: its buttons, and its title and
     // messages too unless the interface is Spanish, which leaves those to the language the
     // window was built for.
-    void setInterfaceLanguage(languages::Language shown);
+    void SetInterfaceLanguage(languages::Language shown);
 
   signals:
     // The window is closing (OK done, Esc, or the close box); it is deleted right after.
-    void closed();
+    void Closed();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void fillList();
-    void saveProblem();
-    void openProblem();
+    void FillList();
+    void SaveProblem();
+    void OpenProblem();
     // The failure texts are catalogue texts in the window's language.
-    bool startEditor(const QString& path, languages::TextId failureText);
-    void reportFailure(languages::TextId text, const QString& path, const QString& reason = {});
+    bool StartEditor(const QString& path, languages::TextId failureText);
+    void ReportFailure(languages::TextId text, const QString& path, const QString& reason = {});
     // The language of the title and the messages.
-    languages::Language textLanguage() const;
+    languages::Language TextLanguage() const;
 
     languages::Language language_;
     languages::Language interface_ = languages::Language::Spanish;
@@ -88,10 +88,10 @@ class FPrbls final : public QWidget {
     // The file the record went to since save mode was last asked for; empty before that.
     QString savedPath_;
 
-    QListWidget* lstPrbls_ = nullptr;
-    QLineEdit* idF_ = nullptr;
-    QPushButton* btEsc_ = nullptr;
-    QPushButton* okF_ = nullptr;
+    QListWidget* LstPrbls = nullptr;
+    QLineEdit* IdF = nullptr;
+    QPushButton* BtEsc = nullptr;
+    QPushButton* OkF = nullptr;
 };
 
 }  // namespace kavo::problems

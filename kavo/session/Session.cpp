@@ -81,7 +81,7 @@ Session::Session(std::uint64_t randomSeed, languages::Language language)
     RedrawFigure();
 }
 
-engine::ProblemWindowTexts Session::problemWindowTexts() const {
+engine::ProblemWindowTexts Session::ProblemWindowTexts() const {
     engine::ProblemWindowTexts texts;
     texts.addMotion = view_.addMotion;
     texts.timeBarPosition = view_.timeBarPosition;
@@ -313,9 +313,9 @@ void Session::ComposeProblemText(engine::ProblemRecord& record,
                                  languages::Language language) const {
     if (view_.friction.on) {
         engine::ComposeProblemTextWithFriction(problem_, mu_, frictionSolution_,
-                                               problemWindowTexts(), record, language);
+                                               ProblemWindowTexts(), record, language);
     } else {
-        engine::ComposeProblemText(problem_, problemWindowTexts(), record, language);
+        engine::ComposeProblemText(problem_, ProblemWindowTexts(), record, language);
     }
 }
 

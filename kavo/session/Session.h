@@ -137,12 +137,12 @@ class Session {
     explicit Session(std::uint64_t randomSeed = 1,
                      languages::Language language = languages::Language::Spanish);
 
-    const SessionView& view() const { return view_; }
-    const engine::Problem& problem() const { return problem_; }
-    languages::Language language() const { return view_.language; }
-    const figure::FigureLayout& figureLayout() const { return layout_; }
+    const SessionView& View() const { return view_; }
+    const engine::Problem& Problem() const { return problem_; }
+    languages::Language Language() const { return view_.language; }
+    const figure::FigureLayout& FigureLayout() const { return layout_; }
     // What a saved problem takes besides the problem itself.
-    engine::ProblemWindowTexts problemWindowTexts() const;
+    engine::ProblemWindowTexts ProblemWindowTexts() const;
     // The saved statement and results of the problem, with its friction when that is on.
     void ComposeProblemText(engine::ProblemRecord& record, languages::Language language) const;
 

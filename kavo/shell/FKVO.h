@@ -64,37 +64,37 @@ class FKVO : public QMainWindow {
     ~FKVO() override;
 
     // ---- What the program reads and asks of the window ----
-    const engine::Problem& problem() const { return session_.problem(); }
-    QString programDescription() const;
-    languages::Language interfaceLanguage() const { return language_->language(); }
+    const engine::Problem& Problem() const { return session_.Problem(); }
+    QString ProgramDescription() const;
+    languages::Language InterfaceLanguage() const { return language_->Language(); }
     // The background of the motion frame while the panel is on (true) or off (false).
-    QColor resultColour(bool on) const { return resultColour_[on ? 1 : 0]; }
+    QColor ResultColour(bool on) const { return resultColour_[on ? 1 : 0]; }
 
     // The results text as the engine wrote it after the last "Calc" (CR LF line ends),
     // empty once the results are withdrawn.
-    const QString& calculatedResults() const { return calculatedResults_; }
+    const QString& CalculatedResults() const { return calculatedResults_; }
     // What IdRsl holds now, the user's edits included, with CR LF line ends: the text a
     // saved problem takes.
-    QString resultsText() const;
-    const session::Session& session() const { return session_; }  // what a save takes
+    QString ResultsText() const;
+    const session::Session& Session() const { return session_; }  // what a save takes
 
     // The tool entries ITool(1..12) of the tools menu, for the tools file to fill.
-    std::array<QAction*, 12> toolEntries() const { return c_.ITool; }
+    std::array<QAction*, 12> ToolEntries() const { return c_.ITool; }
     // Gives the keyboard focus to the left mass box, as when the window is activated.
     void FocusFirstMass();
 
     // The kept figure, at the screen's device pixel ratio, and at its logical size as the
     // image export saves it (without the ground band that only the screen shows).
-    const QImage& figureImage() const;
-    QImage figureLogicalImage() const;
+    const QImage& FigureImage() const;
+    QImage FigureLogicalImage() const;
     // The kept image of graph box 0 (velocity) or 1 (displacement).
-    const QImage& graphImage(int graph) const;
+    const QImage& GraphImage(int graph) const;
 
     // ---- Operations of the window ----
     // Switches the language owner, which the window follows: every text of the window is shown
     // in the language at once: the table's captions fitted again from their design widths, the
     // menus, and the texts the session wrote (equations, results, acceleration) written again.
-    void setInterfaceLanguage(languages::Language language);
+    void SetInterfaceLanguage(languages::Language language);
     // Draws the figure again as the view has it, for a new pixel ratio of the screen.
     void RedrawFigure();
     // Ends the program at once: every window closes, nothing is asked.
@@ -102,15 +102,15 @@ class FKVO : public QMainWindow {
 
   signals:
     // Menu entries and buttons whose work the program does outside the window.
-    void saveProblemRequested();   // OpGrd, BtGrd
-    void openProblemsRequested();  // OpObr
-    void worksheetRequested();     // OpHoja
-    void toolsEditorRequested();   // OpEdTools
-    void toolRequested(int tool);  // ITool(tool), 1..12
-    void aboutRequested();         // OpAbout
-    void exportImageRequested();   // ImFoto
+    void SaveProblemRequested();   // OpGrd, BtGrd
+    void OpenProblemsRequested();  // OpObr
+    void WorksheetRequested();     // OpHoja
+    void ToolsEditorRequested();   // OpEdTools
+    void ToolRequested(int tool);  // ITool(tool), 1..12
+    void AboutRequested();         // OpAbout
+    void ExportImageRequested();   // ImFoto
     // The user chose an interface language in Info > Idioma; the window shows it already.
-    void interfaceLanguageChosen(languages::Language language);
+    void InterfaceLanguageChosen(languages::Language language);
 
   public slots:
     // "Generar masas", "Calc", a plane's check box as it stands, and Enter in Vo or the time.
@@ -151,8 +151,8 @@ class FKVO : public QMainWindow {
 
     platform::MessageBoxes& boxes_;
     WindowOptions options_;
-    std::unique_ptr<InterfaceLanguage> ownLanguage_;  // when the options give no owner
-    InterfaceLanguage* language_;
+    std::unique_ptr<shell::InterfaceLanguage> ownLanguage_;  // when the options give no owner
+    shell::InterfaceLanguage* language_;
     session::Session session_;
     MainWindowControls c_;
     QTimer* animationTimer_ = nullptr;  // runs while the motion plays

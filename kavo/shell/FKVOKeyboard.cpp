@@ -85,7 +85,7 @@ void FKVO::ApplyKeyboardTexts() {
     for (const auto& [key, menu] : menuKeys_) {
         key->setKey(MenuKey(menu->title()));
     }
-    ui::SetSpoken(menuBar(), Spoken(TextId::SpokenMenuBar, interfaceLanguage()));
+    ui::SetSpoken(menuBar(), Spoken(TextId::SpokenMenuBar, InterfaceLanguage()));
 }
 
 }  // namespace kavo::shell

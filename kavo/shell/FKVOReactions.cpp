@@ -50,30 +50,30 @@ std::string Utf8(const QString& text) {
 }  // namespace
 
 void FKVO::WireEvents() {
-    connect(c_.OpGrd, &QAction::triggered, this, &FKVO::saveProblemRequested);
-    connect(c_.BtGrd, &QToolButton::clicked, this, &FKVO::saveProblemRequested);
-    connect(c_.OpObr, &QAction::triggered, this, &FKVO::openProblemsRequested);
-    connect(c_.OpHoja, &QAction::triggered, this, &FKVO::worksheetRequested);
+    connect(c_.OpGrd, &QAction::triggered, this, &FKVO::SaveProblemRequested);
+    connect(c_.BtGrd, &QToolButton::clicked, this, &FKVO::SaveProblemRequested);
+    connect(c_.OpObr, &QAction::triggered, this, &FKVO::OpenProblemsRequested);
+    connect(c_.OpHoja, &QAction::triggered, this, &FKVO::WorksheetRequested);
     connect(c_.OpSurt, &QAction::triggered, this, [] { EndProgram(); });
-    connect(c_.OpEdTools, &QAction::triggered, this, &FKVO::toolsEditorRequested);
+    connect(c_.OpEdTools, &QAction::triggered, this, &FKVO::ToolsEditorRequested);
     for (int k = 0; k < 12; ++k) {
         connect(c_.ITool[static_cast<std::size_t>(k)], &QAction::triggered, this,
-                [this, k] { emit toolRequested(k + 1); });
+                [this, k] { emit ToolRequested(k + 1); });
     }
-    connect(c_.OpAbout, &QAction::triggered, this, &FKVO::aboutRequested);
-    connect(language_, &InterfaceLanguage::changed, this, &FKVO::ApplyLanguage);
+    connect(c_.OpAbout, &QAction::triggered, this, &FKVO::AboutRequested);
+    connect(language_, &InterfaceLanguage::Changed, this, &FKVO::ApplyLanguage);
     for (std::size_t n = 0; n < c_.OpIdm.size(); ++n) {
         const auto language = static_cast<languages::Language>(n);
         connect(c_.OpIdm[n], &QAction::triggered, this, [this, language] {
-            setInterfaceLanguage(language);
-            emit interfaceLanguageChosen(language);
+            SetInterfaceLanguage(language);
+            emit InterfaceLanguageChosen(language);
         });
     }
     // The export saves the frame on show when the camera is pressed, and the figure stays
     // still while the file is chosen.
     connect(c_.ImFoto, &QToolButton::clicked, this, [this] {
         Show(session_.Pause());
-        emit exportImageRequested();
+        emit ExportImageRequested();
     });
 
     connect(c_.BtCalc, &QPushButton::clicked, this, &FKVO::Calculate);
@@ -121,8 +121,8 @@ void FKVO::WireEvents() {
     connect(c_.OpAdd, &QCheckBox::toggled, this, [this](bool on) { session_.SetAddMotion(on); });
     WireAnimation();
 
-    connect(c_.PB, &ui::PictureBox::mousePressed, c_.EtFoto, &QLabel::hide);
-    connect(c_.PB, &ui::PictureBox::ratioChanged, this, &FKVO::RedrawFigure);
+    connect(c_.PB, &ui::PictureBox::MousePressed, c_.EtFoto, &QLabel::hide);
+    connect(c_.PB, &ui::PictureBox::RatioChanged, this, &FKVO::RedrawFigure);
 
     for (QWidget* watched :
          std::initializer_list<QWidget*>{c_.client, c_.PPlans, c_.PPln[0], c_.PPln[1], c_.PPln[2],
@@ -163,10 +163,10 @@ void FKVO::GenerateMasses() {
 void FKVO::Calculate() {
     Show(session_.Calculate());
     if (const auto failure =
-            resultsFile_.Write(session_.view().calculatedResults, interfaceLanguage())) {
-        boxes_.inform(this, QString::fromStdString(*failure),
+            resultsFile_.Write(session_.View().calculatedResults, InterfaceLanguage())) {
+        boxes_.Inform(this, QString::fromStdString(*failure),
                       QString::fromUtf8(
-                          languages::Text(languages::TextId::ProgramName, interfaceLanguage())));
+                          languages::Text(languages::TextId::ProgramName, InterfaceLanguage())));
     }
 }
 
@@ -225,20 +225,20 @@ void FKVO::FocusFirstMass() {
     c_.IdM[0]->setFocus(Qt::OtherFocusReason);
 }
 
-QString FKVO::resultsText() const {
-    return QString::fromStdString(session_.view().resultsText);
+QString FKVO::ResultsText() const {
+    return QString::fromStdString(session_.View().resultsText);
 }
 
-const QImage& FKVO::figureImage() const {
-    return c_.PB->keptImage();
+const QImage& FKVO::FigureImage() const {
+    return c_.PB->KeptImage();
 }
 
-QImage FKVO::figureLogicalImage() const {
-    return c_.PB->logicalImage();
+QImage FKVO::FigureLogicalImage() const {
+    return c_.PB->LogicalImage();
 }
 
-const QImage& FKVO::graphImage(int graph) const {
-    return c_.Grf[graph == 0 ? 0 : 1]->keptImage();
+const QImage& FKVO::GraphImage(int graph) const {
+    return c_.Grf[graph == 0 ? 0 : 1]->KeptImage();
 }
 
 }  // namespace kavo::shell

@@ -77,7 +77,7 @@ void FKVO::Show(const SessionView& view, bool again) {
     const std::vector<engine::Message> messages = view.messages;
     shown_ = view;
     for (const engine::Message& message : messages) {
-        boxes_.inform(this, Q(message.text), Q(message.title));
+        boxes_.Inform(this, Q(message.text), Q(message.title));
     }
 }
 
@@ -117,7 +117,7 @@ void FKVO::ShowMotionPanel(const SessionView& view, const SessionView* was, bool
     const bool on = view.motionPanelOn;
     // The panel off is painted again at every withdrawal, as its colours may have changed.
     if (was && (on != was->motionPanelOn || !on)) {
-        c_.ShowMotionPanel(on, resultColour(on));
+        c_.ShowMotionPanel(on, ResultColour(on));
     }
     if (on && (again || !was || !was->motionPanelOn || view.accelCaption != was->accelCaption)) {
         c_.EtA->setText(Q(view.accelCaption));
@@ -144,7 +144,7 @@ void FKVO::ShowGraphs(const SessionView& view, const SessionView* was, bool agai
     for (std::size_t g = 0; g < view.graphs.size(); ++g) {
         const session::GraphView& graph = view.graphs[g];
         if (graph.drawn != (was ? was->graphs[g].drawn : 0U)) {
-            figure::QPainterCanvas& canvas = c_.Grf[g]->canvas();
+            figure::QPainterCanvas& canvas = c_.Grf[g]->Canvas();
             switch (graph.drawing) {
                 case session::GraphDrawing::Empty:
                     canvas.Clear();
@@ -170,16 +170,16 @@ void FKVO::ShowGraphs(const SessionView& view, const SessionView* was, bool agai
 
 void FKVO::DrawFigure(const SessionView& view) {
     if (view.travel) {
-        figure::RedrawFigureAtTravel(c_.PB->canvas(), session_.figureLayout(), view.figure,
+        figure::RedrawFigureAtTravel(c_.PB->Canvas(), session_.FigureLayout(), view.figure,
                                      *view.travel);
     } else {
-        figure::RedrawFigure(c_.PB->canvas(), session_.figureLayout(), view.figure);
+        figure::RedrawFigure(c_.PB->Canvas(), session_.FigureLayout(), view.figure);
     }
     c_.PB->update();
 }
 
 void FKVO::RedrawFigure() {
-    DrawFigure(session_.view());
+    DrawFigure(session_.View());
 }
 
 void FKVO::ShowAnimation(const SessionView& view, const SessionView* was, bool again) {

@@ -2,12 +2,12 @@
 
 namespace kavo::shell {
 
-void InterfaceLanguage::set(languages::Language language) {
+void InterfaceLanguage::Set(languages::Language language) {
     if (language == language_) {
         return;
     }
     language_ = language;
-    emit changed(language);
+    emit Changed(language);
 }
 
 }  // namespace kavo::shell

@@ -15,13 +15,13 @@ class InterfaceLanguage final : public QObject {
     explicit InterfaceLanguage(languages::Language start, QObject* parent = nullptr)
         : QObject(parent), language_(start) {}
 
-    languages::Language language() const { return language_; }
+    languages::Language Language() const { return language_; }
     // Tells every listener when the language is a new one; the same language again is no
     // change.
-    void set(languages::Language language);
+    void Set(languages::Language language);
 
   signals:
-    void changed(languages::Language language);
+    void Changed(languages::Language language);
 
   private:
     languages::Language language_;

@@ -177,7 +177,7 @@ KeptInterfaceLanguage ReadInterfaceLanguage(const std::filesystem::path& file) {
         return {};
     }
     const textfile::FileBytes read = textfile::ReadRegularFile(file);
-    if (!read.ok()) {
+    if (!read.Ok()) {
         return {Language::Spanish, read.error == ENOENT ? 0 : read.error};
     }
     return {ParseInterfaceLanguage(read.bytes).value_or(Language::Spanish), 0};
@@ -199,7 +199,7 @@ int WriteInterfaceLanguage(const std::filesystem::path& file, Language language)
     }
     // The other settings in the file are kept; one that cannot be read is not written over.
     const textfile::FileBytes read = textfile::ReadRegularFile(file);
-    if (!read.ok() && read.error != ENOENT) {
+    if (!read.Ok() && read.error != ENOENT) {
         return read.error;
     }
     return files::WriteWholeFile(file, WithInterfaceLanguage(read.bytes, language),

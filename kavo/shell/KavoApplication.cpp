@@ -24,7 +24,7 @@ KavoApplication::KavoApplication(int& argc, char** argv)
 
 KavoApplication::~KavoApplication() = default;
 
-void KavoApplication::setOutOfMemoryReaction(std::function<void()> reaction) {
+void KavoApplication::SetOutOfMemoryReaction(std::function<void()> reaction) {
     outOfMemory_ = std::move(reaction);
 }
 
@@ -54,7 +54,7 @@ void ShowOutOfMemoryMessage(platform::MessageBoxes& boxes, QWidget* parent,
         const std::string_view words = languages::Text(id, language);
         return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
     };
-    boxes.inform(parent, text(languages::TextId::OutOfMemoryText),
+    boxes.Inform(parent, text(languages::TextId::OutOfMemoryText),
                  text(languages::TextId::OutOfMemoryTitle));
 }
 

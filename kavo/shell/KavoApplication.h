@@ -23,7 +23,7 @@ class KavoApplication final : public QApplication {
 
     // Called, once at a time, after an event's handler threw std::bad_alloc: the event is
     // dropped, the program goes on. Without one the event is dropped in silence.
-    void setOutOfMemoryReaction(std::function<void()> reaction);
+    void SetOutOfMemoryReaction(std::function<void()> reaction);
 
     // Qt lets exceptions out of event handlers only as far as here.
     bool notify(QObject* receiver, QEvent* event) override;

@@ -373,7 +373,7 @@ MainWindowControls::MainWindowControls(QMainWindow& w, languages::Language langu
     // What a table row does not say: first states and the fitting that needs two controls.
     for (int i = 0; i < 3; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        static_cast<ui::FrameBox*>(PPln[u])->setLeadingBlankWidth(ui::kPictureBlankPixels);
+        static_cast<ui::FrameBox*>(PPln[u])->SetLeadingBlankWidth(ui::kPictureBlankPixels);
         ui::SpaceCaptionPastBox(EtM[u], IdM[u]);
         OpPla[u]->setChecked(true);
         if (i > 0) {
@@ -390,7 +390,7 @@ MainWindowControls::MainWindowControls(QMainWindow& w, languages::Language langu
         LstVel->addItem(Caption(session::AnimationSpeedCaption(speed), language));
     }
     LstVel->setCurrentIndex(session::kRealTimeSpeed);
-    SetColour(PPlans, QPalette::Window, FonsDades->fill(), true);
+    SetColour(PPlans, QPalette::Window, FonsDades->Fill(), true);
     for (const int i : {engine::kLeftPlane, engine::kRightPlane}) {
         QComboBox* box = LstA[static_cast<std::size_t>(i)];
         for (int angle = 10; angle <= 90; angle += 10) {
@@ -591,7 +591,7 @@ void MainWindowControls::WireFriction(QObject* receiver, const std::function<voi
 
 void MainWindowControls::ShowMotionPanel(bool on, const QColor& colour) {
     SetColour(PMov, QPalette::Window, colour, true);
-    FMov->setFill(colour);
+    FMov->SetFill(colour);
     SetColour(OpAdd, QPalette::Window, colour, true);
     PMov->setEnabled(on);
     for (QWidget* caption : {static_cast<QWidget*>(EtV0), static_cast<QWidget*>(EtT),

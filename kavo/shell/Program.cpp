@@ -23,15 +23,15 @@ Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, Prog
       options_(std::move(options)),
       interface_(options_.interfaceLanguage),
       browser_(desktop, boxes) {
-    qtTranslations_.use(interfaceLanguage());
+    qtTranslations_.Use(InterfaceLanguage());
     WindowOptions windowOptions;
     windowOptions.randomSeed = options_.randomSeed;
     windowOptions.resultsFile = options_.resultsFile;
-    windowOptions.interfaceLanguage = interfaceLanguage();
+    windowOptions.interfaceLanguage = InterfaceLanguage();
     windowOptions.languageOwner = &interface_;
     windowOptions.buildToolsMenu = [this](FKVO& window) {
-        tools::BuildToolsMenu(toolsTable_, window.toolEntries(), boxes_, &window,
-                              tools::kToolsFileName, window.interfaceLanguage());
+        tools::BuildToolsMenu(toolsTable_, window.ToolEntries(), boxes_, &window,
+                              tools::kToolsFileName, window.InterfaceLanguage());
     };
     window_ = std::make_unique<FKVO>(boxes_, std::move(windowOptions));
 
@@ -42,25 +42,25 @@ Program::Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, Prog
         };
     }
     imageExport_ = std::make_unique<imageexport::ImageExport>(
-        window_.get(), [this] { return window_->figureLogicalImage(); }, std::move(askSavePath),
+        window_.get(), [this] { return window_->FigureLogicalImage(); }, std::move(askSavePath),
         desktop_, boxes_, options_.exportSettings);
-    imageExport_->setLanguage(interfaceLanguage());
-    browser_.setLanguage(interfaceLanguage());
-    connect(&interface_, &InterfaceLanguage::changed, this, &Program::FollowInterfaceLanguage);
+    imageExport_->SetLanguage(InterfaceLanguage());
+    browser_.SetLanguage(InterfaceLanguage());
+    connect(&interface_, &InterfaceLanguage::Changed, this, &Program::FollowInterfaceLanguage);
 
     FKVO* w = window_.get();
-    connect(w, &FKVO::saveProblemRequested, this, &Program::SaveProblem);
-    connect(w, &FKVO::openProblemsRequested, this,
+    connect(w, &FKVO::SaveProblemRequested, this, &Program::SaveProblem);
+    connect(w, &FKVO::OpenProblemsRequested, this,
             [this] { ShowProblemList(problems::ProblemListMode::Open); });
-    connect(w, &FKVO::toolsEditorRequested, this, &Program::ShowToolsEditor);
-    connect(w, &FKVO::worksheetRequested, this, &Program::ShowWorksheet);
-    connect(w, &FKVO::toolRequested, this, [this](int tool) {
+    connect(w, &FKVO::ToolsEditorRequested, this, &Program::ShowToolsEditor);
+    connect(w, &FKVO::WorksheetRequested, this, &Program::ShowWorksheet);
+    connect(w, &FKVO::ToolRequested, this, [this](int tool) {
         tools::RunTool(toolsTable_, static_cast<std::size_t>(tool), desktop_, boxes_, window_.get(),
-                       interfaceLanguage());
+                       InterfaceLanguage());
     });
-    connect(w, &FKVO::aboutRequested, this, &Program::ShowAbout);
-    connect(w, &FKVO::exportImageRequested, this, [this] { imageExport_->SaveFigureImage(); });
-    connect(w, &FKVO::interfaceLanguageChosen, this, &Program::InterfaceLanguageChosen);
+    connect(w, &FKVO::AboutRequested, this, &Program::ShowAbout);
+    connect(w, &FKVO::ExportImageRequested, this, [this] { imageExport_->SaveFigureImage(); });
+    connect(w, &FKVO::InterfaceLanguageChosen, this, &Program::InterfaceLanguageChosen);
 
     if (options_.interfaceLanguageReadError != 0) {
         SaySettingsProblem(languages::TextId::SettingsFileUnreadable,
@@ -74,27 +74,27 @@ Program::~Program() {
     window_.reset();
 }
 
-void Program::show() {
+void Program::Show() {
     window_->show();
 }
 
-problems::FPrbls* Program::problemList() const {
+problems::FPrbls* Program::ProblemList() const {
     return problemList_.data();
 }
 
-about::Fabout* Program::aboutWindow() const {
+about::Fabout* Program::AboutWindow() const {
     return about_.data();
 }
 
-tools::FTools* Program::toolsEditor() const {
+tools::FTools* Program::ToolsEditor() const {
     return toolsEditor_.data();
 }
 
 // What has no window of its own follows here; each window listens for itself.
 void Program::FollowInterfaceLanguage(languages::Language language) {
-    qtTranslations_.use(language);
-    imageExport_->setLanguage(language);
-    browser_.setLanguage(language);
+    qtTranslations_.Use(language);
+    imageExport_->SetLanguage(language);
+    browser_.SetLanguage(language);
 }
 
 // The user's choice, which every window already shows, is kept for the next runs.
@@ -112,7 +112,7 @@ void Program::SaySettingsProblem(languages::TextId text, int error, languages::L
     const std::string message = languages::Fill(
         languages::Text(text, language),
         {options_.settingsFile.string(), languages::FailureReason(error, language)});
-    boxes_.inform(window_.get(), QString::fromStdString(message),
+    boxes_.Inform(window_.get(), QString::fromStdString(message),
                   ui::TextFor(languages::TextId::ProgramName, language));
 }
 
@@ -127,28 +127,28 @@ void UseUserSettings(ProgramOptions& options) {
 }
 
 void Program::BuildToolsMenu() {
-    tools::BuildToolsMenu(toolsTable_, window_->toolEntries(), boxes_, window_.get(),
-                          tools::kToolsFileName, interfaceLanguage());
+    tools::BuildToolsMenu(toolsTable_, window_->ToolEntries(), boxes_, window_.get(),
+                          tools::kToolsFileName, InterfaceLanguage());
 }
 
 void Program::SaveProblem() {
-    window_->session().ComposeProblemText(record_, interfaceLanguage());
+    window_->Session().ComposeProblemText(record_, InterfaceLanguage());
     ShowProblemList(problems::ProblemListMode::Save);
 }
 
 void Program::ShowProblemList(problems::ProblemListMode mode) {
     if (problemList_) {
-        problemList_->showInMode(mode);
+        problemList_->ShowInMode(mode);
         return;
     }
     // The window asks for the record when OK saves, so it always takes the one composed last.
     auto record = [this] { return problems::ProblemTexts{record_.statement, record_.results}; };
     problemList_ =
         new problems::FPrbls(language_, mode, std::move(record), desktop_, boxes_, window_.get());
-    problemList_->setInterfaceLanguage(interfaceLanguage());
-    connect(&interface_, &InterfaceLanguage::changed, problemList_,
-            &problems::FPrbls::setInterfaceLanguage);
-    connect(problemList_, &problems::FPrbls::closed, this, &Program::FocusFirstMass);
+    problemList_->SetInterfaceLanguage(InterfaceLanguage());
+    connect(&interface_, &InterfaceLanguage::Changed, problemList_,
+            &problems::FPrbls::SetInterfaceLanguage);
+    connect(problemList_, &problems::FPrbls::Closed, this, &Program::FocusFirstMass);
     problemList_->show();
     problemList_->raise();
     problemList_->activateWindow();
@@ -156,14 +156,14 @@ void Program::ShowProblemList(problems::ProblemListMode mode) {
 
 void Program::ShowAbout() {
     const bool opening = about_.isNull();
-    about::ShowAbout(about_, window_.get(), language_, window_->programDescription(),
+    about::ShowAbout(about_, window_.get(), language_, window_->ProgramDescription(),
                      about::AboutPicturePath(), QString::fromUtf8(about::kAboutVersion),
-                     QString::fromUtf8(about::kAboutYear), interfaceLanguage());
+                     QString::fromUtf8(about::kAboutYear), InterfaceLanguage());
     if (opening) {
-        connect(about_, &about::Fabout::closed, this, &Program::FocusFirstMass);
-        connect(&interface_, &InterfaceLanguage::changed, about_,
+        connect(about_, &about::Fabout::Closed, this, &Program::FocusFirstMass);
+        connect(&interface_, &InterfaceLanguage::Changed, about_,
                 [about = about_.data(), this](languages::Language language) {
-                    about->setInterfaceLanguage(language, window_->programDescription());
+                    about->SetInterfaceLanguage(language, window_->ProgramDescription());
                 });
     }
 }
@@ -172,17 +172,17 @@ void Program::ShowAbout() {
 void Program::ShowWorksheet() {
     if (worksheet_.isNull()) {
         worksheet_ =
-            new worksheet::WorksheetDialog(interfaceLanguage(), options_.randomSeed, window_.get());
+            new worksheet::WorksheetDialog(InterfaceLanguage(), options_.randomSeed, window_.get());
         worksheet_->setAttribute(Qt::WA_DeleteOnClose);
-        connect(&interface_, &InterfaceLanguage::changed, worksheet_,
-                &worksheet::WorksheetDialog::setInterfaceLanguage);
+        connect(&interface_, &InterfaceLanguage::Changed, worksheet_,
+                &worksheet::WorksheetDialog::SetInterfaceLanguage);
     }
     worksheet_->show();
     worksheet_->raise();
     worksheet_->activateWindow();
 }
 
-worksheet::WorksheetDialog* Program::worksheetDialog() const {
+worksheet::WorksheetDialog* Program::WorksheetDialog() const {
     return worksheet_.data();
 }
 
@@ -192,10 +192,10 @@ void Program::ShowToolsEditor() {
     const bool opening = toolsEditor_.isNull();
     tools::ShowToolsEditor(
         toolsEditor_, toolsTable_, language_, options_.commandLineWord, boxes_, window_.get(),
-        [this] { BuildToolsMenu(); }, interfaceLanguage());
+        [this] { BuildToolsMenu(); }, InterfaceLanguage());
     if (opening && toolsEditor_) {
-        connect(&interface_, &InterfaceLanguage::changed, toolsEditor_,
-                &tools::FTools::setInterfaceLanguage);
+        connect(&interface_, &InterfaceLanguage::Changed, toolsEditor_,
+                &tools::FTools::SetInterfaceLanguage);
     }
 }
 

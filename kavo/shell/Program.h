@@ -74,24 +74,24 @@ class Program final : public QObject {
     Program(platform::MessageBoxes& boxes, platform::Desktop& desktop, ProgramOptions options = {});
     ~Program() override;
 
-    FKVO& window() { return *window_; }
-    void show();
+    FKVO& Window() { return *window_; }
+    void Show();
 
-    const engine::ProblemRecord& problemRecord() const { return record_; }
-    const tools::ToolsTable& toolsTable() const { return toolsTable_; }
-    const std::string& commandLineWord() const { return options_.commandLineWord; }
+    const engine::ProblemRecord& ProblemRecord() const { return record_; }
+    const tools::ToolsTable& ToolsTable() const { return toolsTable_; }
+    const std::string& CommandLineWord() const { return options_.commandLineWord; }
     // The language setting that the tools editor chooses and the problem list and About
     // windows follow while the interface is Spanish.
-    languages::Language language() const { return language_; }
+    languages::Language Language() const { return language_; }
     // The language of every window; a Spanish interface leaves the problem list's and the
     // tools editor's captions and About's title to the language setting.
-    languages::Language interfaceLanguage() const { return interface_.language(); }
+    languages::Language InterfaceLanguage() const { return interface_.Language(); }
 
     // The program's other windows while they are open, else null.
-    problems::FPrbls* problemList() const;
-    about::Fabout* aboutWindow() const;
-    tools::FTools* toolsEditor() const;
-    worksheet::WorksheetDialog* worksheetDialog() const;
+    problems::FPrbls* ProblemList() const;
+    about::Fabout* AboutWindow() const;
+    tools::FTools* ToolsEditor() const;
+    worksheet::WorksheetDialog* WorksheetDialog() const;
 
   private:
     void BuildToolsMenu();
@@ -109,7 +109,7 @@ class Program final : public QObject {
     platform::Desktop& desktop_;
     ProgramOptions options_;
     // Every window listens to it; the main window sets it from Info > Idioma.
-    InterfaceLanguage interface_;
+    shell::InterfaceLanguage interface_;
     QtTranslations qtTranslations_;
     tools::ToolsTable toolsTable_;
     engine::ProblemRecord record_;

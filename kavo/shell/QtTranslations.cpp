@@ -27,7 +27,7 @@ QtTranslations::~QtTranslations() {
     }
 }
 
-bool QtTranslations::use(languages::Language language) {
+bool QtTranslations::Use(languages::Language language) {
     if (translator_) {
         QCoreApplication::removeTranslator(translator_.get());
         translator_.reset();

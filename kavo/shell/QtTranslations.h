@@ -26,7 +26,7 @@ class QtTranslations final {
     // Puts Qt's words of the language in place of the ones shown; the open windows follow
     // at once (Qt sends them a LanguageChange). False when no translation was found for the
     // language: Qt's words stay English.
-    bool use(languages::Language language);
+    bool Use(languages::Language language);
 
   private:
     QString folder_;

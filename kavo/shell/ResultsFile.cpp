@@ -20,7 +20,7 @@ std::optional<std::string> ResultsFile::Write(const std::string& text,
     const files::SafeFileStatus written =
         files::WriteWholeFile(std::filesystem::path(QFile::encodeName(path_).toStdString()), text,
                               files::SafeFileOptions{files::OtherFileKinds::Refuse});
-    if (written.ok() || failureSaid_) {
+    if (written.Ok() || failureSaid_) {
         return std::nullopt;
     }
     failureSaid_ = true;

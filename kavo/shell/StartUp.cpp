@@ -14,7 +14,7 @@ namespace kavo::shell {
 namespace {
 
 languages::Language StartLanguage(const WindowOptions& options) {
-    return options.languageOwner ? options.languageOwner->language() : options.interfaceLanguage;
+    return options.languageOwner ? options.languageOwner->Language() : options.interfaceLanguage;
 }
 
 }  // namespace
@@ -24,10 +24,10 @@ FKVO::FKVO(platform::MessageBoxes& boxes, WindowOptions options)
       options_(std::move(options)),
       language_(options_.languageOwner),
       session_(options_.randomSeed, StartLanguage(options_)),
-      c_(*this, session_.language()),
+      c_(*this, session_.Language()),
       resultsFile_(options_.resultsFile) {
     if (language_ == nullptr) {
-        ownLanguage_ = std::make_unique<InterfaceLanguage>(options_.interfaceLanguage);
+        ownLanguage_ = std::make_unique<shell::InterfaceLanguage>(options_.interfaceLanguage);
         language_ = ownLanguage_.get();
     }
     WireEvents();
@@ -48,21 +48,21 @@ void FKVO::RunStartUp() {
     resultColour_[0] = c_.client->palette().color(QPalette::Window);
 
     // The ground band that only the screen shows, over the figure's layout as designed.
-    const figure::PixelRect band = figure::FigureRectToPixels(session_.figureLayout().groundBand);
-    c_.PB->setOverlay(QRectF(band.left, band.top, band.width, band.height),
+    const figure::PixelRect band = figure::FigureRectToPixels(session_.FigureLayout().groundBand);
+    c_.PB->SetOverlay(QRectF(band.left, band.top, band.width, band.height),
                       QColor(figure::kGroundBandColour.r, figure::kGroundBandColour.g,
                              figure::kGroundBandColour.b));
-    Show(session_.view());
+    Show(session_.View());
 }
 
-QString FKVO::programDescription() const {
+QString FKVO::ProgramDescription() const {
     return QString::fromUtf8(
-        languages::Text(languages::TextId::ProgramDescription, interfaceLanguage()));
+        languages::Text(languages::TextId::ProgramDescription, InterfaceLanguage()));
 }
 
-void FKVO::setInterfaceLanguage(languages::Language language) {
+void FKVO::SetInterfaceLanguage(languages::Language language) {
     c_.OpIdm[static_cast<std::size_t>(language)]->setChecked(true);
-    language_->set(language);
+    language_->Set(language);
 }
 
 // The table's captions come back in the language; the session's texts are written over them.

@@ -104,13 +104,13 @@ int main(int argc, char** argv) {
     kavo::platform::NativeDesktop desktop;
 
     kavo::shell::Program program(*boxes, desktop, std::move(options));
-    app.setOutOfMemoryReaction([&boxes, &program] {
-        kavo::shell::ShowOutOfMemoryMessage(*boxes, &program.window(), program.interfaceLanguage());
+    app.SetOutOfMemoryReaction([&boxes, &program] {
+        kavo::shell::ShowOutOfMemoryMessage(*boxes, &program.Window(), program.InterfaceLanguage());
     });
     if (qEnvironmentVariable("KAVO_EXIT_AT_FIRST_PAINT") == QLatin1String("1")) {
-        kavo::shell::FirstPaintExit::Install(program.window());
+        kavo::shell::FirstPaintExit::Install(program.Window());
     }
     imagePlugins.get();
-    program.show();
+    program.Show();
     return QApplication::exec();
 }

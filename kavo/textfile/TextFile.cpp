@@ -75,7 +75,7 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
 
 WriteResult Failure(const std::filesystem::path& path, int code) {
     code = code != 0 ? code : EIO;
-    return {false, path.string() + ": " + files::SafeFileStatus{code}.text(), code};
+    return {false, path.string() + ": " + files::SafeFileStatus{code}.Text(), code};
 }
 
 bool WriteFully(int fd, std::string_view bytes) {
@@ -252,7 +252,7 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t maxByte
 
 FileLines ReadTextLines(const std::filesystem::path& path, std::size_t maxBytes) {
     const FileBytes read = ReadRegularFile(path, maxBytes);
-    if (!read.ok()) {
+    if (!read.Ok()) {
         return {{}, read.error};
     }
     return {SplitLines(read.bytes), 0};
@@ -260,7 +260,7 @@ FileLines ReadTextLines(const std::filesystem::path& path, std::size_t maxBytes)
 
 std::optional<std::string> ReadAll(const std::filesystem::path& path) {
     FileBytes read = ReadRegularFile(path);
-    if (!read.ok()) {
+    if (!read.Ok()) {
         return std::nullopt;
     }
     return std::move(read.bytes);
@@ -268,7 +268,7 @@ std::optional<std::string> ReadAll(const std::filesystem::path& path) {
 
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {
     FileLines read = ReadTextLines(path);
-    if (!read.ok()) {
+    if (!read.Ok()) {
         return std::nullopt;
     }
     return std::move(read.lines);
@@ -276,7 +276,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
 
 WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
     const files::SafeFileStatus written = files::WriteWholeFile(path, bytes);
-    if (!written.ok()) {
+    if (!written.Ok()) {
         return Failure(path, written.error);
     }
     return {true, {}};
@@ -289,17 +289,17 @@ namespace {
 // error. Nothing here waits: a FIFO is refused whether or not a reader holds it.
 int OpenForAppend(const files::ResolvedName& at, bool& created, int& error) {
     constexpr int kFlags = O_WRONLY | O_APPEND | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    const char* const name = at.name().c_str();
+    const char* const name = at.Name().c_str();
     struct stat named {};
-    if (::fstatat(at.folder(), name, &named, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(named.st_mode)) {
+    if (::fstatat(at.Folder(), name, &named, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(named.st_mode)) {
         error = S_ISDIR(named.st_mode) ? EISDIR : files::kErrorNotRegularFile;
         return -1;
     }
     created = true;
-    int fd = ::openat(at.folder(), name, kFlags | O_CREAT | O_EXCL, 0666);
+    int fd = ::openat(at.Folder(), name, kFlags | O_CREAT | O_EXCL, 0666);
     if (fd < 0 && errno == EEXIST) {
         created = false;
-        fd = ::openat(at.folder(), name, kFlags | O_CREAT, 0666);
+        fd = ::openat(at.Folder(), name, kFlags | O_CREAT, 0666);
     }
     if (fd < 0) {
         // A FIFO put in the file's place since the look, without a reader.
@@ -324,7 +324,7 @@ int OpenForAppend(const files::ResolvedName& at, bool& created, int& error) {
 // file it had created; one that waited for the lock meanwhile holds a file nobody sees.
 bool StillNamed(const files::ResolvedName& at, const struct stat& held) {
     struct stat named {};
-    return ::fstatat(at.folder(), at.name().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+    return ::fstatat(at.Folder(), at.Name().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
@@ -339,8 +339,8 @@ WriteResult AppendSeparated(const std::filesystem::path& path, std::string_view 
     // A removed file is looked up again; a handful of turns covers any real race.
     for (int attempt = 0;; ++attempt) {
         const files::ResolvedName at = files::ResolveNoFollow(path);
-        if (!at.ok()) {
-            return Failure(path, at.error());
+        if (!at.Ok()) {
+            return Failure(path, at.Error());
         }
         bool created = false;
         int error = 0;
@@ -369,7 +369,7 @@ WriteResult AppendSeparated(const std::filesystem::path& path, std::string_view 
             WriteResult failed = Failure(path, errno);
             // Still under the lock: nobody has seen the fragment.
             if (created && size == 0) {
-                ::unlinkat(at.folder(), at.name().c_str(), 0);
+                ::unlinkat(at.Folder(), at.Name().c_str(), 0);
             } else if (::ftruncate(fd, size) == 0) {
                 ::fsync(fd);
             }

@@ -39,7 +39,7 @@ inline constexpr std::size_t kSmallFileLimit = std::size_t{1} << 20;
 struct FileBytes {
     std::string bytes;
     int error = 0;  // errno, or files::kErrorNotRegularFile / kErrorFileTooLarge; 0: read
-    bool ok() const { return error == 0; }
+    bool Ok() const { return error == 0; }
 };
 
 // Reads a whole regular file of at most maxBytes. A device, FIFO or socket (also through a
@@ -51,7 +51,7 @@ FileBytes ReadRegularFile(const std::filesystem::path& path,
 struct FileLines {
     std::vector<std::string> lines;
     int error = 0;  // as FileBytes::error
-    bool ok() const { return error == 0; }
+    bool Ok() const { return error == 0; }
 };
 
 // The lines of a Windows-1252 text file as UTF-8 (SplitLines), read by ReadRegularFile.

@@ -111,60 +111,59 @@ FTools::FTools(ToolsTable& table, languages::Language& language, std::string com
     setAttribute(Qt::WA_DeleteOnClose);
     ui::SetUpFixedWindow(*this, kWindow);
     ui::BuildControls(this, kControls, ui::ControlFactory{});
-    etTools_ = ui::FindControl<QLabel>(this, "EtTools");
-    lst_ = ui::FindControl<QListWidget>(this, "Lst");
-    btNou_ = ui::FindControl<QPushButton>(this, "BtNou");
-    btBrr_ = ui::FindControl<QPushButton>(this, "BtBrr");
-    ped_ = ui::FindControl<QGroupBox>(this, "Ped");
-    for (std::size_t i = 0; i < ed_.size(); ++i) {
-        ed_[i] = ui::FindControl<QLineEdit>(this, kFieldNames[i]);
+    EtTools = ui::FindControl<QLabel>(this, "EtTools");
+    Lst = ui::FindControl<QListWidget>(this, "Lst");
+    BtNou = ui::FindControl<QPushButton>(this, "BtNou");
+    BtBrr = ui::FindControl<QPushButton>(this, "BtBrr");
+    Ped = ui::FindControl<QGroupBox>(this, "Ped");
+    for (std::size_t i = 0; i < Ed.size(); ++i) {
+        Ed[i] = ui::FindControl<QLineEdit>(this, kFieldNames[i]);
     }
-    btCerc_ = ui::FindControl<QPushButton>(this, "BtCerc");
-    okEd_ = ui::FindControl<QPushButton>(this, "OkEd");
-    btOk_ = ui::FindControl<QPushButton>(this, "BtOk");
-    btEsc_ = ui::FindControl<QPushButton>(this, "BtEsc");
+    BtCerc = ui::FindControl<QPushButton>(this, "BtCerc");
+    OkEd = ui::FindControl<QPushButton>(this, "OkEd");
+    BtOk = ui::FindControl<QPushButton>(this, "BtOk");
+    BtEsc = ui::FindControl<QPushButton>(this, "BtEsc");
 
-    for (std::size_t i = 0; i + 1 < ed_.size(); ++i) {
-        connect(ed_[i], &QLineEdit::returnPressed, ed_[i + 1],
-                [next = ed_[i + 1]] { next->setFocus(Qt::TabFocusReason); });
+    for (std::size_t i = 0; i + 1 < Ed.size(); ++i) {
+        connect(Ed[i], &QLineEdit::returnPressed, Ed[i + 1],
+                [next = Ed[i + 1]] { next->setFocus(Qt::TabFocusReason); });
     }
-    connect(ed_[3], &QLineEdit::returnPressed, okEd_,
-            [this] { okEd_->setFocus(Qt::TabFocusReason); });
+    connect(Ed[3], &QLineEdit::returnPressed, OkEd, [this] { OkEd->setFocus(Qt::TabFocusReason); });
 
     // Selection, not the current row: a list that takes the focus gets a current row
     // without the user choosing a tool.
-    connect(lst_, &QListWidget::itemSelectionChanged, this, [this] {
-        const auto chosen = lst_->selectedItems();
+    connect(Lst, &QListWidget::itemSelectionChanged, this, [this] {
+        const auto chosen = Lst->selectedItems();
         if (!chosen.isEmpty()) {
-            showEntry(lst_->row(chosen.first()));
+            ShowEntry(Lst->row(chosen.first()));
         }
     });
-    connect(lst_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { showEntry(lst_->row(item)); });
-    connect(btNou_, &QPushButton::clicked, this, &FTools::clearEditor);
-    connect(btBrr_, &QPushButton::clicked, this, &FTools::removeTool);
-    connect(okEd_, &QPushButton::clicked, this, &FTools::storeTool);
-    connect(btCerc_, &QPushButton::clicked, this, &FTools::browse);
-    connect(btOk_, &QPushButton::clicked, this, &FTools::accept);
-    connect(btEsc_, &QPushButton::clicked, this, &QWidget::close);
+    connect(Lst, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ShowEntry(Lst->row(item)); });
+    connect(BtNou, &QPushButton::clicked, this, &FTools::ClearEditor);
+    connect(BtBrr, &QPushButton::clicked, this, &FTools::RemoveTool);
+    connect(OkEd, &QPushButton::clicked, this, &FTools::StoreTool);
+    connect(BtCerc, &QPushButton::clicked, this, &FTools::Browse);
+    connect(BtOk, &QPushButton::clicked, this, &FTools::Accept);
+    connect(BtEsc, &QPushButton::clicked, this, &QWidget::close);
 
     const auto choice =
         SelectToolsLanguage(language_, commandLineWord, std::filesystem::path(kLanguageFileName));
     language_ = choice.language;
     noLanguageGiven_ = choice.noLanguageGiven;
-    applyToolsLanguage();
+    ApplyToolsLanguage();
 
     // What could be read is shown, even when the file stops early or holds too many tools.
     LoadTools(working_, toolsFile_);
-    refreshList();
+    RefreshList();
     loaded_ = true;
 }
 
-void FTools::applyToolsLanguage() {
-    const languages::Language language = captionLanguage();
+void FTools::ApplyToolsLanguage() {
+    const languages::Language language = CaptionLanguage();
     setWindowTitle(ui::TextFor(TextId::ToolsEditorTitle, language));
-    etTools_->setText(ui::TextFor(TextId::ToolsHeading, language));
-    ped_->setTitle(ui::TextFor(TextId::ToolFrame, language));
+    EtTools->setText(ui::TextFor(TextId::ToolsHeading, language));
+    Ped->setTitle(ui::TextFor(TextId::ToolFrame, language));
     for (const LanguageCaption& caption : kLanguageCaptions) {
         ui::FindControl<QLabel>(this, caption.control)
             ->setText(ui::TextFor(caption.text, language));
@@ -173,85 +172,84 @@ void FTools::applyToolsLanguage() {
     ui::ApplySpokenTexts(this, kControls, language);
 }
 
-languages::Language FTools::captionLanguage() const {
+languages::Language FTools::CaptionLanguage() const {
     return interface_ == languages::Language::Spanish ? language_ : interface_;
 }
 
-void FTools::setInterfaceLanguage(languages::Language shown) {
+void FTools::SetInterfaceLanguage(languages::Language shown) {
     interface_ = shown;
     ui::ApplyCaptions(this, kControls, interface_);
-    applyToolsLanguage();
+    ApplyToolsLanguage();
 }
 
-void FTools::refreshList() {
-    const QSignalBlocker quiet(lst_);
-    lst_->clear();
-    for (std::size_t i = 1; i <= working_.count(); ++i) {
-        lst_->addItem(QString::fromStdString(working_.entry(i).title));
+void FTools::RefreshList() {
+    const QSignalBlocker quiet(Lst);
+    Lst->clear();
+    for (std::size_t i = 1; i <= working_.Count(); ++i) {
+        Lst->addItem(QString::fromStdString(working_.Entry(i).title));
     }
-    clearEditor();
+    ClearEditor();
 }
 
-void FTools::clearEditor() {
-    for (QLineEdit* field : ed_) {
+void FTools::ClearEditor() {
+    for (QLineEdit* field : Ed) {
         field->clear();
     }
     selected_ = 0;
     {
-        const QSignalBlocker quiet(lst_);
-        lst_->setCurrentRow(-1);
-        lst_->clearSelection();
+        const QSignalBlocker quiet(Lst);
+        Lst->setCurrentRow(-1);
+        Lst->clearSelection();
     }
     if (loaded_) {
-        ed_[0]->setFocus(Qt::OtherFocusReason);
+        Ed[0]->setFocus(Qt::OtherFocusReason);
     }
 }
 
-void FTools::showEntry(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= working_.count()) {
+void FTools::ShowEntry(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= working_.Count()) {
         return;
     }
     selected_ = static_cast<std::size_t>(row) + 1;
-    const Tool& tool = working_.entry(selected_);
-    ed_[0]->setText(QString::fromStdString(tool.title));
-    ed_[1]->setText(QString::fromStdString(tool.file));
-    ed_[2]->setText(QString::fromStdString(tool.workDir));
-    ed_[3]->setText(QString::fromStdString(tool.parameters));
+    const Tool& tool = working_.Entry(selected_);
+    Ed[0]->setText(QString::fromStdString(tool.title));
+    Ed[1]->setText(QString::fromStdString(tool.file));
+    Ed[2]->setText(QString::fromStdString(tool.workDir));
+    Ed[3]->setText(QString::fromStdString(tool.parameters));
 }
 
-void FTools::storeTool() {
-    const QString title = ed_[0]->text();
+void FTools::StoreTool() {
+    const QString title = Ed[0]->text();
     // An empty title line ends the tools file, so the tools after it would be lost.
     if (title.isEmpty()) {
-        inform(TextId::ToolTitleNeeded);
+        Inform(TextId::ToolTitleNeeded);
         return;
     }
-    if (selected_ == 0 && working_.full()) {
-        inform(TextId::ToolsTableFull);
+    if (selected_ == 0 && working_.Full()) {
+        Inform(TextId::ToolsTableFull);
         return;
     }
-    const FolderSplit split =
-        SplitFolder(ed_[1]->text().toStdString(), files::kTypedPathSeparators);
+    const FolderSplit split = SplitFolder(Ed[1]->text().toStdString(), files::kTypedPathSeparators);
     Tool tool{title.toStdString(), split.name,
-              split.hasFolder ? split.folder : ed_[2]->text().toStdString(),
-              ed_[3]->text().toStdString()};
+              split.hasFolder ? split.folder : Ed[2]->text().toStdString(),
+              Ed[3]->text().toStdString()};
     if (selected_ == 0) {
-        working_.append(tool);
+        working_.Append(tool);
     } else {
-        working_.entry(selected_) = std::move(tool);
+        working_.Entry(selected_) = std::move(tool);
     }
-    refreshList();
+    RefreshList();
 }
 
-void FTools::removeTool() {
+void FTools::RemoveTool() {
     if (selected_ == 0) {
         return;
     }
-    working_.remove(selected_);
-    refreshList();
+    working_.Remove(selected_);
+    RefreshList();
 }
 
-void FTools::browse() {
+void FTools::Browse() {
     const std::optional<QString> chosen = chooseFile_ ? chooseFile_(this) : std::nullopt;
     // The dialog may have moved the current directory; the program's files are relative.
     QDir::setCurrent(startDirectory_);
@@ -259,11 +257,11 @@ void FTools::browse() {
         return;
     }
     const FolderSplit split = SplitFolder(chosen->toStdString(), files::kTypedPathSeparators);
-    ed_[2]->setText(QString::fromStdString(split.folder));
-    ed_[1]->setText(QString::fromStdString(split.name));
+    Ed[2]->setText(QString::fromStdString(split.folder));
+    Ed[1]->setText(QString::fromStdString(split.name));
 }
 
-void FTools::accept() {
+void FTools::Accept() {
     const ToolsSaveResult written = SaveTools(working_, toolsFile_);
     // On a failure the editor stays open with the changes, so nothing typed is lost.
     if (written.unfit) {
@@ -272,28 +270,28 @@ void FTools::accept() {
         std::snprintf(code, sizeof code, "U+%04X",
                       static_cast<unsigned>(unfit.character.codePoint));
         const std::string message =
-            languages::Fill(languages::Text(TextId::ToolCharacterDoesNotFit, captionLanguage()),
-                            {working_.entry(unfit.tool).title, unfit.character.text, code});
-        boxes_.inform(this, QString::fromStdString(message), windowTitle());
+            languages::Fill(languages::Text(TextId::ToolCharacterDoesNotFit, CaptionLanguage()),
+                            {working_.Entry(unfit.tool).title, unfit.character.text, code});
+        boxes_.Inform(this, QString::fromStdString(message), windowTitle());
         return;
     }
-    if (!written.ok()) {
-        inform(TextId::ToolsSaveFailed,
+    if (!written.Ok()) {
+        Inform(TextId::ToolsSaveFailed,
                QString::fromStdString(toolsFile_.string() + ": " +
-                                      languages::FailureReason(written.error, captionLanguage())));
+                                      languages::FailureReason(written.error, CaptionLanguage())));
         return;
     }
     table_ = working_;
-    emit toolsSaved();
+    emit ToolsSaved();
     close();
 }
 
-void FTools::inform(TextId text, const QString& detail) {
-    QString message = ui::TextFor(text, captionLanguage());
+void FTools::Inform(TextId text, const QString& detail) {
+    QString message = ui::TextFor(text, CaptionLanguage());
     if (!detail.isEmpty()) {
         message += "\n" + detail;
     }
-    boxes_.inform(this, message, windowTitle());
+    boxes_.Inform(this, message, windowTitle());
 }
 
 FTools* ShowToolsEditor(QPointer<FTools>& editor, ToolsTable& table, languages::Language& language,
@@ -302,9 +300,9 @@ FTools* ShowToolsEditor(QPointer<FTools>& editor, ToolsTable& table, languages::
                         languages::Language interfaceLanguage) {
     if (editor.isNull()) {
         editor = new FTools(table, language, commandLineWord, boxes, mainWindow);
-        QObject::connect(editor, &FTools::toolsSaved, mainWindow, std::move(onSaved));
+        QObject::connect(editor, &FTools::ToolsSaved, mainWindow, std::move(onSaved));
     }
-    editor->setInterfaceLanguage(interfaceLanguage);
+    editor->SetInterfaceLanguage(interfaceLanguage);
     editor->show();
     editor->raise();
     editor->activateWindow();

@@ -44,31 +44,31 @@ class FTools final : public QWidget {
            std::filesystem::path toolsFile = std::filesystem::path(kToolsFileName));
 
     // True when neither the command line nor "Lng.txt" named a language.
-    bool noLanguageGiven() const { return noLanguageGiven_; }
+    bool NoLanguageGiven() const { return noLanguageGiven_; }
 
     // Shows the editor in the interface language at once: every caption, and the ones that
     // follow the program's language too unless the interface is Spanish, which leaves those
     // to the language the editor chose.
-    void setInterfaceLanguage(languages::Language shown);
+    void SetInterfaceLanguage(languages::Language shown);
 
   signals:
     // "Ok" wrote the tools file and the program's table now holds the edited tools: the
     // main window rebuilds its tools menu.
-    void toolsSaved();
+    void ToolsSaved();
 
   private:
-    void applyToolsLanguage();
+    void ApplyToolsLanguage();
     // The language of the captions that follow the program's language, and of the messages.
-    languages::Language captionLanguage() const;
-    void refreshList();
-    void clearEditor();
-    void showEntry(int row);
-    void storeTool();
-    void removeTool();
-    void browse();
-    void accept();
+    languages::Language CaptionLanguage() const;
+    void RefreshList();
+    void ClearEditor();
+    void ShowEntry(int row);
+    void StoreTool();
+    void RemoveTool();
+    void Browse();
+    void Accept();
     // A message in the editor's language, titled like the editor.
-    void inform(languages::TextId text, const QString& detail = {});
+    void Inform(languages::TextId text, const QString& detail = {});
 
     ToolsTable& table_;
     ToolsTable working_;
@@ -82,16 +82,16 @@ class FTools final : public QWidget {
     std::size_t selected_ = 0;  // 0: the next store makes a new tool
     bool loaded_ = false;
 
-    QLabel* etTools_;
-    QListWidget* lst_;
-    QPushButton* btNou_;
-    QPushButton* btBrr_;
-    QGroupBox* ped_;
-    std::array<QLineEdit*, 4> ed_{};
-    QPushButton* btCerc_;
-    QPushButton* okEd_;
-    QPushButton* btOk_;
-    QPushButton* btEsc_;
+    QLabel* EtTools;
+    QListWidget* Lst;
+    QPushButton* BtNou;
+    QPushButton* BtBrr;
+    QGroupBox* Ped;
+    std::array<QLineEdit*, 4> Ed{};
+    QPushButton* BtCerc;
+    QPushButton* OkEd;
+    QPushButton* BtOk;
+    QPushButton* BtEsc;
 };
 
 // The main window's OpEdTools: brings the open editor to the front, or opens a new one as a

@@ -13,7 +13,7 @@ LanguageChoice SelectToolsLanguage(languages::Language current, std::string_view
     // Only a regular file of a sensible size is read: a FIFO or a device in its place must
     // not hold up the editor. Missing, empty or unreadable, it names no language.
     const textfile::FileLines read = textfile::ReadTextLines(languageFile);
-    if (!read.ok() || read.lines.empty() || read.lines.front().empty()) {
+    if (!read.Ok() || read.lines.empty() || read.lines.front().empty()) {
         return {current, true};
     }
     return {languages::LanguageOfWord(read.lines.front()), false};

@@ -61,17 +61,17 @@ std::optional<Failure> StartInWorkDirectory(const Tool& tool, platform::Desktop&
 
 bool RunTool(const ToolsTable& table, std::size_t i, platform::Desktop& desktop,
              platform::MessageBoxes& boxes, QWidget* parent, languages::Language language) {
-    if (i < 1 || i > table.count()) {
+    if (i < 1 || i > table.Count()) {
         return false;
     }
     std::optional<Failure> failure;
     {
         const CurrentDirectoryKeeper keeper;
-        failure = StartInWorkDirectory(table.entry(i), desktop);
+        failure = StartInWorkDirectory(table.Entry(i), desktop);
     }
     // Shown once the start folder is current again: the box runs the event loop.
     if (failure) {
-        boxes.inform(parent, ui::TextFor(failure->text, language) + "\n" + failure->detail,
+        boxes.Inform(parent, ui::TextFor(failure->text, language) + "\n" + failure->detail,
                      ui::TextFor(TextId::ProgramName, language));
         return false;
     }

@@ -20,15 +20,15 @@ std::string OneLine(std::string_view field) {
 
 }  // namespace
 
-bool ToolsTable::append(const Tool& tool) {
-    if (full()) {
+bool ToolsTable::Append(const Tool& tool) {
+    if (Full()) {
         return false;
     }
     entries_[++count_] = tool;
     return true;
 }
 
-void ToolsTable::remove(std::size_t i) {
+void ToolsTable::Remove(std::size_t i) {
     if (i < 1 || i > count_) {
         return;
     }
@@ -38,7 +38,7 @@ void ToolsTable::remove(std::size_t i) {
     --count_;
 }
 
-bool ToolsTable::sameTools(const ToolsTable& other) const {
+bool ToolsTable::SameTools(const ToolsTable& other) const {
     return count_ == other.count_ &&
            std::equal(entries_.begin() + 1,
                       entries_.begin() + static_cast<std::ptrdiff_t>(count_ + 1),
@@ -51,7 +51,7 @@ bool LoadTools(ToolsTable& table, const std::filesystem::path& file, int& readEr
     table.entries_[0] = Tool{};
     const textfile::FileLines read = textfile::ReadTextLines(file);
     readError = read.error;
-    if (!read.ok()) {
+    if (!read.Ok()) {
         return false;
     }
     const std::vector<std::string>& lines = read.lines;
@@ -67,7 +67,7 @@ bool LoadTools(ToolsTable& table, const std::filesystem::path& file, int& readEr
                 *field = lines[next++];
             }
         }
-        if (!table.append(scratch)) {
+        if (!table.Append(scratch)) {
             return false;
         }
     }
@@ -81,8 +81,8 @@ bool LoadTools(ToolsTable& table, const std::filesystem::path& file) {
 
 std::optional<std::string> ToolsFileBytes(const ToolsTable& table, UnfitField* unfit) {
     std::string bytes;
-    for (std::size_t i = 1; i <= table.count(); ++i) {
-        const Tool& tool = table.entry(i);
+    for (std::size_t i = 1; i <= table.Count(); ++i) {
+        const Tool& tool = table.Entry(i);
         for (const std::string* field :
              {&tool.title, &tool.file, &tool.workDir, &tool.parameters}) {
             textfile::UnfitCharacter character;

@@ -34,21 +34,21 @@ struct Tool {
 // fills line by line.
 class ToolsTable {
   public:
-    std::size_t count() const { return count_; }
-    bool full() const { return count_ == kToolsCapacity; }
+    std::size_t Count() const { return count_; }
+    bool Full() const { return count_ == kToolsCapacity; }
 
-    // 1-based, 1..count() (entry 0 is the scratch record).
-    Tool& entry(std::size_t i) { return entries_.at(i); }
-    const Tool& entry(std::size_t i) const { return entries_.at(i); }
+    // 1-based, 1..Count() (entry 0 is the scratch record).
+    Tool& Entry(std::size_t i) { return entries_.at(i); }
+    const Tool& Entry(std::size_t i) const { return entries_.at(i); }
 
     // Appends a tool; false when the table is full.
-    bool append(const Tool& tool);
-    // Removes entry i (1..count()); later tools move one place up.
-    void remove(std::size_t i);
-    void clear() { count_ = 0; }
+    bool Append(const Tool& tool);
+    // Removes entry i (1..Count()); later tools move one place up.
+    void Remove(std::size_t i);
+    void Clear() { count_ = 0; }
 
     // Same tools in the same order (the scratch record does not count).
-    bool sameTools(const ToolsTable& other) const;
+    bool SameTools(const ToolsTable& other) const;
 
   private:
     friend bool LoadTools(ToolsTable& table, const std::filesystem::path& file, int& readError);
@@ -66,7 +66,7 @@ bool LoadTools(ToolsTable& table, const std::filesystem::path& file = kToolsFile
 
 // A character of a tool that the file's code page cannot hold.
 struct UnfitField {
-    std::size_t tool = 0;  // 1..count()
+    std::size_t tool = 0;  // 1..Count()
     textfile::UnfitCharacter character;
 };
 
@@ -78,7 +78,7 @@ std::optional<std::string> ToolsFileBytes(const ToolsTable& table, UnfitField* u
 struct ToolsSaveResult {
     int error = 0;  // errno or files/FileErrors.h of the write; 0 when it was written
     std::optional<UnfitField> unfit;  // set when nothing was written for a character
-    bool ok() const { return error == 0 && !unfit; }
+    bool Ok() const { return error == 0 && !unfit; }
 };
 
 // Replaces the file as a whole through the safe writer; on any failure the old file stays as

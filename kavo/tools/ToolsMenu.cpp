@@ -29,26 +29,26 @@ bool BuildToolsMenu(ToolsTable& table, const ToolEntries& entries, platform::Mes
         const std::string message =
             languages::Fill(languages::Text(languages::TextId::ToolsFileUnreadable, language),
                             {file.string(), languages::FailureReason(readError, language)});
-        boxes.inform(parent, QString::fromStdString(message),
+        boxes.Inform(parent, QString::fromStdString(message),
                      ui::TextFor(languages::TextId::ProgramName, language));
         return false;
     }
     if (readError != 0) {
         return false;
     }
-    for (std::size_t i = 1; i <= table.count(); ++i) {
+    for (std::size_t i = 1; i <= table.Count(); ++i) {
         QAction* entry = i <= entries.size() ? entries[i - 1] : nullptr;
         if (entry == nullptr) {
             // The menu belongs to the main window and shows its language.
-            boxes.inform(parent, ui::TextFor(languages::TextId::ToolsMenuFull, language),
+            boxes.Inform(parent, ui::TextFor(languages::TextId::ToolsMenuFull, language),
                          ui::TextFor(languages::TextId::ProgramName, language));
             return false;
         }
         // "&" would be taken as a shortcut mark; the title is shown as the user typed it.
-        entry->setText(QString::fromStdString(table.entry(i).title).replace("&", "&&"));
+        entry->setText(QString::fromStdString(table.Entry(i).title).replace("&", "&&"));
         entry->setVisible(true);
     }
-    for (std::size_t i = table.count() + 1; i <= entries.size(); ++i) {
+    for (std::size_t i = table.Count() + 1; i <= entries.size(); ++i) {
         if (entries[i - 1] != nullptr) {
             entries[i - 1]->setVisible(false);
         }

@@ -35,7 +35,7 @@ class FocusRing final : public QFocusFrame {
         setObjectName(QStringLiteral("focusRing"));
         setFocusPolicy(Qt::NoFocus);
         hide();
-        place();
+        Place();
         control->installEventFilter(this);
         control->setProperty(kRingProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     }
@@ -57,7 +57,7 @@ class FocusRing final : public QFocusFrame {
                 break;
             case QEvent::Move:
             case QEvent::Resize:
-                place();
+                Place();
                 break;
             default:
                 break;
@@ -71,7 +71,7 @@ class FocusRing final : public QFocusFrame {
     }
 
   private:
-    void place() {
+    void Place() {
         const QRect outer =
             control_->geometry().adjusted(-kRingPixels, -kRingPixels, kRingPixels, kRingPixels);
         setGeometry(outer);
@@ -161,28 +161,28 @@ class SettingBoxAccessible final : public QAccessibleWidget {
   public:
     explicit SettingBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
-    int childCount() const override { return box()->isEditable() ? 2 : 1; }
+    int childCount() const override { return Box()->isEditable() ? 2 : 1; }
     QAccessibleInterface* child(int index) const override {
         if (index == 0) {
-            return QAccessible::queryAccessibleInterface(box()->view());
+            return QAccessible::queryAccessibleInterface(Box()->view());
         }
-        if (index == 1 && box()->isEditable()) {
-            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        if (index == 1 && Box()->isEditable()) {
+            return QAccessible::queryAccessibleInterface(Box()->lineEdit());
         }
         return nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        if (child->object() == box()->view()) {
+        if (child->object() == Box()->view()) {
             return 0;
         }
-        if (box()->isEditable() && child->object() == box()->lineEdit()) {
+        if (Box()->isEditable() && child->object() == Box()->lineEdit()) {
             return 1;
         }
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        if (box()->isEditable()) {
-            QLineEdit* edit = box()->lineEdit();
+        if (Box()->isEditable()) {
+            QLineEdit* edit = Box()->lineEdit();
             if (QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()).contains(x, y)) {
                 return child(1);
             }
@@ -192,9 +192,9 @@ class SettingBoxAccessible final : public QAccessibleWidget {
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) {
-            return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
+            return Box()->isEditable() ? Box()->lineEdit()->text() : Box()->currentText();
         }
-        if (t == QAccessible::Name && box()->accessibleName().isEmpty()) {
+        if (t == QAccessible::Name && Box()->accessibleName().isEmpty()) {
             return text(QAccessible::Value);
         }
         return QAccessibleWidget::text(t);
@@ -204,16 +204,16 @@ class SettingBoxAccessible final : public QAccessibleWidget {
     void doAction(const QString& action) override {
         if (action != showMenuAction() && action != pressAction()) {
             QAccessibleWidget::doAction(action);
-        } else if (box()->view()->isVisible()) {
-            box()->hidePopup();
+        } else if (Box()->view()->isVisible()) {
+            Box()->hidePopup();
         } else {
-            box()->showPopup();
+            Box()->showPopup();
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   private:
-    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+    QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
 };
 
 // The nearest of Qt's own classes the object's class derives from.

@@ -119,7 +119,7 @@ QWidget* Make(const ControlRow& row, const QString& caption, QWidget* parent,
             return MakeTextBox(row, parent);
         case ControlKind::Frame: {
             auto* frame = new FrameBox(caption, parent);
-            frame->setCaptionStyle(MakeFont(row.font), ColourFromRgb(row.colour));
+            frame->SetCaptionStyle(MakeFont(row.font), ColourFromRgb(row.colour));
             SetColour(frame, QPalette::Window, ColourFromRgb(row.background), true);
             return frame;
         }

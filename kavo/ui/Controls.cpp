@@ -20,7 +20,7 @@ PictureBox::PictureBox(const figure::CanvasStyle& style, QWidget* parent)
     InstallAccessibleFactory();
 }
 
-void PictureBox::setOverlay(const QRectF& rect, const QColor& colour) {
+void PictureBox::SetOverlay(const QRectF& rect, const QColor& colour) {
     overlay_ = rect;
     overlayColour_ = colour;
     update();
@@ -30,7 +30,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     if (ratio != canvas_->DevicePixelRatio()) {
         canvas_->SetDevicePixelRatio(ratio);
-        emit ratioChanged();
+        emit RatioChanged();
     }
     QPainter painter(this);
     // Mitred corners: at a pixel ratio of 2 a bevelled join leaves each corner's outer device
@@ -48,7 +48,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-    emit mousePressed();
+    emit MousePressed();
     QWidget::mousePressEvent(event);
 }
 
@@ -56,13 +56,13 @@ FrameBox::FrameBox(const QString& caption, QWidget* parent) : QGroupBox(caption,
     setAutoFillBackground(true);
 }
 
-void FrameBox::setCaptionStyle(const QFont& font, const QColor& colour) {
+void FrameBox::SetCaptionStyle(const QFont& font, const QColor& colour) {
     captionFont_ = font;
     captionColour_ = colour;
     update();
 }
 
-void FrameBox::setLeadingBlankWidth(int pixels) {
+void FrameBox::SetLeadingBlankWidth(int pixels) {
     leadingBlankWidth_ = pixels;
     update();
 }
@@ -79,7 +79,7 @@ qsizetype LeadingBlanks(const QString& text) {
 
 }  // namespace
 
-int FrameBox::captionTextLeft() const {
+int FrameBox::CaptionTextLeft() const {
     const QFontMetrics metrics(captionFont_);
     const auto blanks = static_cast<int>(LeadingBlanks(title()));
     const int blank = std::max(leadingBlankWidth_, metrics.horizontalAdvance(QLatin1Char(' ')));
@@ -102,7 +102,7 @@ void FrameBox::paintEvent(QPaintEvent*) {
         return;
     }
     const QString text = title().mid(LeadingBlanks(title()));
-    const int textLeft = captionTextLeft();
+    const int textLeft = CaptionTextLeft();
     const int textWidth = metrics.horizontalAdvance(text);
     painter.fillRect(QRect(kCaptionLeft, 0, textLeft - kCaptionLeft + textWidth, metrics.height()),
                      palette().color(QPalette::Window));
@@ -121,7 +121,7 @@ ShapeWidget::ShapeWidget(const QColor& fill, ShapeStyle style, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void ShapeWidget::setFill(const QColor& fill) {
+void ShapeWidget::SetFill(const QColor& fill) {
     fill_ = fill;
     update();
 }

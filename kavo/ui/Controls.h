@@ -24,17 +24,17 @@ class PictureBox : public QWidget {
   public:
     PictureBox(const figure::CanvasStyle& style, QWidget* parent);
 
-    figure::QPainterCanvas& canvas() { return *canvas_; }
-    const QImage& keptImage() const { return canvas_->Image(); }
-    QImage logicalImage() const { return canvas_->LogicalImage(); }
+    figure::QPainterCanvas& Canvas() { return *canvas_; }
+    const QImage& KeptImage() const { return canvas_->Image(); }
+    QImage LogicalImage() const { return canvas_->LogicalImage(); }
 
     // A filled rectangle laid over the picture on screen only (client pixels).
-    void setOverlay(const QRectF& rect, const QColor& colour);
+    void SetOverlay(const QRectF& rect, const QColor& colour);
 
   signals:
-    void mousePressed();
+    void MousePressed();
     // The screen's pixel ratio changed: the owner redraws for full sharpness.
-    void ratioChanged();
+    void RatioChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,13 +54,13 @@ class FrameBox : public QGroupBox {
     static constexpr int kCaptionLeft = 6;
 
     FrameBox(const QString& caption, QWidget* parent);
-    void setCaptionStyle(const QFont& font, const QColor& colour);
-    const QFont& captionFont() const { return captionFont_; }
+    void SetCaptionStyle(const QFont& font, const QColor& colour);
+    const QFont& CaptionFont() const { return captionFont_; }
     // Each leading blank of the caption takes at least this many pixels, so blanks that make
     // room for a picture beside the caption still make enough room in a narrower font.
-    void setLeadingBlankWidth(int pixels);
+    void SetLeadingBlankWidth(int pixels);
     // Where the caption's first visible character starts, from the frame's left edge.
-    int captionTextLeft() const;
+    int CaptionTextLeft() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,8 +78,8 @@ enum class ShapeStyle { Filled, Outlined, Line };
 class ShapeWidget : public QWidget {
   public:
     ShapeWidget(const QColor& fill, ShapeStyle style, QWidget* parent);
-    void setFill(const QColor& fill);
-    QColor fill() const { return fill_; }
+    void SetFill(const QColor& fill);
+    QColor Fill() const { return fill_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

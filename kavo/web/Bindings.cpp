@@ -98,7 +98,7 @@ class Page {
           displacement_(kDisplacementSlot, figure::kDesignedGraphScale,
                         figure::kDisplacementGraphFill),
           session_(static_cast<std::uint64_t>(seed), LanguageOf(language)),
-          drawing_(figure_, velocity_, displacement_, session_.figureLayout()) {}
+          drawing_(figure_, velocity_, displacement_, session_.FigureLayout()) {}
 
     val SetLanguage(int language) { return Shown(session_.SetLanguage(LanguageOf(language))); }
     val TypeMass(int plane, const std::string& text) {
@@ -123,8 +123,8 @@ class Page {
     val PlayOrPause(double clockS) { return Shown(session_.PlayOrPause(clockS)); }
     val Frame(double clockS) { return Shown(session_.Frame(clockS)); }
     val ChooseSpeed(int index, double clockS) { return Shown(session_.ChooseSpeed(index, clockS)); }
-    val View() { return Shown(session_.view()); }
-    void Redraw() { drawing_.Redraw(session_.view()); }
+    val View() { return Shown(session_.View()); }
+    void Redraw() { drawing_.Redraw(session_.View()); }
 
   private:
     val Shown(const session::SessionView& view) {

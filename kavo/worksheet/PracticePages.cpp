@@ -267,7 +267,7 @@ std::optional<std::string> WritePracticePages(const Sheet& sheet, const std::str
         const files::SafeFileStatus written =
             files::WriteWholeFile(path, PracticePage(sheet, problem),
                                   files::SafeFileOptions{files::OtherFileKinds::Refuse});
-        if (!written.ok()) {
+        if (!written.Ok()) {
             *error = path.string() + ": " + languages::FailureReason(written.error, language);
             return std::nullopt;
         }

@@ -115,7 +115,7 @@ struct SheetFiles::Output {
 
     Output(const std::string& p, SheetTextId text) : path(p), writtenText(text) {}
     // The writer's failure, or an error of its own for a step that failed without one.
-    int Error() const { return writer && !writer->ok() ? writer->status().error : EIO; }
+    int Error() const { return writer && !writer->Ok() ? writer->Status().error : EIO; }
 };
 
 struct SheetFiles::Pdf {
@@ -227,7 +227,7 @@ bool SheetFiles::Open(std::string& error) {
     }
     for (Output* output : outputs) {
         output->writer.emplace(files::SafeFileWriter::Open(PathOf(output->path), options_));
-        if (!output->writer->ok()) {
+        if (!output->writer->Ok()) {
             error = FailureLine(*output, output->Error());
             return false;
         }
@@ -263,7 +263,7 @@ bool SheetFiles::StepPdf(Pdf& pdf) {
     if (pdf.nextPage == pdf.document->PageCount()) {
         pdf.painter->end();
     }
-    if (!pdf.output.writer->ok() || pdf.device->Moved()) {
+    if (!pdf.output.writer->Ok() || pdf.device->Moved()) {
         failed_ = &pdf.output;
         return false;
     }
@@ -331,7 +331,7 @@ std::string SheetFiles::Progress() const {
 bool SheetFiles::Commit(std::string& error) {
     const std::vector<Output*> outputs = Outputs();
     for (Output* output : outputs) {
-        if (output == failed_ || !output->writer || !output->writer->ok()) {
+        if (output == failed_ || !output->writer || !output->writer->Ok()) {
             error = FailureLine(*output, output->Error());
             return false;
         }
@@ -343,14 +343,14 @@ bool SheetFiles::Commit(std::string& error) {
     // place, so a full disk or a failed write leaves every old file as it was.
     for (Output* output : outputs) {
         const files::SafeFileStatus status = output->writer->Flush();
-        if (!status.ok()) {
+        if (!status.Ok()) {
             error = FailureLine(*output, status.error);
             return false;
         }
     }
     for (Output* output : outputs) {
         const files::SafeFileStatus status = output->writer->Commit();
-        if (!status.ok()) {
+        if (!status.Ok()) {
             error = FailureLine(*output, status.error);
             return false;
         }

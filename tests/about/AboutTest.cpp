@@ -50,13 +50,13 @@ class AboutTest : public QObject {
     void layout();
 
   private:
-    Fabout* show(Language language = Language::Spanish) {
+    Fabout* Show(Language language = Language::Spanish) {
         return ShowAbout(window_, nullptr, language, kDescription, AboutPicturePath(), "1.0",
                          "2017");
     }
-    QLabel* label(const char* name) const { return window_->findChild<QLabel*>(name); }
-    QWidget* panel() const { return window_->findChild<QWidget*>("PNom"); }
-    QPoint centred() const {
+    QLabel* Label(const char* name) const { return window_->findChild<QLabel*>(name); }
+    QWidget* Panel() const { return window_->findChild<QWidget*>("PNom"); }
+    QPoint Centred() const {
         const QRect screen = window_->screen()->geometry();
         return {(screen.width() - kWindowSize.width()) / 2,
                 (screen.height() - kWindowSize.height()) / 2};
@@ -68,7 +68,7 @@ class AboutTest : public QObject {
 
 void AboutTest::init() {
     folder_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
-    QVERIFY(folder_->entered());
+    QVERIFY(folder_->Entered());
 }
 
 void AboutTest::cleanup() {
@@ -87,13 +87,13 @@ void AboutTest::titleAndTextsFollowTheLanguage_data() {
 void AboutTest::titleAndTextsFollowTheLanguage() {
     QFETCH(Language, language);
     QFETCH(QString, title);
-    show(language);
+    Show(language);
     QCOMPARE(window_->windowTitle(), title);
     QVERIFY(window_->isVisible());
-    QCOMPARE(label("Titol")->text(), QString("Kavo"));
-    QCOMPARE(label("EtVers")->text(), QString(" V1.0"));
-    QCOMPARE(label("Descr")->text(), kDescription);
-    QCOMPARE(label("EtAny")->text(), QString("2017"));
+    QCOMPARE(Label("Titol")->text(), QString("Kavo"));
+    QCOMPARE(Label("EtVers")->text(), QString(" V1.0"));
+    QCOMPARE(Label("Descr")->text(), kDescription);
+    QCOMPARE(Label("EtAny")->text(), QString("2017"));
 }
 
 void AboutTest::pictureOrCentredPanel_data() {
@@ -134,24 +134,24 @@ void AboutTest::pictureOrCentredPanel() {
         }
     }
 
-    show();
+    Show();
 
-    const QPixmap pixmap = label("Im")->pixmap();
+    const QPixmap pixmap = Label("Im")->pixmap();
     QCOMPARE(!pixmap.isNull(), shown);
     if (shown) {
         QCOMPARE(pixmap.size(), QSize(32, 32));
-        QVERIFY(label("Im")->hasScaledContents());
-        QCOMPARE(panel()->x(), kPanelLeftBesidePicture);
+        QVERIFY(Label("Im")->hasScaledContents());
+        QCOMPARE(Panel()->x(), kPanelLeftBesidePicture);
     } else {
-        QCOMPARE(panel()->x(), (kWindowSize.width() - kPanelWidth) / 2);
+        QCOMPARE(Panel()->x(), (kWindowSize.width() - kPanelWidth) / 2);
     }
 }
 
 void AboutTest::anOpenWindowIsReusedAndNotPlacedAgain() {
-    Fabout* first = show(Language::Spanish);
+    Fabout* first = Show(Language::Spanish);
     first->move(10, 20);
 
-    Fabout* second = show(Language::English);
+    Fabout* second = Show(Language::English);
 
     QCOMPARE(second, first);
     QCOMPARE(second->pos(), QPoint(10, 20));
@@ -159,8 +159,8 @@ void AboutTest::anOpenWindowIsReusedAndNotPlacedAgain() {
 }
 
 void AboutTest::okClosesAndTheNextShowBuildsAFreshCentredWindow() {
-    show()->move(10, 20);
-    QSignalSpy closed(window_.data(), &Fabout::closed);
+    Show()->move(10, 20);
+    QSignalSpy closed(window_.data(), &Fabout::Closed);
 
     QTest::mouseClick(window_->findChild<QPushButton*>("BtOk"), Qt::LeftButton);
 
@@ -168,9 +168,9 @@ void AboutTest::okClosesAndTheNextShowBuildsAFreshCentredWindow() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(window_.isNull());
 
-    show();
+    Show();
     QVERIFY(!window_.isNull());
-    QCOMPARE(window_->pos(), centred());
+    QCOMPARE(window_->pos(), Centred());
 }
 
 void AboutTest::layout() {
@@ -179,23 +179,23 @@ void AboutTest::layout() {
     window_ = window;
     QCOMPARE(window->objectName(), QString("Fabout"));
     QCOMPARE(window->windowTitle(), QString("About...."));
-    QCOMPARE(label("EtVers")->text(), QString("V 1.0"));
+    QCOMPARE(Label("EtVers")->text(), QString("V 1.0"));
     QCOMPARE(window->size(), kWindowSize);
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QCOMPARE(window->palette().color(QPalette::Window), QColor("#FDFDEE"));
-    QCOMPARE(window->pos(), centred());
+    QCOMPARE(window->pos(), Centred());
 
-    QCOMPARE(label("Titol")->geometry(), QRect(8, 8, 297, 33));
-    QCOMPARE(label("Titol")->palette().color(QPalette::WindowText), QColor("#0000C0"));
-    QCOMPARE(label("EtVers")->geometry(), QRect(304, 16, 31, 13));
-    QCOMPARE(label("EtVers")->palette().color(QPalette::WindowText), QColor("#800000"));
-    QCOMPARE(label("Descr")->geometry(), QRect(7, 52, 329, 41));
-    QVERIFY(label("Descr")->wordWrap());
-    QCOMPARE(label("Im")->geometry(), QRect(9, 98, 121, 113));
-    QCOMPARE(panel()->geometry(), QRect(168, 112, 161, 73));
-    QCOMPARE(label("EtAny")->parentWidget(), panel());
-    QCOMPARE(label("EtAny")->geometry(), QRect(96, 16, 41, 13));
-    QCOMPARE(label("EtAny")->palette().color(QPalette::WindowText), QColor("#004000"));
+    QCOMPARE(Label("Titol")->geometry(), QRect(8, 8, 297, 33));
+    QCOMPARE(Label("Titol")->palette().color(QPalette::WindowText), QColor("#0000C0"));
+    QCOMPARE(Label("EtVers")->geometry(), QRect(304, 16, 31, 13));
+    QCOMPARE(Label("EtVers")->palette().color(QPalette::WindowText), QColor("#800000"));
+    QCOMPARE(Label("Descr")->geometry(), QRect(7, 52, 329, 41));
+    QVERIFY(Label("Descr")->wordWrap());
+    QCOMPARE(Label("Im")->geometry(), QRect(9, 98, 121, 113));
+    QCOMPARE(Panel()->geometry(), QRect(168, 112, 161, 73));
+    QCOMPARE(Label("EtAny")->parentWidget(), Panel());
+    QCOMPARE(Label("EtAny")->geometry(), QRect(96, 16, 41, 13));
+    QCOMPARE(Label("EtAny")->palette().color(QPalette::WindowText), QColor("#004000"));
     QCOMPARE(window->findChild<QPushButton*>("BtOk")->geometry(), QRect(136, 208, 73, 25));
 }
 

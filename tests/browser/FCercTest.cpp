@@ -91,11 +91,11 @@ class FCercTest : public QObject {
     void unreadableFolderGivesAMessage();
 
   private:
-    QString path(const QString& relative = {}) const;
-    std::unique_ptr<FCerc> open(const QString& relative, const QStringList& volumes = {});
-    void enter(FCerc& window, const QString& relative);
+    QString Path(const QString& relative = {}) const;
+    std::unique_ptr<FCerc> Open(const QString& relative, const QStringList& volumes = {});
+    void Enter(FCerc& window, const QString& relative);
     // Runs ChooseFile with the current directory at the root; act drives the modal window.
-    bool choose(const std::function<void(FCerc&)>& act, QString& folder, QString& file);
+    bool Choose(const std::function<void(FCerc&)>& act, QString& folder, QString& file);
 
     QTemporaryDir temp_;
     QString savedCurrent_;
@@ -110,7 +110,7 @@ void FCercTest::init() {
         QVERIFY(QDir(temp_.path()).mkpath(QString::fromLatin1(folder)));
     }
     for (const char* file : {"one.txt", "two.bmp", "Three.BMP", "noext"}) {
-        QFile f(path(QString::fromLatin1(file)));
+        QFile f(Path(QString::fromLatin1(file)));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     desktop_.calls.clear();
@@ -124,28 +124,28 @@ void FCercTest::cleanup() {
     QDir::setCurrent(savedCurrent_);
 }
 
-QString FCercTest::path(const QString& relative) const {
+QString FCercTest::Path(const QString& relative) const {
     return relative.isEmpty() ? QDir::cleanPath(temp_.path())
                               : QDir::cleanPath(temp_.path() + QLatin1Char('/') + relative);
 }
 
-std::unique_ptr<FCerc> FCercTest::open(const QString& relative, const QStringList& volumes) {
+std::unique_ptr<FCerc> FCercTest::Open(const QString& relative, const QStringList& volumes) {
     auto window =
-        std::make_unique<FCerc>(results_, desktop_, boxes_, BrowserStart{path(relative), volumes});
+        std::make_unique<FCerc>(results_, desktop_, boxes_, BrowserStart{Path(relative), volumes});
     window->show();
     return window;
 }
 
-void FCercTest::enter(FCerc& window, const QString& relative) {
+void FCercTest::Enter(FCerc& window, const QString& relative) {
     auto* dirs = Control<QListWidget>(window, "LstDirs");
-    QListWidgetItem* item = FolderItem(dirs, path(relative));
+    QListWidgetItem* item = FolderItem(dirs, Path(relative));
     QVERIFY2(item != nullptr, qPrintable(relative));
     DoubleClick(dirs, item);
-    QCOMPARE(window.folder(), path(relative));
+    QCOMPARE(window.Folder(), Path(relative));
 }
 
-bool FCercTest::choose(const std::function<void(FCerc&)>& act, QString& folder, QString& file) {
-    QDir::setCurrent(path());
+bool FCercTest::Choose(const std::function<void(FCerc&)>& act, QString& folder, QString& file) {
+    QDir::setCurrent(Path());
     FileBrowser browser(desktop_, boxes_);
     bool acted = false;
     QTimer::singleShot(0, [&] {
@@ -163,12 +163,12 @@ bool FCercTest::choose(const std::function<void(FCerc&)>& act, QString& folder, 
     const bool chosen = browser.ChooseFile(folder, file);
     [&] { QVERIFY(acted); }();
     // Browsing never moves the program's current directory.
-    [&] { QCOMPARE(QDir::currentPath(), path()); }();
+    [&] { QCOMPARE(QDir::currentPath(), Path()); }();
     return chosen;
 }
 
 void FCercTest::historyDropsForwardEntriesAndTheArrowsFollow() {
-    auto window = open(QStringLiteral("A"));
+    auto window = Open(QStringLiteral("A"));
     auto* rtr = Control<QWidget>(*window, "Rtr");
     auto* av = Control<QWidget>(*window, "Av");
     auto* rtr0 = Control<QLabel>(*window, "Rtr0");
@@ -176,20 +176,20 @@ void FCercTest::historyDropsForwardEntriesAndTheArrowsFollow() {
     QVERIFY(!rtr->isVisible() && rtr0->isVisible());
     QVERIFY(!av->isVisible() && av0->isVisible());
 
-    enter(*window, QStringLiteral("A/B"));
-    enter(*window, QStringLiteral("A/B/C"));
+    Enter(*window, QStringLiteral("A/B"));
+    Enter(*window, QStringLiteral("A/B/C"));
     QVERIFY(rtr->isVisible() && !rtr0->isVisible());
     Click(rtr);
     Click(rtr);
-    QCOMPARE(window->folder(), path(QStringLiteral("A")));
+    QCOMPARE(window->Folder(), Path(QStringLiteral("A")));
     QVERIFY(!rtr->isVisible() && av->isVisible());
     Click(av);
-    QCOMPARE(window->folder(), path(QStringLiteral("A/B")));
+    QCOMPARE(window->Folder(), Path(QStringLiteral("A/B")));
     Click(rtr);
-    enter(*window, QStringLiteral("A/D"));
+    Enter(*window, QStringLiteral("A/D"));
 
-    const QString a = path(QStringLiteral("A")) + QLatin1Char('/');
-    QCOMPARE(window->history().entries(), (QStringList{a, a + QStringLiteral("D/")}));
+    const QString a = Path(QStringLiteral("A")) + QLatin1Char('/');
+    QCOMPARE(window->History().Entries(), (QStringList{a, a + QStringLiteral("D/")}));
     QVERIFY(!av->isVisible() && av0->isVisible());
     QVERIFY(rtr->isVisible());
     QCOMPARE(results_.chosenFolder, a + QStringLiteral("D/"));
@@ -197,53 +197,53 @@ void FCercTest::historyDropsForwardEntriesAndTheArrowsFollow() {
 
 void FCercTest::historyAtCapacityDropsTheOldestEntry() {
     FolderHistory history(3);
-    history.reset(QStringLiteral("/0/"));
+    history.Reset(QStringLiteral("/0/"));
     for (int i = 1; i <= 5; ++i) {
-        history.record(QStringLiteral("/%1/").arg(i));
+        history.Record(QStringLiteral("/%1/").arg(i));
     }
-    QCOMPARE(history.entries(), (QStringList{"/3/", "/4/", "/5/"}));
-    QCOMPARE(history.position(), 2);
-    history.stepBack();
-    history.stepBack();
-    QVERIFY(!history.canGoBack());
-    history.stepBack();  // ignored at the oldest entry
-    QCOMPARE(history.position(), 0);
-    history.record(QStringLiteral("/6/"));
-    QCOMPARE(history.entries(), (QStringList{"/3/", "/6/"}));
-    QVERIFY(!history.canGoForward());
+    QCOMPARE(history.Entries(), (QStringList{"/3/", "/4/", "/5/"}));
+    QCOMPARE(history.Position(), 2);
+    history.StepBack();
+    history.StepBack();
+    QVERIFY(!history.CanGoBack());
+    history.StepBack();  // ignored at the oldest entry
+    QCOMPARE(history.Position(), 0);
+    history.Record(QStringLiteral("/6/"));
+    QCOMPARE(history.Entries(), (QStringList{"/3/", "/6/"}));
+    QVERIFY(!history.CanGoForward());
 
     // The window keeps browsing past its history's capacity.
-    auto window = open({});
+    auto window = Open({});
     for (int i = 0; i <= FCerc::kHistoryCapacity; ++i) {
-        window->enterFolder(path(i % 2 == 0 ? QStringLiteral("A") : QString()));
+        window->EnterFolder(Path(i % 2 == 0 ? QStringLiteral("A") : QString()));
     }
-    QCOMPARE(window->history().entries().size(), FCerc::kHistoryCapacity);
-    QCOMPARE(window->folder(), path(QStringLiteral("A")));
+    QCOMPARE(window->History().Entries().size(), FCerc::kHistoryCapacity);
+    QCOMPARE(window->Folder(), Path(QStringLiteral("A")));
 }
 
 void FCercTest::driveListFollowsBackWithoutANewEntry() {
-    const QStringList volumes{path(), path(QStringLiteral("A"))};
-    auto window = open({}, volumes);
+    const QStringList volumes{Path(), Path(QStringLiteral("A"))};
+    auto window = Open({}, volumes);
     auto* discs = Control<QComboBox>(*window, "LstDiscs");
     QCOMPARE(discs->currentIndex(), 0);
     discs->setFocus();
     QTest::keyClick(discs, Qt::Key_Down);
-    QCOMPARE(window->folder(), path(QStringLiteral("A")));
-    enter(*window, QStringLiteral("A/D"));
+    QCOMPARE(window->Folder(), Path(QStringLiteral("A")));
+    Enter(*window, QStringLiteral("A/D"));
     QCOMPARE(discs->currentIndex(), 1);
 
     Click(Control<QWidget>(*window, "Rtr"));
     Click(Control<QWidget>(*window, "Rtr"));
-    QCOMPARE(window->folder(), path());
+    QCOMPARE(window->Folder(), Path());
     QCOMPARE(discs->currentIndex(), 0);
-    QCOMPARE(window->history().entries().size(), 3);
-    QCOMPARE(window->history().position(), 0);
+    QCOMPARE(window->History().Entries().size(), 3);
+    QCOMPARE(window->History().Position(), 0);
     QVERIFY(boxes_.shown.isEmpty());
 }
 
 void FCercTest::driveThatCannotBeListedGivesEmptyDevice() {
-    const QString missing = path(QStringLiteral("no-disk"));
-    auto window = open(QStringLiteral("A"), {path(), missing});
+    const QString missing = Path(QStringLiteral("no-disk"));
+    auto window = Open(QStringLiteral("A"), {Path(), missing});
     auto* discs = Control<QComboBox>(*window, "LstDiscs");
     discs->setFocus();
     QTest::keyClick(discs, Qt::Key_Down);
@@ -252,12 +252,12 @@ void FCercTest::driveThatCannotBeListedGivesEmptyDevice() {
     QCOMPARE(boxes_.shown.first().title, QStringLiteral("Empty device"));
     QCOMPARE(boxes_.shown.first().text, QDir::toNativeSeparators(missing));
     QCOMPARE(discs->currentIndex(), 0);
-    QCOMPARE(window->folder(), path(QStringLiteral("A")));
-    QCOMPARE(window->history().entries().size(), 1);
+    QCOMPARE(window->Folder(), Path(QStringLiteral("A")));
+    QCOMPARE(window->History().Entries().size(), 1);
 }
 
 void FCercTest::filterTypedTwiceIsAddedOnce() {
-    auto window = open({});
+    auto window = Open({});
     auto* filters = Control<QComboBox>(*window, "LstXts");
     auto* files = Control<QListWidget>(*window, "LstFtxs");
     QCOMPARE(filters->count(), 1);
@@ -280,7 +280,7 @@ void FCercTest::filterTypedTwiceIsAddedOnce() {
 }
 
 void FCercTest::filterCaptionStandsClearOfItsBox() {
-    auto window = open({});
+    auto window = Open({});
     auto* caption = Control<QLabel>(*window, "EtFilter");
     auto* filters = Control<QComboBox>(*window, "LstXts");
     const int textWidth = caption->fontMetrics().horizontalAdvance(caption->text());
@@ -306,7 +306,7 @@ void FCercTest::closingOtherThanByOkGivesNoFolder() {
     QFETCH(QString, how);
     QString folder = QStringLiteral("unchanged");
     QString file;
-    const bool chosen = choose(
+    const bool chosen = Choose(
         [&](FCerc& window) {
             // A click in the file list sets the name even when the window is cancelled.
             auto* files = Control<QListWidget>(window, "LstFtxs");
@@ -339,9 +339,9 @@ void FCercTest::okGivesTheFolderAndTheName() {
     QFETCH(bool, byEnter);
     QString folder;
     QString file = QStringLiteral("before");
-    const bool chosen = choose(
+    const bool chosen = Choose(
         [&](FCerc& window) {
-            window.enterFolder(path(QStringLiteral("A")));
+            window.EnterFolder(Path(QStringLiteral("A")));
             auto* name = Control<QLineEdit>(window, "IdFtx");
             QTest::keyClicks(name, typed);
             if (byEnter) {
@@ -352,26 +352,26 @@ void FCercTest::okGivesTheFolderAndTheName() {
         },
         folder, file);
     QVERIFY(chosen);
-    QCOMPARE(folder, path(QStringLiteral("A")) + QLatin1Char('/'));
+    QCOMPARE(folder, Path(QStringLiteral("A")) + QLatin1Char('/'));
     QCOMPARE(file, typed);
 }
 
 void FCercTest::folderButtonStartsTheOpenerWithTheFolder() {
-    auto window = open(QStringLiteral("A"));
-    enter(*window, QStringLiteral("A/B"));
+    auto window = Open(QStringLiteral("A"));
+    Enter(*window, QStringLiteral("A/B"));
     Click(Control<QWidget>(*window, "BtObr"));
     QCOMPARE(desktop_.calls.size(), 1);
     const kavo::testing::DesktopCall& call = desktop_.calls.first();
     QCOMPARE(call.kind, QStringLiteral("start"));
     QVERIFY(!call.target.isEmpty());
     QCOMPARE(call.target, kavo::platform::FindCompanion(QStringLiteral("folopen")));
-    QCOMPARE(call.arguments, QStringList{path(QStringLiteral("A/B")) + QLatin1Char('/')});
+    QCOMPARE(call.arguments, QStringList{Path(QStringLiteral("A/B")) + QLatin1Char('/')});
     QVERIFY(boxes_.shown.isEmpty());
 }
 
 void FCercTest::textButtonEditsFolderPlusFileName() {
     results_.chosenFileName = QStringLiteral("left-from-before.txt");
-    auto window = open({});
+    auto window = Open({});
     auto* txt = Control<QWidget>(*window, "BtTxt");
     QVERIFY(txt->isEnabled());
     Click(txt);
@@ -384,10 +384,10 @@ void FCercTest::textButtonEditsFolderPlusFileName() {
 
     QCOMPARE(desktop_.calls.size(), 2);
     QCOMPARE(desktop_.calls.at(0).kind, QStringLiteral("edit"));
-    QCOMPARE(desktop_.calls.at(0).target, path() + QStringLiteral("/left-from-before.txt"));
-    QCOMPARE(desktop_.calls.at(1).target, path() + QStringLiteral("/two.bmp"));
+    QCOMPARE(desktop_.calls.at(0).target, Path() + QStringLiteral("/left-from-before.txt"));
+    QCOMPARE(desktop_.calls.at(1).target, Path() + QStringLiteral("/two.bmp"));
 
-    enter(*window, QStringLiteral("A"));
+    Enter(*window, QStringLiteral("A"));
     QVERIFY(!txt->isEnabled());
     Click(txt);  // a disabled button does nothing
     QCOMPARE(desktop_.calls.size(), 2);
@@ -395,13 +395,13 @@ void FCercTest::textButtonEditsFolderPlusFileName() {
 
 void FCercTest::failedStartsAreReported() {
     desktop_.succeed = false;
-    auto window = open({});
+    auto window = Open({});
     Click(Control<QWidget>(*window, "BtObr"));
     Click(Control<QWidget>(*window, "BtTxt"));
     QCOMPARE(boxes_.shown.size(), 2);
     QCOMPARE(boxes_.shown.at(0).title, QStringLiteral("Cannot start"));
     QCOMPARE(boxes_.shown.at(0).text, QStringLiteral("folopen"));
-    QCOMPARE(boxes_.shown.at(1).text, path() + QLatin1Char('/'));
+    QCOMPARE(boxes_.shown.at(1).text, Path() + QLatin1Char('/'));
     QVERIFY(window->isVisible());
 }
 
@@ -413,7 +413,7 @@ void FCercTest::unreadableFolderGivesAMessage_data() {
 
 void FCercTest::unreadableFolderGivesAMessage() {
     QFETCH(QString, how);
-    const QString locked = path(QStringLiteral("A/B"));
+    const QString locked = Path(QStringLiteral("A/B"));
     if (how == QLatin1String("chmod")) {
         QVERIFY(QFile::setPermissions(locked, {}));
         if (QFileInfo(locked).isReadable() || geteuid() == 0) {
@@ -421,7 +421,7 @@ void FCercTest::unreadableFolderGivesAMessage() {
             QSKIP("running as root: a folder without permissions is still readable");
         }
     }
-    auto window = open(QStringLiteral("A"));
+    auto window = Open(QStringLiteral("A"));
     auto* dirs = Control<QListWidget>(*window, "LstDirs");
     QListWidgetItem* item = FolderItem(dirs, locked);
     QVERIFY(item != nullptr);
@@ -434,9 +434,9 @@ void FCercTest::unreadableFolderGivesAMessage() {
     QCOMPARE(boxes_.shown.size(), 1);
     QCOMPARE(boxes_.shown.first().title, QStringLiteral("Cannot read folder"));
     QCOMPARE(boxes_.shown.first().text, locked);
-    QCOMPARE(window->folder(), path(QStringLiteral("A")));
-    QCOMPARE(window->history().entries().size(), 1);
-    enter(*window, QStringLiteral("A/D"));  // the window goes on working
+    QCOMPARE(window->Folder(), Path(QStringLiteral("A")));
+    QCOMPARE(window->History().Entries().size(), 1);
+    Enter(*window, QStringLiteral("A/D"));  // the window goes on working
 }
 
 QTEST_MAIN(FCercTest)

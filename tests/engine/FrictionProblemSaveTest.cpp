@@ -69,11 +69,11 @@ class FrictionSave : public testing::TestWithParam<Language> {
         ProblemRecord record;
         ComposeProblemTextWithFriction(problem, mu, calc.solution, window, record, language);
         const problems::ProblemWriteResult written =
-            problems::WriteProblemFile(record.statement, record.results, file(), language);
+            problems::WriteProblemFile(record.statement, record.results, File(), language);
         ASSERT_TRUE(written.ok) << written.error;
     }
 
-    fs::path file() const { return folder_ / "friction.txt"; }
+    fs::path File() const { return folder_ / "friction.txt"; }
 
     fs::path folder_;
 };
@@ -88,7 +88,7 @@ TEST_P(FrictionSave, WritesCoefficientsNormalAndFrictionForcesInWindows1252) {
                             (std::string(kTags[static_cast<std::size_t>(GetParam())]) + ".txt");
     const std::string expected = ReadBytes(golden);
     ASSERT_FALSE(expected.empty()) << golden;
-    EXPECT_EQ(ReadBytes(file()), expected) << "compare with " << golden;
+    EXPECT_EQ(ReadBytes(File()), expected) << "compare with " << golden;
 }
 
 std::string LanguageName(const testing::TestParamInfo<Language>& row) {

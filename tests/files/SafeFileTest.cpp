@@ -82,29 +82,29 @@ void PrintTo(const Row& row, std::ostream* out) {
 
 class Scratch : public ::testing::TestWithParam<Row> {
   public:
-    fs::path at(const std::string& name) const { return dir_ / name; }
-    void put(const std::string& name, const std::string& bytes, mode_t mode = 0644) {
-        std::ofstream(at(name), std::ios::binary) << bytes;
-        ASSERT_EQ(::chmod(at(name).c_str(), mode), 0);
+    fs::path At(const std::string& name) const { return dir_ / name; }
+    void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) {
+        std::ofstream(At(name), std::ios::binary) << bytes;
+        ASSERT_EQ(::chmod(At(name).c_str(), mode), 0);
     }
-    void folder(const std::string& name, mode_t mode = 0755) {
-        ASSERT_EQ(::mkdir(at(name).c_str(), mode), 0);
+    void Folder(const std::string& name, mode_t mode = 0755) {
+        ASSERT_EQ(::mkdir(At(name).c_str(), mode), 0);
     }
-    void link(const std::string& name, const std::string& target) {
-        fs::create_symlink(target, at(name));
+    void Link(const std::string& name, const std::string& target) {
+        fs::create_symlink(target, At(name));
     }
     // As root, hands the name to the user the writer runs as; otherwise it is ours already.
-    void giveToWriter(const std::string& name) {
+    void GiveToWriter(const std::string& name) {
         if (IsRoot()) {
-            ASSERT_EQ(::lchown(at(name).c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(::lchown(At(name).c_str(), kNobody, kNobody), 0);
         }
     }
-    std::string read(const std::string& name) const { return ReadWhole(at(name)); }
-    struct stat status(const std::string& name) const {
-        return LinkStatus(at(name));
+    std::string Read(const std::string& name) const { return ReadWhole(At(name)); }
+    struct stat Status(const std::string& name) const {
+        return LinkStatus(At(name));
     }
     // The new bytes of the row.
-    std::string fresh() const {
+    std::string Fresh() const {
         std::string bytes;
         for (std::size_t i = 0; i < GetParam().size; ++i) {
             bytes += static_cast<char>('a' + i % 26);
@@ -112,7 +112,7 @@ class Scratch : public ::testing::TestWithParam<Row> {
         return bytes;
     }
     // Every name below the folder, relative to it.
-    std::set<std::string> contents() const {
+    std::set<std::string> Contents() const {
         std::set<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(dir_)) {
             names.insert(e.path().lexically_relative(dir_).string());
@@ -137,7 +137,7 @@ class Scratch : public ::testing::TestWithParam<Row> {
             ::close(fifoReader);
         }
         if (mounted) {
-            EXPECT_EQ(::umount2(at("volume").c_str(), MNT_DETACH), 0);
+            EXPECT_EQ(::umount2(At("volume").c_str(), MNT_DETACH), 0);
         }
         for (const auto& e : fs::recursive_directory_iterator(dir_)) {
             if (fs::is_directory(e.symlink_status())) {
@@ -148,7 +148,7 @@ class Scratch : public ::testing::TestWithParam<Row> {
     }
 
     // Runs WriteWholeFile in a forked child with the row's user and limit.
-    Outcome writeInChild(const fs::path& path, const std::string& bytes) const {
+    Outcome WriteInChild(const fs::path& path, const std::string& bytes) const {
         const Row& row = GetParam();
         int channel[2];
         if (::pipe(channel) != 0) {
@@ -195,24 +195,24 @@ std::string NeedsRoot(const char* what) {
 
 // The common checks of rows that replace an existing "file" or write it in place.
 void Replaced(Scratch& s, mode_t mode) {
-    EXPECT_EQ(s.read("file"), s.fresh());
-    EXPECT_NE(s.status("file").st_ino, s.oldInode) << "not replaced by a new file";
-    EXPECT_EQ(s.status("file").st_mode & 07777, mode);
+    EXPECT_EQ(s.Read("file"), s.Fresh());
+    EXPECT_NE(s.Status("file").st_ino, s.oldInode) << "not replaced by a new file";
+    EXPECT_EQ(s.Status("file").st_mode & 07777, mode);
 }
 
 void InPlace(Scratch& s, const std::string& name) {
-    EXPECT_EQ(s.read(name), s.fresh());
-    EXPECT_EQ(s.status(name).st_ino, s.oldInode) << "replaced, not written in place";
+    EXPECT_EQ(s.Read(name), s.Fresh());
+    EXPECT_EQ(s.Status(name).st_ino, s.oldInode) << "replaced, not written in place";
 }
 
 void Untouched(Scratch& s, const std::string& name) {
-    EXPECT_EQ(s.read(name), kOld);
-    EXPECT_EQ(s.status(name).st_ino, s.oldInode);
+    EXPECT_EQ(s.Read(name), kOld);
+    EXPECT_EQ(s.Status(name).st_ino, s.oldInode);
 }
 
 std::string OldFile(Scratch& s, const std::string& name, mode_t mode = 0644) {
-    s.put(name, kOld, mode);
-    s.oldInode = s.status(name).st_ino;
+    s.Put(name, kOld, mode);
+    s.oldInode = s.Status(name).st_ino;
     return "";
 }
 
@@ -221,24 +221,24 @@ std::string OldFile(Scratch& s, const std::string& name, mode_t mode = 0644) {
 // owners differ from the writer's.
 std::string SharedFolderLink(Scratch& s, mode_t mode, uid_t linkOwner, uid_t folderOwner) {
     OldFile(s, "secret", 0600);
-    s.folder("shared");
-    s.link("shared/link", "../secret");
+    s.Folder("shared");
+    s.Link("shared/link", "../secret");
     const bool ours = linkOwner == ::geteuid() && folderOwner == ::geteuid();
     if (!ours && !IsRoot()) {
         return NeedsRoot("plant a link of another user");
     }
     if (!ours) {
-        EXPECT_EQ(::lchown(s.at("shared/link").c_str(), linkOwner, linkOwner), 0);
-        EXPECT_EQ(::chown(s.at("shared").c_str(), folderOwner, folderOwner), 0);
+        EXPECT_EQ(::lchown(s.At("shared/link").c_str(), linkOwner, linkOwner), 0);
+        EXPECT_EQ(::chown(s.At("shared").c_str(), folderOwner, folderOwner), 0);
     }
-    EXPECT_EQ(::chmod(s.at("shared").c_str(), mode), 0);
+    EXPECT_EQ(::chmod(s.At("shared").c_str(), mode), 0);
     return std::string();
 }
 
 void FollowedToTheSecret(Scratch& s) {
-    EXPECT_TRUE(S_ISLNK(s.status("shared/link").st_mode));
-    EXPECT_EQ(s.read("secret"), s.fresh());
-    EXPECT_EQ(s.status("secret").st_mode & 07777, 0600u);
+    EXPECT_TRUE(S_ISLNK(s.Status("shared/link").st_mode));
+    EXPECT_EQ(s.Read("secret"), s.Fresh());
+    EXPECT_EQ(s.Status("secret").st_mode & 07777, 0600u);
 }
 
 const Row kRows[] = {
@@ -250,8 +250,8 @@ const Row kRows[] = {
          [](Scratch& s) {
              const mode_t mask = ::umask(0);
              ::umask(mask);
-             EXPECT_EQ(s.read("new.txt"), s.fresh());
-             EXPECT_EQ(s.status("new.txt").st_mode & 07777, 0666 & ~mask);
+             EXPECT_EQ(s.Read("new.txt"), s.Fresh());
+             EXPECT_EQ(s.Status("new.txt").st_mode & 07777, 0666 & ~mask);
          }},
     {.name = "existing_file_is_replaced_whole",
      .make = [](Scratch& s) { return OldFile(s, "file", 0640); },
@@ -266,7 +266,7 @@ const Row kRows[] = {
          [](Scratch& s) {
              OldFile(s, "file", 0640);
              if (IsRoot()) {
-                 EXPECT_EQ(::chown(s.at("file").c_str(), kNobody, kNobody), 0);
+                 EXPECT_EQ(::chown(s.At("file").c_str(), kNobody, kNobody), 0);
              }
              return NeedsRoot("give a file away");
          },
@@ -274,72 +274,72 @@ const Row kRows[] = {
      .check =
          [](Scratch& s) {
              Replaced(s, 0640);
-             EXPECT_EQ(s.status("file").st_uid, kNobody);
-             EXPECT_EQ(s.status("file").st_gid, kNobody);
+             EXPECT_EQ(s.Status("file").st_uid, kNobody);
+             EXPECT_EQ(s.Status("file").st_gid, kNobody);
          }},
     {.name = "hard_linked_file_keeps_its_other_name",
      .make =
          [](Scratch& s) {
              OldFile(s, "file");
-             fs::create_hard_link(s.at("file"), s.at("other"));
+             fs::create_hard_link(s.At("file"), s.At("other"));
              return std::string();
          },
      .path = "file",
      .check =
          [](Scratch& s) {
              InPlace(s, "file");
-             EXPECT_EQ(s.read("other"), s.fresh());
-             EXPECT_EQ(s.status("other").st_ino, s.oldInode);
+             EXPECT_EQ(s.Read("other"), s.Fresh());
+             EXPECT_EQ(s.Status("other").st_ino, s.oldInode);
          }},
     {.name = "link_to_a_file_writes_the_target",
      .make =
          [](Scratch& s) {
              OldFile(s, "file");
-             s.link("link", "file");
+             s.Link("link", "file");
              return std::string();
          },
      .path = "link",
      .check =
          [](Scratch& s) {
-             EXPECT_TRUE(S_ISLNK(s.status("link").st_mode));
-             EXPECT_EQ(fs::read_symlink(s.at("link")), "file");
-             EXPECT_EQ(s.read("file"), s.fresh());
+             EXPECT_TRUE(S_ISLNK(s.Status("link").st_mode));
+             EXPECT_EQ(fs::read_symlink(s.At("link")), "file");
+             EXPECT_EQ(s.Read("file"), s.Fresh());
          }},
     {.name = "chain_of_relative_links_is_followed_from_each_folder",
      .make =
          [](Scratch& s) {
-             s.folder("a");
-             s.folder("b");
+             s.Folder("a");
+             s.Folder("b");
              OldFile(s, "b/file");
-             s.link("a/first", "../second");
-             s.link("second", "b/file");
+             s.Link("a/first", "../second");
+             s.Link("second", "b/file");
              return std::string();
          },
      .path = "a/first",
      .check =
          [](Scratch& s) {
-             EXPECT_TRUE(S_ISLNK(s.status("a/first").st_mode));
-             EXPECT_TRUE(S_ISLNK(s.status("second").st_mode));
-             EXPECT_EQ(s.read("b/file"), s.fresh());
+             EXPECT_TRUE(S_ISLNK(s.Status("a/first").st_mode));
+             EXPECT_TRUE(S_ISLNK(s.Status("second").st_mode));
+             EXPECT_EQ(s.Read("b/file"), s.Fresh());
          }},
     {.name = "dangling_link_creates_its_target",
      .make =
          [](Scratch& s) {
-             s.link("link", "missing");
+             s.Link("link", "missing");
              return std::string();
          },
      .path = "link",
      .appear = {"missing"},
      .check =
          [](Scratch& s) {
-             EXPECT_TRUE(S_ISLNK(s.status("link").st_mode));
-             EXPECT_EQ(s.read("missing"), s.fresh());
+             EXPECT_TRUE(S_ISLNK(s.Status("link").st_mode));
+             EXPECT_EQ(s.Read("missing"), s.Fresh());
          }},
     {.name = "link_to_a_folder_fails_as_the_folder",
      .make =
          [](Scratch& s) {
-             s.folder("dir");
-             s.link("link", "dir");
+             s.Folder("dir");
+             s.Link("link", "dir");
              return std::string();
          },
      .path = "link",
@@ -351,17 +351,17 @@ const Row kRows[] = {
      .check =
          [](Scratch& s) {
              Untouched(s, "secret");
-             EXPECT_EQ(s.status("secret").st_mode & 07777, 0600u);
-             EXPECT_TRUE(S_ISLNK(s.status("shared/link").st_mode));
+             EXPECT_EQ(s.Status("secret").st_mode & 07777, 0600u);
+             EXPECT_TRUE(S_ISLNK(s.Status("shared/link").st_mode));
          }},
     {.name = "planted_dangling_link_in_a_shared_sticky_folder_creates_nothing",
      .make =
          [](Scratch& s) {
-             s.folder("shared");
-             EXPECT_EQ(::chmod(s.at("shared").c_str(), 01777), 0);
-             s.link("shared/link", "../made");
+             s.Folder("shared");
+             EXPECT_EQ(::chmod(s.At("shared").c_str(), 01777), 0);
+             s.Link("shared/link", "../made");
              if (IsRoot()) {
-                 EXPECT_EQ(::lchown(s.at("shared/link").c_str(), kNobody, kNobody), 0);
+                 EXPECT_EQ(::lchown(s.At("shared/link").c_str(), kNobody, kNobody), 0);
              }
              return NeedsRoot("plant a link of another user");
          },
@@ -370,13 +370,13 @@ const Row kRows[] = {
     {.name = "planted_link_to_a_folder_on_the_way_is_refused",
      .make =
          [](Scratch& s) {
-             s.folder("real");
+             s.Folder("real");
              OldFile(s, "real/file", 0600);
-             s.folder("shared");
-             EXPECT_EQ(::chmod(s.at("shared").c_str(), 01777), 0);
-             s.link("shared/way", "../real");
+             s.Folder("shared");
+             EXPECT_EQ(::chmod(s.At("shared").c_str(), 01777), 0);
+             s.Link("shared/way", "../real");
              if (IsRoot()) {
-                 EXPECT_EQ(::lchown(s.at("shared/way").c_str(), kNobody, kNobody), 0);
+                 EXPECT_EQ(::lchown(s.At("shared/way").c_str(), kNobody, kNobody), 0);
              }
              return NeedsRoot("plant a link of another user");
          },
@@ -402,8 +402,8 @@ const Row kRows[] = {
     {.name = "link_loop_fails",
      .make =
          [](Scratch& s) {
-             s.link("one", "two");
-             s.link("two", "one");
+             s.Link("one", "two");
+             s.Link("two", "one");
              return std::string();
          },
      .path = "one",
@@ -411,7 +411,7 @@ const Row kRows[] = {
     {.name = "folder_fails",
      .make =
          [](Scratch& s) {
-             s.folder("dir");
+             s.Folder("dir");
              return std::string();
          },
      .path = "dir",
@@ -419,22 +419,22 @@ const Row kRows[] = {
     {.name = "fifo_is_written_through",
      .make =
          [](Scratch& s) {
-             EXPECT_EQ(::mkfifo(s.at("fifo").c_str(), 0644), 0);
+             EXPECT_EQ(::mkfifo(s.At("fifo").c_str(), 0644), 0);
              // Open before the writer, so its open finds a reader; the bytes fit the pipe.
-             s.fifoReader = ::open(s.at("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+             s.fifoReader = ::open(s.At("fifo").c_str(), O_RDONLY | O_NONBLOCK);
              EXPECT_GE(s.fifoReader, 0);
              return std::string();
          },
      .path = "fifo",
      .check =
          [](Scratch& s) {
-             EXPECT_TRUE(S_ISFIFO(s.status("fifo").st_mode));
+             EXPECT_TRUE(S_ISFIFO(s.Status("fifo").st_mode));
              std::string got;
              char buffer[4096];
              for (ssize_t n; (n = ::read(s.fifoReader, buffer, sizeof buffer)) > 0;) {
                  got.append(buffer, static_cast<std::size_t>(n));
              }
-             EXPECT_EQ(got, s.fresh());
+             EXPECT_EQ(got, s.Fresh());
          }},
     {.name = "socket_cannot_be_opened_and_stays",
      .make =
@@ -442,33 +442,33 @@ const Row kRows[] = {
              const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
              sockaddr_un address{};
              address.sun_family = AF_UNIX;
-             std::strncpy(address.sun_path, s.at("sock").c_str(), sizeof address.sun_path - 1);
+             std::strncpy(address.sun_path, s.At("sock").c_str(), sizeof address.sun_path - 1);
              EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
              ::close(fd);
              return std::string();
          },
      .path = "sock",
      .error = ENXIO,
-     .check = [](Scratch& s) { EXPECT_TRUE(S_ISSOCK(s.status("sock").st_mode)); }},
+     .check = [](Scratch& s) { EXPECT_TRUE(S_ISSOCK(s.Status("sock").st_mode)); }},
     {.name = "null_device_is_written_through",
      .make =
          [](Scratch& s) {
              if (IsRoot()) {
-                 EXPECT_EQ(::mknod(s.at("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+                 EXPECT_EQ(::mknod(s.At("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
              }
              return NeedsRoot("make a device node");
          },
      .path = "null",
      .check =
          [](Scratch& s) {
-             EXPECT_TRUE(S_ISCHR(s.status("null").st_mode));
-             EXPECT_EQ(s.status("null").st_rdev, makedev(1, 3));
+             EXPECT_TRUE(S_ISCHR(s.Status("null").st_mode));
+             EXPECT_EQ(s.Status("null").st_rdev, makedev(1, 3));
          }},
     {.name = "full_device_fails_the_write_and_stays",
      .make =
          [](Scratch& s) {
              if (IsRoot()) {
-                 EXPECT_EQ(::mknod(s.at("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+                 EXPECT_EQ(::mknod(s.At("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
              }
              return NeedsRoot("make a device node");
          },
@@ -477,17 +477,17 @@ const Row kRows[] = {
      .step = SafeFileStep::Write,
      .check =
          [](Scratch& s) {
-             EXPECT_TRUE(S_ISCHR(s.status("full").st_mode));
-             EXPECT_EQ(s.status("full").st_rdev, makedev(1, 7));
+             EXPECT_TRUE(S_ISCHR(s.Status("full").st_mode));
+             EXPECT_EQ(s.Status("full").st_rdev, makedev(1, 7));
          }},
     {.name = "writable_file_in_a_read_only_folder_is_written_in_place",
      .make =
          [](Scratch& s) {
-             s.folder("ro");
+             s.Folder("ro");
              OldFile(s, "ro/file");
-             s.giveToWriter("ro/file");
+             s.GiveToWriter("ro/file");
              if (!IsRoot()) {
-                 EXPECT_EQ(::chmod(s.at("ro").c_str(), 0555), 0);
+                 EXPECT_EQ(::chmod(s.At("ro").c_str(), 0555), 0);
              }
              return std::string();
          },
@@ -497,10 +497,10 @@ const Row kRows[] = {
     {.name = "read_only_file_stays_as_it_is",
      .make =
          [](Scratch& s) {
-             s.folder("rw");
-             s.giveToWriter("rw");
+             s.Folder("rw");
+             s.GiveToWriter("rw");
              OldFile(s, "rw/file", 0444);
-             s.giveToWriter("rw/file");
+             s.GiveToWriter("rw/file");
              return std::string();
          },
      .path = "rw/file",
@@ -510,8 +510,8 @@ const Row kRows[] = {
     {.name = "file_we_may_not_give_its_owner_is_written_in_place",
      .make =
          [](Scratch& s) {
-             s.folder("mine");
-             s.giveToWriter("mine");
+             s.Folder("mine");
+             s.GiveToWriter("mine");
              OldFile(s, "mine/file", 0666);
              return NeedsRoot("have a file of another user");
          },
@@ -519,8 +519,8 @@ const Row kRows[] = {
      .check =
          [](Scratch& s) {
              InPlace(s, "mine/file");
-             EXPECT_EQ(s.status("mine/file").st_uid, 0u);
-             EXPECT_EQ(s.status("mine/file").st_mode & 07777, 0666u);
+             EXPECT_EQ(s.Status("mine/file").st_uid, 0u);
+             EXPECT_EQ(s.Status("mine/file").st_mode & 07777, 0666u);
          },
      .asNobody = true},
     {.name = "file_size_limit_keeps_the_old_file",
@@ -544,8 +544,8 @@ const Row kRows[] = {
              if (!IsRoot()) {
                  return NeedsRoot("mount a small volume");
              }
-             s.folder("volume");
-             if (::mount("tmpfs", s.at("volume").c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+             s.Folder("volume");
+             if (::mount("tmpfs", s.At("volume").c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
                          "size=64k") != 0) {
                  return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
              }
@@ -564,15 +564,15 @@ TEST_P(Scratch, WritesByTheKindOfDestination) {
     if (const std::string skip = row.make(*this); !skip.empty()) {
         GTEST_SKIP() << skip;
     }
-    std::set<std::string> expected = contents();
-    const Outcome outcome = writeInChild(at(row.path), fresh());
+    std::set<std::string> expected = Contents();
+    const Outcome outcome = WriteInChild(At(row.path), Fresh());
     EXPECT_EQ(outcome.error, row.error) << std::strerror(outcome.error);
     if (row.error != 0) {
         EXPECT_EQ(outcome.step, row.step);
     } else {
         expected.insert(row.appear.begin(), row.appear.end());
     }
-    EXPECT_EQ(contents(), expected) << "a temporary file stayed, or a name went";
+    EXPECT_EQ(Contents(), expected) << "a temporary file stayed, or a name went";
     row.check(*this);
 }
 
@@ -587,7 +587,7 @@ class SafeFileWriterTest : public ::testing::Test {
         dir_ = pattern;
     }
     void TearDown() override { fs::remove_all(dir_); }
-    std::size_t entries() const {
+    std::size_t Entries() const {
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
@@ -602,16 +602,16 @@ TEST_F(SafeFileWriterTest, FlushedFileStaysHiddenUntilCommit) {
     {
         SafeFileWriter writer = SafeFileWriter::Open(file);
         ASSERT_TRUE(writer.Write(std::string_view("abandoned")));
-        ASSERT_TRUE(writer.Flush().ok());
+        ASSERT_TRUE(writer.Flush().Ok());
         EXPECT_EQ(ReadWhole(file), "old");
     }
     EXPECT_EQ(ReadWhole(file), "old");
-    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(Entries(), 1u);
 
     SafeFileWriter writer = SafeFileWriter::Open(file);
     ASSERT_TRUE(writer.Write(std::string_view("new")));
-    ASSERT_TRUE(writer.Flush().ok());
-    ASSERT_TRUE(writer.Flush().ok()) << "a second flush changes nothing";
+    ASSERT_TRUE(writer.Flush().Ok());
+    ASSERT_TRUE(writer.Flush().Ok()) << "a second flush changes nothing";
     EXPECT_EQ(ReadWhole(file), "old");
     EXPECT_FALSE(writer.Write(std::string_view("late"))) << "nothing is written after a flush";
     EXPECT_EQ(ReadWhole(file), "old");
@@ -622,30 +622,30 @@ TEST_F(SafeFileWriterTest, NameShowsTheOldFileUntilCommitAndAfterAnAbandonedWrit
     std::ofstream(file) << "old";
     {
         SafeFileWriter writer = SafeFileWriter::Open(file);
-        ASSERT_TRUE(writer.ok()) << writer.status().text();
+        ASSERT_TRUE(writer.Ok()) << writer.Status().Text();
         ASSERT_TRUE(writer.Write(std::string_view("abandoned")));
         EXPECT_EQ(ReadWhole(file), "old");
-        EXPECT_EQ(entries(), 2u);  // the temporary file beside it
+        EXPECT_EQ(Entries(), 2u);  // the temporary file beside it
     }
     EXPECT_EQ(ReadWhole(file), "old");
-    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(Entries(), 1u);
 
     SafeFileWriter writer = SafeFileWriter::Open(file);
     ASSERT_TRUE(writer.Write(std::string_view("new ")));
     ASSERT_TRUE(writer.Write(std::string_view("bytes")));
     EXPECT_EQ(ReadWhole(file), "old");
     const SafeFileStatus done = writer.Commit();
-    EXPECT_TRUE(done.ok()) << done.text();
+    EXPECT_TRUE(done.Ok()) << done.Text();
     EXPECT_EQ(ReadWhole(file), "new bytes");
-    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(SafeFileWriterTest, FailureCarriesTheSystemsWords) {
     const SafeFileStatus missing = WriteWholeFile(dir_ / "no-such-folder" / "x", "x");
     EXPECT_EQ(missing.error, ENOENT);
     EXPECT_EQ(missing.step, SafeFileStep::Create);
-    EXPECT_EQ(missing.text(), std::strerror(ENOENT));
-    EXPECT_EQ(entries(), 0u);
+    EXPECT_EQ(missing.Text(), std::strerror(ENOENT));
+    EXPECT_EQ(Entries(), 0u);
 }
 
 // The file is created and renamed in the folder descriptor the path led to: a folder moved
@@ -654,13 +654,13 @@ TEST_F(SafeFileWriterTest, WritesIntoTheFolderItOpenedWhateverIsRenamedMeanwhile
     fs::create_directory(dir_ / "a");
     std::ofstream(dir_ / "a" / "file") << "old";
     SafeFileWriter writer = SafeFileWriter::Open(dir_ / "a" / "file");
-    ASSERT_TRUE(writer.ok()) << writer.status().text();
+    ASSERT_TRUE(writer.Ok()) << writer.Status().Text();
     fs::rename(dir_ / "a", dir_ / "b");
     fs::create_directory(dir_ / "a");
 
     ASSERT_TRUE(writer.Write(std::string_view("new")));
     const SafeFileStatus done = writer.Commit();
-    EXPECT_TRUE(done.ok()) << done.text();
+    EXPECT_TRUE(done.Ok()) << done.Text();
     EXPECT_EQ(ReadWhole(dir_ / "b" / "file"), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "b"), fs::directory_iterator()), 1);
     EXPECT_TRUE(fs::is_empty(dir_ / "a"));
@@ -689,7 +689,7 @@ TEST_F(SafeFileWriterTest, RefusesOtherKindsWhenAskedWithoutWaiting) {
     EXPECT_EQ(WriteWholeFile(link, "x", refuse).error, kErrorNotRegularFile);
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
-    EXPECT_EQ(entries(), 2u);
+    EXPECT_EQ(Entries(), 2u);
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ class FolopenProgramTest : public QObject {
     void reportsAFailureAndStillExitsZero();
 
   private:
-    Run runFolopen(const QStringList& arguments, const QProcessEnvironment& environment);
-    QProcessEnvironment environmentWithFake(int fakeExit) const;
+    Run RunFolopen(const QStringList& arguments, const QProcessEnvironment& environment);
+    QProcessEnvironment EnvironmentWithFake(int fakeExit) const;
 
     QTemporaryDir temp_;
     QString binDir_;
@@ -58,7 +58,7 @@ void FolopenProgramTest::init() {
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
-QProcessEnvironment FolopenProgramTest::environmentWithFake(int fakeExit) const {
+QProcessEnvironment FolopenProgramTest::EnvironmentWithFake(int fakeExit) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"),
                        binDir_ + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
@@ -68,7 +68,7 @@ QProcessEnvironment FolopenProgramTest::environmentWithFake(int fakeExit) const 
     return environment;
 }
 
-Run FolopenProgramTest::runFolopen(const QStringList& arguments,
+Run FolopenProgramTest::RunFolopen(const QStringList& arguments,
                                    const QProcessEnvironment& environment) {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -107,7 +107,7 @@ void FolopenProgramTest::opensTheFolder() {
     for (QString& argument : arguments) {
         argument = argument.arg(tree_);
     }
-    const Run run = runFolopen(arguments, environmentWithFake(0));
+    const Run run = RunFolopen(arguments, EnvironmentWithFake(0));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.opened, opened.arg(tree_) + QLatin1Char('\n'));
     QCOMPARE(run.errors, QString());
@@ -123,7 +123,7 @@ void FolopenProgramTest::reportsAFailureAndStillExitsZero_data() {
 
 void FolopenProgramTest::reportsAFailureAndStillExitsZero() {
     QFETCH(QString, setup);
-    QProcessEnvironment environment = environmentWithFake(1);
+    QProcessEnvironment environment = EnvironmentWithFake(1);
     if (setup == QLatin1String("routed")) {
         environment.insert(QStringLiteral("KAVO_MESSAGES_TO_STDERR"), QStringLiteral("1"));
     } else if (setup == QLatin1String("no display")) {
@@ -136,7 +136,7 @@ void FolopenProgramTest::reportsAFailureAndStillExitsZero() {
         environment.insert(QStringLiteral("KAVO_MESSAGES_TO_STDERR"), QStringLiteral("1"));
     }
     const QString missing = tree_ + QStringLiteral("/gone");
-    const Run run = runFolopen({missing}, environment);
+    const Run run = RunFolopen({missing}, environment);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.errors, QStringLiteral("Not found: ") + missing + QLatin1Char('\n'));
 }

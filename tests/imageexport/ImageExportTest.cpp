@@ -167,7 +167,7 @@ class LockedFolder {
     LockedFolder(const LockedFolder&) = delete;
     LockedFolder& operator=(const LockedFolder&) = delete;
 
-    bool locked() const { return locked_; }
+    bool Locked() const { return locked_; }
 
     void Unlock() {
         if (!locked_) {
@@ -275,7 +275,7 @@ class ImageExportTest : public QObject {
             settings.converter = QStringLiteral(KAVO_PICVERT);
         }
         return std::make_unique<ImageExport>(
-            window_.get(), [this] { return window_->figureLogicalImage(); },
+            window_.get(), [this] { return window_->FigureLogicalImage(); },
             [path](QWidget*) { return path; }, desktop_, boxes_, settings);
     }
 
@@ -353,7 +353,7 @@ class ImageExportTest : public QObject {
 
         QImage decoded;
         QVERIFY(decoded.load(jpegPath, "JPEG"));
-        const QImage kept = window_->figureLogicalImage();
+        const QImage kept = window_->FigureLogicalImage();
         QCOMPARE(decoded.size(), QSize(302, 191));
         QCOMPARE(kept.size(), decoded.size());
         // At least the background, the table and the left plane's fill.
@@ -383,7 +383,7 @@ class ImageExportTest : public QObject {
         QCOMPARE(kept.size(), QSize(302, 191));
         QCOMPARE(kept.depth(), 32);  // read as RGB32 from the 24-bit file
         QCOMPARE(kept.convertToFormat(QImage::Format_RGB32),
-                 window_->figureLogicalImage().convertToFormat(QImage::Format_RGB32));
+                 window_->FigureLogicalImage().convertToFormat(QImage::Format_RGB32));
     }
 
     // A converter still at work when the time is up is stopped: it must not write the JPEG
@@ -408,7 +408,7 @@ class ImageExportTest : public QObject {
     // The window paints and its timers run while the converter works, but a click taken then
     // is dropped, not queued: it would start a second export once the wait ends.
     void clicksDuringTheWaitAreDropped() {
-        QSignalSpy camera(window_.get(), &FKVO::exportImageRequested);
+        QSignalSpy camera(window_.get(), &FKVO::ExportImageRequested);
         // The converter works until the click has been made.
         const QString go = InDir(QStringLiteral("go"));
         ExportSettings settings;
@@ -507,7 +507,7 @@ class ImageExportTest : public QObject {
         QFETCH(QString, keptAs);
         const auto exporter = [&](const QString& path) {
             std::unique_ptr<ImageExport> e = Export(path);
-            e->setLanguage(language);
+            e->SetLanguage(language);
             return e;
         };
         exporter(InDir(QStringLiteral("caso1")))->SaveFigureImage();
@@ -580,7 +580,7 @@ class ImageExportTest : public QObject {
                 QVERIFY(WriteBytes(jpeg, old));
                 QVERIFY(WriteBytes(bitmap, "an older bitmap"));
                 locked.emplace(folder);
-                if (!locked->locked()) {
+                if (!locked->Locked()) {
                     QSKIP("this file system cannot lock a folder against its user");
                 }
                 break;
@@ -761,7 +761,7 @@ class ImageExportTest : public QObject {
             QCOMPARE(::mkfifo(Encoded(jpeg).constData(), 0666), 0);
         }
         std::unique_ptr<ImageExport> exporter = Export(base);
-        exporter->setLanguage(language);
+        exporter->SetLanguage(language);
         exporter->SaveFigureImage();
 
         QCOMPARE(boxes_.shown.size(), 1);
@@ -806,7 +806,7 @@ class ImageExportTest : public QObject {
         ExportSettings settings;
         settings.converter = QStringLiteral(KAVO_PICVERT);
         ImageExport exporter(
-            window_.get(), [this] { return window_->figureLogicalImage(); },
+            window_.get(), [this] { return window_->FigureLogicalImage(); },
             [&browser](QWidget* parent) { return AskSavePath(browser, parent); }, desktop_, boxes_,
             settings);
 

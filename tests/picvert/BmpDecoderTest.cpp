@@ -24,10 +24,10 @@ using test::RawBmp;
 using test::Rgb;
 
 std::vector<Rgb> DecodedRow(const Bitmap& bmp, std::uint32_t y) {
-    std::vector<std::uint8_t> bgr(static_cast<std::size_t>(bmp.width()) * 3);
+    std::vector<std::uint8_t> bgr(static_cast<std::size_t>(bmp.Width()) * 3);
     bmp.RowBgr(y, bgr.data());
     std::vector<Rgb> row;
-    for (std::size_t x = 0; x < bmp.width(); ++x) {
+    for (std::size_t x = 0; x < bmp.Width(); ++x) {
         row.push_back({bgr[x * 3 + 2], bgr[x * 3 + 1], bgr[x * 3]});
     }
     return row;
@@ -41,19 +41,19 @@ std::vector<Rgb> PictureRow(const Picture& p, std::uint32_t y) {
 std::optional<ErrorKind> FailureOf(const std::vector<std::uint8_t>& file) {
     try {
         Bitmap bmp = DecodeBmp(file);
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(bmp.width()) * 3);
-        for (std::uint32_t y = 0; y < bmp.height(); ++y) {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(bmp.Width()) * 3);
+        for (std::uint32_t y = 0; y < bmp.Height(); ++y) {
             bmp.RowBgr(y, row.data());
         }
         return std::nullopt;
     } catch (const ConversionError& e) {
-        return e.kind();
+        return e.Kind();
     }
 }
 
 class EveryKind : public ::testing::TestWithParam<BmpKind> {
   protected:
-    Picture picture() const {
+    Picture Sample() const {
         const unsigned bits = test::KindBits(GetParam());
         // An odd width, so that rows carry padding and nibbles or bits stop mid-byte.
         return bits > 8 ? test::PhotoLike(37, 11)
@@ -62,30 +62,30 @@ class EveryKind : public ::testing::TestWithParam<BmpKind> {
 };
 
 TEST_P(EveryKind, GivesThePicturesPixelsTopRowFirst) {
-    const Picture p = picture();
+    const Picture p = Sample();
     const auto file = test::BmpFile(p, GetParam());
     const Bitmap bmp = DecodeBmp(file);
-    ASSERT_EQ(bmp.width(), p.width);
-    ASSERT_EQ(bmp.height(), p.height);
+    ASSERT_EQ(bmp.Width(), p.width);
+    ASSERT_EQ(bmp.Height(), p.height);
     for (std::uint32_t y = 0; y < p.height; ++y) {
         EXPECT_EQ(DecodedRow(bmp, y), PictureRow(p, y)) << "row " << y;
     }
     // Rows that go to the encoder unchanged must hold the same pixels.
-    if (bmp.directFormat() == Bitmap::DirectFormat::None) {
+    if (bmp.Direct() == Bitmap::DirectFormat::None) {
         return;
     }
-    const std::size_t step = bmp.directFormat() == Bitmap::DirectFormat::Bgr24 ? 3 : 4;
+    const std::size_t step = bmp.Direct() == Bitmap::DirectFormat::Bgr24 ? 3 : 4;
     for (std::uint32_t y = 0; y < p.height; ++y) {
         const std::uint8_t* row = bmp.DirectRow(y);
         for (std::uint32_t x = 0; x < p.width; ++x) {
             const Rgb c{row[x * step + 2], row[x * step + 1], row[x * step]};
-            ASSERT_EQ(c, p.at(x, y)) << x << "," << y;
+            ASSERT_EQ(c, p.At(x, y)) << x << "," << y;
         }
     }
 }
 
 TEST_P(EveryKind, EveryTruncationFailsCleanly) {
-    const auto file = test::BmpFile(picture(), GetParam());
+    const auto file = test::BmpFile(Sample(), GetParam());
     for (std::size_t size = 0; size < file.size(); ++size) {
         const std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<long>(size));
         const auto failure = FailureOf(cut);
@@ -117,7 +117,7 @@ TEST(BmpDecoder, SixteenBitRowsScaleEachMaskToFullRange) {
         raw.pixels.push_back(static_cast<std::uint8_t>(v >> 8));
     }
     raw.pixels.resize(12, 0);
-    const auto file = raw.bytes();
+    const auto file = raw.Bytes();
     const Bitmap bmp = DecodeBmp(file);
     EXPECT_EQ(
         DecodedRow(bmp, 0),
@@ -130,7 +130,7 @@ TEST(BmpDecoder, SixteenBitsWithoutMasksAreFiveFiveFive) {
     raw.height = 1;
     raw.bits = 16;
     raw.pixels = {0x00, 0x7C, 0x1F, 0x00};  // red, blue
-    const auto file = raw.bytes();
+    const auto file = raw.Bytes();
     EXPECT_EQ(DecodedRow(DecodeBmp(file), 0), (std::vector<Rgb>{{255, 0, 0}, {0, 0, 255}}));
 }
 
@@ -141,7 +141,7 @@ TEST(BmpDecoder, IndexBeyondThePaletteIsBlack) {
     raw.coloursUsed = 2;
     raw.palette = {10, 20, 30, 0, 40, 50, 60, 0};
     raw.pixels = {1, 7, 255, 0};
-    const auto file = raw.bytes();
+    const auto file = raw.Bytes();
     EXPECT_EQ(DecodedRow(DecodeBmp(file), 0),
               (std::vector<Rgb>{{60, 50, 40}, {0, 0, 0}, {0, 0, 0}}));
 }
@@ -160,7 +160,7 @@ RawBmp Rle8(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> s
 
 TEST(BmpDecoder, RleSkippedPixelsTakePaletteEntryZero) {
     // Bottom row: one pixel of 1, then a delta 2 right and 1 up; top row: then one pixel of 2.
-    const auto file = Rle8(4, 3, {1, 1, 0, 2, 2, 1, 1, 2, 0, 1}).bytes();
+    const auto file = Rle8(4, 3, {1, 1, 0, 2, 2, 1, 1, 2, 0, 1}).Bytes();
     const Bitmap bmp = DecodeBmp(file);
     const Rgb zero{9, 0, 0};
     const Rgb one{0, 9, 0};
@@ -171,10 +171,10 @@ TEST(BmpDecoder, RleSkippedPixelsTakePaletteEntryZero) {
 }
 
 TEST(BmpDecoder, RleWithoutEndMarkerIsAcceptedOnlyWhenEveryRowIsCoded) {
-    EXPECT_EQ(FailureOf(Rle8(2, 2, {2, 1, 0, 0, 2, 1, 0, 0}).bytes()), std::nullopt);
-    EXPECT_EQ(FailureOf(Rle8(2, 2, {2, 1, 0, 0, 2, 1}).bytes()), std::nullopt);
-    EXPECT_EQ(FailureOf(Rle8(2, 2, {2, 1, 0, 0}).bytes()), ErrorKind::StreamRead);
-    EXPECT_EQ(FailureOf(Rle8(2, 2, {2, 1, 0, 0, 1, 1}).bytes()), ErrorKind::StreamRead);
+    EXPECT_EQ(FailureOf(Rle8(2, 2, {2, 1, 0, 0, 2, 1, 0, 0}).Bytes()), std::nullopt);
+    EXPECT_EQ(FailureOf(Rle8(2, 2, {2, 1, 0, 0, 2, 1}).Bytes()), std::nullopt);
+    EXPECT_EQ(FailureOf(Rle8(2, 2, {2, 1, 0, 0}).Bytes()), ErrorKind::StreamRead);
+    EXPECT_EQ(FailureOf(Rle8(2, 2, {2, 1, 0, 0, 1, 1}).Bytes()), ErrorKind::StreamRead);
 }
 
 TEST(BmpDecoder, HugeDimensionsInATinyFileFailAtOnce) {
@@ -183,11 +183,11 @@ TEST(BmpDecoder, HugeDimensionsInATinyFileFailAtOnce) {
     raw.height = 2'000'000;
     raw.bits = 24;
     raw.pixels = {1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(FailureOf(raw.bytes()), ErrorKind::StreamRead);
+    EXPECT_EQ(FailureOf(raw.Bytes()), ErrorKind::StreamRead);
     raw.width = 0x7FFFFFFF;
     raw.height = -0x7FFFFFFF - 1;
     raw.bits = 32;
-    EXPECT_EQ(FailureOf(raw.bytes()), ErrorKind::StreamRead);
+    EXPECT_EQ(FailureOf(raw.Bytes()), ErrorKind::StreamRead);
 }
 
 struct Malformed {
@@ -221,14 +221,14 @@ RawBmp Small32(std::vector<std::uint32_t> masks) {
 
 std::vector<std::uint8_t> With(RawBmp raw, const std::function<void(RawBmp&)>& change) {
     change(raw);
-    return raw.bytes();
+    return raw.Bytes();
 }
 
 const Malformed kMalformed[] = {
     {"empty_file", [] { return std::vector<std::uint8_t>{}; }, ErrorKind::StreamRead},
     {"wrong_signature",
      [] {
-         auto f = Small8().bytes();
+         auto f = Small8().Bytes();
          f[1] = 'A';
          return f;
      },
@@ -280,7 +280,7 @@ const Malformed kMalformed[] = {
      ErrorKind::InvalidBitmap},
     {"rle8_top_down",
      [] {
-         return Rle8(2, -1, {2, 1, 0, 1}).bytes();
+         return Rle8(2, -1, {2, 1, 0, 1}).Bytes();
      },
      ErrorKind::InvalidBitmap},
     {"width_0", [] { return With(Small8(), [](RawBmp& r) { r.width = 0; }); },
@@ -318,47 +318,47 @@ const Malformed kMalformed[] = {
      ErrorKind::StreamRead},
     {"rle_run_past_row",
      [] {
-         return Rle8(4, 2, {5, 1, 0, 1}).bytes();
+         return Rle8(4, 2, {5, 1, 0, 1}).Bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_runs_add_up_past_row",
      [] {
-         return Rle8(4, 2, {3, 1, 2, 1, 0, 1}).bytes();
+         return Rle8(4, 2, {3, 1, 2, 1, 0, 1}).Bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_absolute_past_row",
      [] {
-         return Rle8(4, 2, {0, 5, 1, 2, 1, 2, 1, 0, 0, 1}).bytes();
+         return Rle8(4, 2, {0, 5, 1, 2, 1, 2, 1, 0, 0, 1}).Bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_delta_past_row",
      [] {
-         return Rle8(4, 2, {0, 2, 5, 0, 0, 1}).bytes();
+         return Rle8(4, 2, {0, 2, 5, 0, 0, 1}).Bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_delta_past_image",
      [] {
-         return Rle8(4, 2, {0, 2, 0, 2, 0, 1}).bytes();
+         return Rle8(4, 2, {0, 2, 0, 2, 0, 1}).Bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_end_of_line_past_image",
      [] {
-         return Rle8(4, 1, {0, 0, 0, 0, 0, 1}).bytes();
+         return Rle8(4, 1, {0, 0, 0, 0, 0, 1}).Bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_run_above_image",
      [] {
-         return Rle8(4, 1, {0, 0, 1, 1, 0, 1}).bytes();
+         return Rle8(4, 1, {0, 0, 1, 1, 0, 1}).Bytes();
      },
      ErrorKind::InvalidBitmap},
     {"rle_delta_cut_short",
      [] {
-         return Rle8(4, 2, {0, 2, 1}).bytes();
+         return Rle8(4, 2, {0, 2, 1}).Bytes();
      },
      ErrorKind::StreamRead},
     {"rle_absolute_cut_short",
      [] {
-         return Rle8(4, 2, {0, 4, 1, 1}).bytes();
+         return Rle8(4, 2, {0, 4, 1, 1}).Bytes();
      },
      ErrorKind::StreamRead},
     {"rle_size_beyond_file",
@@ -376,17 +376,17 @@ const Malformed kMalformed[] = {
      ErrorKind::InvalidBitmap},
     {"mask_zero",
      [] {
-         return Small32({0xFF0000, 0, 0xFF}).bytes();
+         return Small32({0xFF0000, 0, 0xFF}).Bytes();
      },
      ErrorKind::InvalidBitmap},
     {"masks_overlapping",
      [] {
-         return Small32({0xFF0000, 0x1FF00, 0xFF}).bytes();
+         return Small32({0xFF0000, 0x1FF00, 0xFF}).Bytes();
      },
      ErrorKind::InvalidBitmap},
     {"mask_broken",
      [] {
-         return Small32({0xFF0000, 0xF00F, 0xF0}).bytes();
+         return Small32({0xFF0000, 0xF00F, 0xF0}).Bytes();
      },
      ErrorKind::InvalidBitmap},
     {"mask_16_bit_beyond_pixel",

@@ -69,49 +69,49 @@ void PrintTo(const Row& row, std::ostream* out) {
 
 class Destination : public ::testing::TestWithParam<Row> {
   public:
-    fs::path at(const std::string& name) const { return dir_ / name; }
-    void put(const std::string& name, const std::vector<std::uint8_t>& bytes, mode_t mode) {
-        test::WriteFile(at(name), bytes);
-        ASSERT_EQ(::chmod(at(name).c_str(), mode), 0);
+    fs::path At(const std::string& name) const { return dir_ / name; }
+    void Put(const std::string& name, const std::vector<std::uint8_t>& bytes, mode_t mode) {
+        test::WriteFile(At(name), bytes);
+        ASSERT_EQ(::chmod(At(name).c_str(), mode), 0);
     }
     // An older file at the name, whose inode the checks compare with.
-    std::string old(const std::string& name, mode_t mode = 0644) {
-        put(name, kOld, mode);
-        oldInode = status(name).st_ino;
+    std::string Old(const std::string& name, mode_t mode = 0644) {
+        Put(name, kOld, mode);
+        oldInode = Status(name).st_ino;
         return "";
     }
-    void folder(const std::string& name) { ASSERT_EQ(::mkdir(at(name).c_str(), 0755), 0); }
-    void link(const std::string& name, const std::string& target) {
-        fs::create_symlink(target, at(name));
+    void Folder(const std::string& name) { ASSERT_EQ(::mkdir(At(name).c_str(), 0755), 0); }
+    void Link(const std::string& name, const std::string& target) {
+        fs::create_symlink(target, At(name));
     }
     // As root, hands the name to nobody, as whom the row runs; otherwise it is ours already.
-    void giveToPicvert(const std::string& name) {
+    void GiveToPicvert(const std::string& name) {
         if (IsRoot()) {
-            ASSERT_EQ(::lchown(at(name).c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(::lchown(At(name).c_str(), kNobody, kNobody), 0);
         }
     }
-    struct stat status(const std::string& name) const {
+    struct stat Status(const std::string& name) const {
         struct stat st {};
-        EXPECT_EQ(::lstat(at(name).c_str(), &st), 0) << name;
+        EXPECT_EQ(::lstat(At(name).c_str(), &st), 0) << name;
         return st;
     }
-    std::vector<std::uint8_t> read(const std::string& name) const {
-        return test::ReadFile(at(name));
+    std::vector<std::uint8_t> Read(const std::string& name) const {
+        return test::ReadFile(At(name));
     }
-    static bool isJpeg(const std::vector<std::uint8_t>& b) {
+    static bool IsJpeg(const std::vector<std::uint8_t>& b) {
         return b.size() > 4 && b[0] == 0xFF && b[1] == 0xD8 && b[b.size() - 2] == 0xFF &&
                b.back() == 0xD9;
     }
-    bool isJpeg(const std::string& name) const { return isJpeg(read(name)); }
-    void expectJpegInPlace(const std::string& name) const {
-        EXPECT_TRUE(isJpeg(name));
-        EXPECT_EQ(status(name).st_ino, oldInode) << "replaced, not written in place";
+    bool IsJpeg(const std::string& name) const { return IsJpeg(Read(name)); }
+    void ExpectJpegInPlace(const std::string& name) const {
+        EXPECT_TRUE(IsJpeg(name));
+        EXPECT_EQ(Status(name).st_ino, oldInode) << "replaced, not written in place";
     }
-    void expectUntouched(const std::string& name) const {
-        EXPECT_EQ(read(name), kOld);
-        EXPECT_EQ(status(name).st_ino, oldInode);
+    void ExpectUntouched(const std::string& name) const {
+        EXPECT_EQ(Read(name), kOld);
+        EXPECT_EQ(Status(name).st_ino, oldInode);
     }
-    std::set<std::string> contents() const {
+    std::set<std::string> Contents() const {
         std::set<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(dir_)) {
             names.insert(e.path().lexically_relative(dir_).string());
@@ -121,9 +121,9 @@ class Destination : public ::testing::TestWithParam<Row> {
 
     // Reads a FIFO from a thread for the whole run: a write end of our own keeps the reader
     // from seeing the end before picvert has opened it; it is closed once picvert is done.
-    void readFifo(const std::string& name) {
-        fifoReader_ = ::open(at(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        fifoHolder_ = ::open(at(name).c_str(), O_WRONLY | O_CLOEXEC);
+    void ReadFifo(const std::string& name) {
+        fifoReader_ = ::open(At(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fifoHolder_ = ::open(At(name).c_str(), O_WRONLY | O_CLOEXEC);
         ASSERT_GE(fifoReader_, 0);
         ASSERT_GE(fifoHolder_, 0);
         ASSERT_EQ(::fcntl(fifoReader_, F_SETFL, 0), 0);
@@ -141,16 +141,16 @@ class Destination : public ::testing::TestWithParam<Row> {
 
     // Runs picvert in the folder with the row's user and limit. SIGXFSZ has its default
     // action in the child: ignoring it is picvert's own business.
-    ChildRun picvert(const std::vector<std::string>& args) {
+    ChildRun Picvert(const std::vector<std::string>& args) {
         const Row& row = GetParam();
         int out[2];
         if (::pipe(out) != 0) {
             ADD_FAILURE() << "pipe";
             return {};
         }
-        // nobody may not reach the build folder (under a 0700 home, say): a row run as nobody
+        // nobody may not reach the build Folder (under a 0700 home, say): a row run as nobody
         // starts a copy of picvert from a folder of its own.
-        const std::string program = row.asNobody && IsRoot() ? copyForNobody() : PICVERT_EXE;
+        const std::string program = row.asNobody && IsRoot() ? CopyForNobody() : PICVERT_EXE;
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -192,11 +192,11 @@ class Destination : public ::testing::TestWithParam<Row> {
         ::waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        endFifo();
+        EndFifo();
         return run;
     }
 
-    std::string copyForNobody() {
+    std::string CopyForNobody() {
         if (exeDir_.empty()) {
             char pattern[] = "/tmp/picvert-program-XXXXXX";
             if (::mkdtemp(pattern) == nullptr) {
@@ -221,10 +221,10 @@ class Destination : public ::testing::TestWithParam<Row> {
         dir_ = pattern;
         // nobody, as whom some rows run picvert, must reach the folder and read the source.
         ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-        put("fig.bmp", test::BmpFile(test::PhotoLike(30, 20), test::BmpKind::Rgb24), 0644);
+        Put("fig.bmp", test::BmpFile(test::PhotoLike(30, 20), test::BmpKind::Rgb24), 0644);
     }
     void TearDown() override {
-        endFifo();
+        EndFifo();
         for (const auto& e : fs::recursive_directory_iterator(dir_)) {
             if (fs::is_directory(e.symlink_status())) {
                 fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
@@ -235,7 +235,7 @@ class Destination : public ::testing::TestWithParam<Row> {
             fs::remove_all(exeDir_);
         }
     }
-    void endFifo() {
+    void EndFifo() {
         if (fifoHolder_ >= 0) {
             ::close(fifoHolder_);
             fifoHolder_ = -1;
@@ -263,21 +263,21 @@ const Row kDestinations[] = {
      .make =
          [](Destination& d) {
              if (IsRoot()) {
-                 EXPECT_EQ(::mknod(d.at("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+                 EXPECT_EQ(::mknod(d.At("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
              }
              return NeedsRoot("make a device node");
          },
      .args = {"fig.bmp", "null"},
      .check =
          [](Destination& d) {
-             EXPECT_TRUE(S_ISCHR(d.status("null").st_mode));
-             EXPECT_EQ(d.status("null").st_rdev, makedev(1, 3));
+             EXPECT_TRUE(S_ISCHR(d.Status("null").st_mode));
+             EXPECT_EQ(d.Status("null").st_rdev, makedev(1, 3));
          }},
     {.name = "full_device_is_a_write_error_and_stays",
      .make =
          [](Destination& d) {
              if (IsRoot()) {
-                 EXPECT_EQ(::mknod(d.at("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+                 EXPECT_EQ(::mknod(d.At("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
              }
              return NeedsRoot("make a device node");
          },
@@ -286,51 +286,51 @@ const Row kDestinations[] = {
      .text = "Stream write error.",
      .check =
          [](Destination& d) {
-             EXPECT_TRUE(S_ISCHR(d.status("full").st_mode));
-             EXPECT_EQ(d.status("full").st_rdev, makedev(1, 7));
+             EXPECT_TRUE(S_ISCHR(d.Status("full").st_mode));
+             EXPECT_EQ(d.Status("full").st_rdev, makedev(1, 7));
          }},
     {.name = "fifo_receives_the_jpeg_and_stays",
      .make =
          [](Destination& d) {
-             EXPECT_EQ(::mkfifo(d.at("out.jpg").c_str(), 0644), 0);
-             d.readFifo("out.jpg");
+             EXPECT_EQ(::mkfifo(d.At("out.jpg").c_str(), 0644), 0);
+             d.ReadFifo("out.jpg");
              return std::string();
          },
      .check =
          [](Destination& d) {
-             EXPECT_TRUE(S_ISFIFO(d.status("out.jpg").st_mode));
-             EXPECT_TRUE(Destination::isJpeg(d.received)) << d.received.size() << " bytes";
+             EXPECT_TRUE(S_ISFIFO(d.Status("out.jpg").st_mode));
+             EXPECT_TRUE(Destination::IsJpeg(d.received)) << d.received.size() << " bytes";
          }},
     {.name = "link_to_a_file_rewrites_the_target",
      .make =
          [](Destination& d) {
-             d.old("real.jpg");
-             d.link("out.jpg", "real.jpg");
+             d.Old("real.jpg");
+             d.Link("out.jpg", "real.jpg");
              return std::string();
          },
      .check =
          [](Destination& d) {
-             EXPECT_TRUE(S_ISLNK(d.status("out.jpg").st_mode));
-             EXPECT_EQ(fs::read_symlink(d.at("out.jpg")), "real.jpg");
-             EXPECT_TRUE(d.isJpeg("real.jpg"));
+             EXPECT_TRUE(S_ISLNK(d.Status("out.jpg").st_mode));
+             EXPECT_EQ(fs::read_symlink(d.At("out.jpg")), "real.jpg");
+             EXPECT_TRUE(d.IsJpeg("real.jpg"));
          }},
     {.name = "dangling_link_creates_its_target",
      .make =
          [](Destination& d) {
-             d.link("out.jpg", "made.jpg");
+             d.Link("out.jpg", "made.jpg");
              return std::string();
          },
      .appear = {"made.jpg"},
      .check =
          [](Destination& d) {
-             EXPECT_TRUE(S_ISLNK(d.status("out.jpg").st_mode));
-             EXPECT_TRUE(d.isJpeg("made.jpg"));
+             EXPECT_TRUE(S_ISLNK(d.Status("out.jpg").st_mode));
+             EXPECT_TRUE(d.IsJpeg("made.jpg"));
          }},
     {.name = "link_to_a_folder_cannot_be_created",
      .make =
          [](Destination& d) {
-             d.folder("dir");
-             d.link("out.jpg", "dir");
+             d.Folder("dir");
+             d.Link("out.jpg", "dir");
              return std::string();
          },
      .kind = "FileCreateError",
@@ -338,13 +338,13 @@ const Row kDestinations[] = {
     {.name = "link_planted_by_another_user_in_a_shared_sticky_folder_is_not_followed",
      .make =
          [](Destination& d) {
-             d.old("secret.jpg", 0600);
-             d.folder("shared");
-             d.link("shared/out.jpg", "../secret.jpg");
+             d.Old("secret.jpg", 0600);
+             d.Folder("shared");
+             d.Link("shared/out.jpg", "../secret.jpg");
              if (IsRoot()) {
-                 EXPECT_EQ(::lchown(d.at("shared/out.jpg").c_str(), kNobody, kNobody), 0);
+                 EXPECT_EQ(::lchown(d.At("shared/out.jpg").c_str(), kNobody, kNobody), 0);
              }
-             EXPECT_EQ(::chmod(d.at("shared").c_str(), 01777), 0);
+             EXPECT_EQ(::chmod(d.At("shared").c_str(), 01777), 0);
              return NeedsRoot("plant a link of another user");
          },
      .args = {"fig.bmp", "shared/out.jpg"},
@@ -352,103 +352,103 @@ const Row kDestinations[] = {
      .text = "Cannot create file shared/out.jpg.",
      .check =
          [](Destination& d) {
-             d.expectUntouched("secret.jpg");
-             EXPECT_TRUE(S_ISLNK(d.status("shared/out.jpg").st_mode));
+             d.ExpectUntouched("secret.jpg");
+             EXPECT_TRUE(S_ISLNK(d.Status("shared/out.jpg").st_mode));
          }},
     {.name = "hard_linked_output_shows_the_jpeg_under_both_names",
      .make =
          [](Destination& d) {
-             d.old("out.jpg");
-             fs::create_hard_link(d.at("out.jpg"), d.at("other.jpg"));
+             d.Old("out.jpg");
+             fs::create_hard_link(d.At("out.jpg"), d.At("other.jpg"));
              return std::string();
          },
      .check =
          [](Destination& d) {
-             d.expectJpegInPlace("out.jpg");
-             EXPECT_EQ(d.status("other.jpg").st_ino, d.oldInode);
-             EXPECT_EQ(d.read("other.jpg"), d.read("out.jpg"));
+             d.ExpectJpegInPlace("out.jpg");
+             EXPECT_EQ(d.Status("other.jpg").st_ino, d.oldInode);
+             EXPECT_EQ(d.Read("other.jpg"), d.Read("out.jpg"));
          }},
     {.name = "jpeg_copied_onto_a_hard_link_of_itself_stays_whole",
      .make =
          [](Destination& d) {
-             EXPECT_EQ(d.picvert({"fig.bmp", "a.jpg"}).exitCode, 0);
-             d.saved = d.read("a.jpg");
-             fs::create_hard_link(d.at("a.jpg"), d.at("b.jpg"));
+             EXPECT_EQ(d.Picvert({"fig.bmp", "a.jpg"}).exitCode, 0);
+             d.saved = d.Read("a.jpg");
+             fs::create_hard_link(d.At("a.jpg"), d.At("b.jpg"));
              return std::string();
          },
      .args = {"a.jpg", "b.jpg"},
      .check =
          [](Destination& d) {
-             EXPECT_TRUE(Destination::isJpeg(d.saved));
-             EXPECT_EQ(d.read("a.jpg"), d.saved);
-             EXPECT_EQ(d.read("b.jpg"), d.saved);
+             EXPECT_TRUE(Destination::IsJpeg(d.saved));
+             EXPECT_EQ(d.Read("a.jpg"), d.saved);
+             EXPECT_EQ(d.Read("b.jpg"), d.saved);
          }},
     {.name = "private_output_stays_private",
-     .make = [](Destination& d) { return d.old("out.jpg", 0600); },
+     .make = [](Destination& d) { return d.Old("out.jpg", 0600); },
      .check =
          [](Destination& d) {
-             EXPECT_TRUE(d.isJpeg("out.jpg"));
-             EXPECT_EQ(d.status("out.jpg").st_mode & 07777, 0600u);
+             EXPECT_TRUE(d.IsJpeg("out.jpg"));
+             EXPECT_EQ(d.Status("out.jpg").st_mode & 07777, 0600u);
          }},
     {.name = "output_of_another_user_keeps_its_owner",
      .make =
          [](Destination& d) {
-             d.old("out.jpg");
+             d.Old("out.jpg");
              if (IsRoot()) {
-                 EXPECT_EQ(::chown(d.at("out.jpg").c_str(), kNobody, kNobody), 0);
+                 EXPECT_EQ(::chown(d.At("out.jpg").c_str(), kNobody, kNobody), 0);
              }
              return NeedsRoot("give a file away");
          },
      .check =
          [](Destination& d) {
-             EXPECT_TRUE(d.isJpeg("out.jpg"));
-             EXPECT_EQ(d.status("out.jpg").st_uid, kNobody);
-             EXPECT_EQ(d.status("out.jpg").st_gid, kNobody);
-             EXPECT_EQ(d.status("out.jpg").st_mode & 07777, 0644u);
+             EXPECT_TRUE(d.IsJpeg("out.jpg"));
+             EXPECT_EQ(d.Status("out.jpg").st_uid, kNobody);
+             EXPECT_EQ(d.Status("out.jpg").st_gid, kNobody);
+             EXPECT_EQ(d.Status("out.jpg").st_mode & 07777, 0644u);
          }},
     {.name = "writable_output_in_a_read_only_folder_is_written_in_place",
      .make =
          [](Destination& d) {
-             d.folder("ro");
-             d.old("ro/out.jpg");
-             d.giveToPicvert("ro/out.jpg");
+             d.Folder("ro");
+             d.Old("ro/out.jpg");
+             d.GiveToPicvert("ro/out.jpg");
              if (!IsRoot()) {
-                 EXPECT_EQ(::chmod(d.at("ro").c_str(), 0555), 0);
+                 EXPECT_EQ(::chmod(d.At("ro").c_str(), 0555), 0);
              }
              return std::string();
          },
      .args = {"fig.bmp", "ro/out.jpg"},
-     .check = [](Destination& d) { d.expectJpegInPlace("ro/out.jpg"); },
+     .check = [](Destination& d) { d.ExpectJpegInPlace("ro/out.jpg"); },
      .asNobody = true},
     {.name = "read_only_output_stays_as_it_is",
      .make =
          [](Destination& d) {
-             d.folder("rw");
-             d.giveToPicvert("rw");
-             d.old("rw/out.jpg", 0444);
-             d.giveToPicvert("rw/out.jpg");
+             d.Folder("rw");
+             d.GiveToPicvert("rw");
+             d.Old("rw/out.jpg", 0444);
+             d.GiveToPicvert("rw/out.jpg");
              return std::string();
          },
      .args = {"fig.bmp", "rw/out.jpg"},
      .kind = "FileCreateError",
      .text = "Cannot create file rw/out.jpg.",
-     .check = [](Destination& d) { d.expectUntouched("rw/out.jpg"); },
+     .check = [](Destination& d) { d.ExpectUntouched("rw/out.jpg"); },
      .asNobody = true},
     {.name = "file_size_limit_is_a_write_error_and_keeps_the_old_output",
      .make =
          [](Destination& d) {
-             d.put("big.bmp", test::BmpFile(test::PhotoLike(400, 300), test::BmpKind::Rgb24), 0644);
-             return d.old("out.jpg");
+             d.Put("big.bmp", test::BmpFile(test::PhotoLike(400, 300), test::BmpKind::Rgb24), 0644);
+             return d.Old("out.jpg");
          },
      .args = {"big.bmp", "out.jpg"},
      .kind = "StreamWriteError",
      .text = "Stream write error.",
-     .check = [](Destination& d) { d.expectUntouched("out.jpg"); },
+     .check = [](Destination& d) { d.ExpectUntouched("out.jpg"); },
      .sizeLimit = 8192},
     {.name = "file_size_limit_is_a_write_error_and_leaves_nothing",
      .make =
          [](Destination& d) {
-             d.put("big.bmp", test::BmpFile(test::PhotoLike(400, 300), test::BmpKind::Rgb24), 0644);
+             d.Put("big.bmp", test::BmpFile(test::PhotoLike(400, 300), test::BmpKind::Rgb24), 0644);
              return std::string();
          },
      .args = {"big.bmp", "out.jpg"},
@@ -463,7 +463,7 @@ const Row kSources[] = {
     {.name = "link_to_an_endless_device",
      .make =
          [](Destination& d) {
-             d.link("z.bmp", "/dev/zero");
+             d.Link("z.bmp", "/dev/zero");
              return std::string();
          },
      .args = {"z.bmp", "out.jpg"},
@@ -472,7 +472,7 @@ const Row kSources[] = {
     {.name = "fifo_without_a_writer",
      .make =
          [](Destination& d) {
-             EXPECT_EQ(::mkfifo(d.at("f.bmp").c_str(), 0644), 0);
+             EXPECT_EQ(::mkfifo(d.At("f.bmp").c_str(), 0644), 0);
              return std::string();
          },
      .args = {"f.bmp", "out.jpg"},
@@ -485,8 +485,8 @@ TEST_P(Destination, GetsWhatItAskedFor) {
     if (const std::string skip = row.make(*this); !skip.empty()) {
         GTEST_SKIP() << skip;
     }
-    std::set<std::string> expected = contents();
-    const ChildRun run = picvert(row.args);
+    std::set<std::string> expected = Contents();
+    const ChildRun run = Picvert(row.args);
     if (row.kind.empty()) {
         EXPECT_EQ(run.exitCode, 0) << run.out;
         EXPECT_EQ(run.out, "");
@@ -501,7 +501,7 @@ TEST_P(Destination, GetsWhatItAskedFor) {
         EXPECT_EQ(m[1], row.kind);
         EXPECT_EQ(m[2], row.text);
     }
-    EXPECT_EQ(contents(), expected) << "a temporary file stayed, or a name went";
+    EXPECT_EQ(Contents(), expected) << "a temporary file stayed, or a name went";
     row.check(*this);
 }
 

@@ -80,24 +80,24 @@ class Folder : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    ChildRun picvert(const std::vector<std::string>& args, std::optional<std::string> input = "") {
+    ChildRun Picvert(const std::vector<std::string>& args, std::optional<std::string> input = "") {
         return RunIn(dir_, PICVERT_EXE, args, input);
     }
-    void put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    void Put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         fs::create_directories((dir_ / name).parent_path());
         test::WriteFile(dir_ / name, bytes);
     }
-    void putFigure(const std::string& name) {
-        put(name, test::BmpFile(test::PhotoLike(30, 20), BmpKind::Rgb24));
+    void PutFigure(const std::string& name) {
+        Put(name, test::BmpFile(test::PhotoLike(30, 20), BmpKind::Rgb24));
     }
-    std::vector<std::uint8_t> get(const std::string& name) { return test::ReadFile(dir_ / name); }
-    bool isJpeg(const std::string& name) {
-        const auto b = get(name);
+    std::vector<std::uint8_t> Get(const std::string& name) { return test::ReadFile(dir_ / name); }
+    bool IsJpeg(const std::string& name) {
+        const auto b = Get(name);
         return b.size() > 4 && b[0] == 0xFF && b[1] == 0xD8 && b[b.size() - 2] == 0xFF &&
                b.back() == 0xD9;
     }
     // Every file and folder below the folder, as relative names.
-    std::set<std::string> contents() {
+    std::set<std::string> Contents() {
         std::set<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(dir_)) {
             names.insert(fs::relative(e.path(), dir_).string());
@@ -156,48 +156,48 @@ class ArgumentModes : public Folder, public ::testing::WithParamInterface<ModeCa
 
 TEST_P(ArgumentModes, WriteTheNamedOutputOnly) {
     for (const auto& s : GetParam().sources) {
-        putFigure(s);
+        PutFigure(s);
     }
-    auto expected = contents();
+    auto expected = Contents();
     expected.insert(GetParam().output);
-    const ChildRun run = picvert(GetParam().args);
+    const ChildRun run = Picvert(GetParam().args);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(isJpeg(GetParam().output));
-    EXPECT_EQ(contents(), expected);
+    EXPECT_TRUE(IsJpeg(GetParam().output));
+    EXPECT_EQ(Contents(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ArgumentModes, ::testing::ValuesIn(kModes),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Folder, EmptyAnswerEndsAtOnceTouchingNothing) {
-    putFigure(".bmp");
-    const auto before = contents();
+    PutFigure(".bmp");
+    const auto before = Contents();
     for (const auto& input : {std::optional<std::string>("\n"), std::optional<std::string>()}) {
-        const ChildRun run = picvert({}, input);
+        const ChildRun run = Picvert({}, input);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.out, kTitleAndPrompt);
-        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(Contents(), before);
     }
 }
 
 TEST_F(Folder, AnsweredBaseNameIsConverted) {
-    putFigure("fig one.bmp");
-    const ChildRun run = picvert({}, "fig one\n");
+    PutFigure("fig one.bmp");
+    const ChildRun run = Picvert({}, "fig one\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, kTitleAndPrompt);
-    EXPECT_TRUE(isJpeg("fig one.jpg"));
+    EXPECT_TRUE(IsJpeg("fig one.jpg"));
 }
 
 TEST_F(Folder, AnswerWithWindowsLineEndIsConverted) {
-    putFigure("fig.bmp");
-    EXPECT_EQ(picvert({}, "fig\r\n").exitCode, 0);
-    EXPECT_TRUE(isJpeg("fig.jpg"));
+    PutFigure("fig.bmp");
+    EXPECT_EQ(Picvert({}, "fig\r\n").exitCode, 0);
+    EXPECT_TRUE(IsJpeg("fig.jpg"));
 }
 
 TEST_F(Folder, AnswerWithExtensionGetsAnotherOne) {
-    putFigure("fig.bmp");
-    const ChildRun run = picvert({}, "fig.bmp\n");
+    PutFigure("fig.bmp");
+    const ChildRun run = Picvert({}, "fig.bmp\n");
     ASSERT_EQ(run.out.substr(0, kTitleAndPrompt.size()), kTitleAndPrompt);
     ChildRun rest = run;
     rest.out = run.out.substr(kTitleAndPrompt.size());
@@ -206,22 +206,22 @@ TEST_F(Folder, AnswerWithExtensionGetsAnotherOne) {
 }
 
 TEST_F(Folder, JpegSourceIsCopiedByteForByte) {
-    putFigure("fig.bmp");
-    ASSERT_EQ(picvert({"fig.bmp", "a.jpg"}).exitCode, 0);
-    const auto original = get("a.jpg");
-    put("A.JPEG", original);
-    ASSERT_EQ(picvert({"a.jpg", "b.jpg"}).exitCode, 0);
-    ASSERT_EQ(picvert({"A.JPEG", "c.bmp"}).exitCode, 0);
-    EXPECT_EQ(get("b.jpg"), original);
-    EXPECT_EQ(get("c.bmp"), original);
+    PutFigure("fig.bmp");
+    ASSERT_EQ(Picvert({"fig.bmp", "a.jpg"}).exitCode, 0);
+    const auto original = Get("a.jpg");
+    Put("A.JPEG", original);
+    ASSERT_EQ(Picvert({"a.jpg", "b.jpg"}).exitCode, 0);
+    ASSERT_EQ(Picvert({"A.JPEG", "c.bmp"}).exitCode, 0);
+    EXPECT_EQ(Get("b.jpg"), original);
+    EXPECT_EQ(Get("c.bmp"), original);
 }
 
 TEST_F(Folder, ExistingOutputIsReplacedWhole) {
-    putFigure("fig.bmp");
-    ASSERT_EQ(picvert({"fig.bmp", "fresh.jpg"}).exitCode, 0);
-    put("fig.jpg", std::vector<std::uint8_t>(1 << 20, 0x42));
-    ASSERT_EQ(picvert({"fig"}).exitCode, 0);
-    EXPECT_EQ(get("fig.jpg"), get("fresh.jpg"));
+    PutFigure("fig.bmp");
+    ASSERT_EQ(Picvert({"fig.bmp", "fresh.jpg"}).exitCode, 0);
+    Put("fig.jpg", std::vector<std::uint8_t>(1 << 20, 0x42));
+    ASSERT_EQ(Picvert({"fig"}).exitCode, 0);
+    EXPECT_EQ(Get("fig.jpg"), Get("fresh.jpg"));
     EXPECT_EQ(fs::status(dir_ / "fig.jpg").permissions() & fs::perms::owner_read,
               fs::perms::owner_read);
 }
@@ -251,7 +251,7 @@ std::vector<std::uint8_t> WideRle() {
     raw.palette = {0, 0, 0, 0};
     raw.pixels = {0, 1};
     raw.imageSize = 2;
-    return raw.bytes();
+    return raw.Bytes();
 }
 
 std::vector<std::uint8_t> HugeTinyFile() {
@@ -260,14 +260,14 @@ std::vector<std::uint8_t> HugeTinyFile() {
     raw.height = 2'000'000;
     raw.bits = 24;
     raw.pixels = {1, 2, 3, 4, 5, 6};
-    return raw.bytes();
+    return raw.Bytes();
 }
 
 class Failures : public Folder, public ::testing::WithParamInterface<FailureCase> {
   public:
-    void putBytes(const std::string& name, const std::vector<std::uint8_t>& b) { put(name, b); }
-    void putFig(const std::string& name) { putFigure(name); }
-    void makeFolder(const std::string& name) { fs::create_directories(dir_ / name); }
+    void PutBytes(const std::string& name, const std::vector<std::uint8_t>& b) { Put(name, b); }
+    void PutFig(const std::string& name) { PutFigure(name); }
+    void MakeFolder(const std::string& name) { fs::create_directories(dir_ / name); }
 };
 
 const FailureCase kFailures[] = {
@@ -288,12 +288,12 @@ const FailureCase kFailures[] = {
      "Unknown picture file extension (.)."},
     {"missing_source", [](Folder&) {}, {"fig"}, "FileOpenError", "Cannot open file fig.bmp."},
     {"source_is_a_folder",
-     [](Folder& f) { static_cast<Failures&>(f).makeFolder("d.bmp"); },
+     [](Folder& f) { static_cast<Failures&>(f).MakeFolder("d.bmp"); },
      {"d.bmp", "o.jpg"},
      "FileOpenError",
      "Cannot open file d.bmp."},
     {"not_a_bitmap",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("bad.bmp", BytesOf("hello, world")); },
+     [](Folder& f) { static_cast<Failures&>(f).PutBytes("bad.bmp", BytesOf("hello, world")); },
      {"bad.bmp"},
      "InvalidBitmap",
      "Bitmap image is not valid."},
@@ -301,56 +301,56 @@ const FailureCase kFailures[] = {
      [](Folder& f) {
          auto b = test::BmpFile(test::PhotoLike(30, 20), BmpKind::Rgb24);
          b.resize(b.size() / 2);
-         static_cast<Failures&>(f).putBytes("cut.bmp", b);
+         static_cast<Failures&>(f).PutBytes("cut.bmp", b);
      },
      {"cut.bmp"},
      "StreamReadError",
      "Stream read error."},
     {"huge_picture_tiny_file",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("huge.bmp", HugeTinyFile()); },
+     [](Folder& f) { static_cast<Failures&>(f).PutBytes("huge.bmp", HugeTinyFile()); },
      {"huge.bmp"},
      "StreamReadError",
      "Stream read error."},
     {"empty_file",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("empty.bmp", {}); },
+     [](Folder& f) { static_cast<Failures&>(f).PutBytes("empty.bmp", {}); },
      {"empty.bmp"},
      "StreamReadError",
      "Stream read error."},
     {"icon",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("a.ico", BytesOf("icon")); },
+     [](Folder& f) { static_cast<Failures&>(f).PutBytes("a.ico", BytesOf("icon")); },
      {"a.ico"},
      "InvalidAssignment",
      "Cannot assign a Windows icon to a JPEG image."},
     {"metafile",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("a.EMF", BytesOf("emf")); },
+     [](Folder& f) { static_cast<Failures&>(f).PutBytes("a.EMF", BytesOf("emf")); },
      {"a.EMF"},
      "InvalidAssignment",
      "Cannot assign a metafile to a JPEG image."},
     {"output_folder_missing",
-     [](Folder& f) { static_cast<Failures&>(f).putFig("fig.bmp"); },
+     [](Folder& f) { static_cast<Failures&>(f).PutFig("fig.bmp"); },
      {"fig.bmp", "nowhere/out.jpg"},
      "FileCreateError",
      "Cannot create file nowhere/out.jpg."},
     {"output_is_a_folder",
      [](Folder& f) {
-         static_cast<Failures&>(f).putFig("fig.bmp");
-         static_cast<Failures&>(f).makeFolder("out.jpg");
+         static_cast<Failures&>(f).PutFig("fig.bmp");
+         static_cast<Failures&>(f).MakeFolder("out.jpg");
      },
      {"fig.bmp", "out.jpg"},
      "FileCreateError",
      "Cannot create file out.jpg."},
     {"not_a_jpeg",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("bad.jpg", BytesOf("hello")); },
+     [](Folder& f) { static_cast<Failures&>(f).PutBytes("bad.jpg", BytesOf("hello")); },
      {"bad.jpg", "b.jpg"},
      "JpegError",
      "JPEG error #" + std::to_string(JERR_NO_SOI) + "."},
     {"empty_jpeg",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("e.jpeg", {}); },
+     [](Folder& f) { static_cast<Failures&>(f).PutBytes("e.jpeg", {}); },
      {"e.jpeg", "b.jpg"},
      "JpegError",
      "JPEG error #" + std::to_string(JERR_INPUT_EMPTY) + "."},
     {"too_wide_for_jpeg",
-     [](Folder& f) { static_cast<Failures&>(f).putBytes("wide.bmp", WideRle()); },
+     [](Folder& f) { static_cast<Failures&>(f).PutBytes("wide.bmp", WideRle()); },
      {"wide.bmp"},
      "JpegError",
      "JPEG error #" + std::to_string(JERR_IMAGE_TOO_BIG) + "."},
@@ -358,11 +358,11 @@ const FailureCase kFailures[] = {
 
 TEST_P(Failures, PrintTheFailureLineAndLeaveNoFile) {
     GetParam().setup(*this);
-    const auto before = contents();
-    const ChildRun run = picvert(GetParam().args);
+    const auto before = Contents();
+    const ChildRun run = Picvert(GetParam().args);
     EXPECT_EQ(Failure(run),
               (std::pair<std::string, std::string>{GetParam().kind, GetParam().text}));
-    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(Contents(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Failures, ::testing::ValuesIn(kFailures),
@@ -390,15 +390,15 @@ TEST_P(SameAsReferenceEncoder, GivesTheSameBytes) {
     const unsigned bits = test::KindBits(kind);
     const test::Picture p =
         bits > 8 ? test::PhotoLike(w, h) : test::FewColours(w, h, bits == 1 ? 2 : 1u << bits);
-    put("in.bmp", test::BmpFile(p, kind));
-    put("in.ppm", test::PpmFile(p));
-    ASSERT_EQ(picvert({"in.bmp", "out.jpg"}).exitCode, 0);
+    Put("in.bmp", test::BmpFile(p, kind));
+    Put("in.ppm", test::PpmFile(p));
+    ASSERT_EQ(Picvert({"in.bmp", "out.jpg"}).exitCode, 0);
     ASSERT_EQ(
         RunIn(dir_, CJPEG_EXE, {"-quality", "90", "-outfile", "ref.jpg", "in.ppm"}, "").exitCode,
         0);
-    const auto ours = get("out.jpg");
+    const auto ours = Get("out.jpg");
     ASSERT_FALSE(ours.empty());
-    EXPECT_TRUE(ours == get("ref.jpg")) << "differs from cjpeg";
+    EXPECT_TRUE(ours == Get("ref.jpg")) << "differs from cjpeg";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -426,9 +426,9 @@ TEST_F(Folder, GreyPaletteStillGivesThreeComponents) {
     for (int i = 0; i < 256; ++i) {
         raw.pixels.push_back(static_cast<std::uint8_t>(i));
     }
-    put("grey.bmp", raw.bytes());
-    ASSERT_EQ(picvert({"grey"}).exitCode, 0);
-    const auto jpeg = get("grey.jpg");
+    Put("grey.bmp", raw.Bytes());
+    ASSERT_EQ(Picvert({"grey"}).exitCode, 0);
+    const auto jpeg = Get("grey.jpg");
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);

@@ -232,7 +232,7 @@ std::vector<std::uint8_t> BmpFile(const Picture& p, BmpKind kind) {
             const std::uint32_t y = topDown ? i : p.height - 1 - i;
             std::vector<std::uint8_t> row;
             for (std::uint32_t x = 0; x < p.width; ++x) {
-                const Rgb c = p.at(x, y);
+                const Rgb c = p.At(x, y);
                 if (swapped) {
                     row.insert(row.end(), {c.r, c.g, c.b, 0});
                 } else {
@@ -303,7 +303,7 @@ std::vector<std::uint8_t> PpmFile(const Picture& p) {
     return out;
 }
 
-std::vector<std::uint8_t> RawBmp::bytes() const {
+std::vector<std::uint8_t> RawBmp::Bytes() const {
     std::vector<std::uint8_t> out = {'B', 'M'};
     Put32(out, 0);
     Put32(out, 0);

@@ -17,7 +17,7 @@ struct Picture {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::vector<Rgb> pixels;
-    Rgb at(std::uint32_t x, std::uint32_t y) const { return pixels[y * width + x]; }
+    Rgb At(std::uint32_t x, std::uint32_t y) const { return pixels[y * width + x]; }
 };
 
 // Smooth gradients with some noise: every pixel differs.
@@ -62,7 +62,7 @@ struct RawBmp {
     std::vector<std::uint8_t> palette;  // raw bytes after the masks
     std::vector<std::uint8_t> pixels;   // raw bytes at the data offset
     std::int64_t dataOffset = -1;       // -1: just after the palette
-    std::vector<std::uint8_t> bytes() const;
+    std::vector<std::uint8_t> Bytes() const;
 };
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);

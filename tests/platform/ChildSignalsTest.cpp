@@ -69,7 +69,7 @@ class ChildSignalsTest : public QObject {
         // xdg-open is found on PATH: only the reporter's folder comes first.
         const QString bin = temp_.filePath(tag);
         QVERIFY(QDir().mkpath(bin));
-        const QString reporter = writeScript(bin + QStringLiteral("/reporter"));
+        const QString reporter = WriteScript(bin + QStringLiteral("/reporter"));
         QVERIFY(QFile::copy(reporter, bin + QStringLiteral("/xdg-open")));
         qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath_);
 
@@ -85,22 +85,22 @@ class ChildSignalsTest : public QObject {
             }
             case StartPath::Editor:
                 qputenv("KAVO_EDITOR", QFile::encodeName(reporter));
-                QVERIFY(desktop.editText(temp_.filePath(QStringLiteral("notes.txt"))));
+                QVERIFY(desktop.EditText(temp_.filePath(QStringLiteral("notes.txt"))));
                 break;
             case StartPath::Opener:
-                QVERIFY(desktop.openDocument(temp_.filePath(QStringLiteral("notes.txt"))));
+                QVERIFY(desktop.OpenDocument(temp_.filePath(QStringLiteral("notes.txt"))));
                 break;
             case StartPath::WaitedOpener:
-                QVERIFY(LinuxDesktop(std::chrono::seconds(10)).openFolder(temp_.path()));
+                QVERIFY(LinuxDesktop(std::chrono::seconds(10)).OpenFolder(temp_.path()));
                 break;
             case StartPath::Folopen: {
                 const QString folopen = kavo::platform::FindCompanion(QStringLiteral("folopen"));
                 QVERIFY(!folopen.isEmpty());
-                QVERIFY(desktop.startProgram(folopen, {temp_.path() + QLatin1Char('/')}));
+                QVERIFY(desktop.StartProgram(folopen, {temp_.path() + QLatin1Char('/')}));
                 break;
             }
             case StartPath::Converter:
-                QVERIFY(desktop.startStoppableProgram(reporter, {QStringLiteral("caso1")}) !=
+                QVERIFY(desktop.StartStoppableProgram(reporter, {QStringLiteral("caso1")}) !=
                         nullptr);
                 break;
         }
@@ -118,7 +118,7 @@ class ChildSignalsTest : public QObject {
     }
 
   private:
-    QString writeScript(const QString& path) {
+    QString WriteScript(const QString& path) {
         QFile script(path);
         if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             return {};

@@ -90,7 +90,7 @@ class DesktopContrastTest : public QObject {
                                              "<key name='high-contrast' type='b'>"
                                              "<default>false</default></key>");
         if (schemas != QLatin1String("none")) {
-            writeFile(schemaDir + QStringLiteral("/desktop.gschema.xml"),
+            WriteFile(schemaDir + QStringLiteral("/desktop.gschema.xml"),
                       "<schemalist>"
                       "<schema id='org.gnome.desktop.a11y.interface'"
                       " path='/org/gnome/desktop/a11y/interface/'>" +
@@ -113,7 +113,7 @@ class DesktopContrastTest : public QObject {
         if (theme != QLatin1String("none")) {
             keyFile += "[org/gnome/desktop/interface]\ngtk-theme=" + theme.toUtf8() + "\n";
         }
-        writeFile(configDir + QStringLiteral("/glib-2.0/settings/keyfile"), keyFile);
+        WriteFile(configDir + QStringLiteral("/glib-2.0/settings/keyfile"), keyFile);
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("GTK_THEME"));
@@ -139,7 +139,7 @@ class DesktopContrastTest : public QObject {
     }
 
   private:
-    static void writeFile(const QString& path, const QByteArray& bytes) {
+    static void WriteFile(const QString& path, const QByteArray& bytes) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());

@@ -42,8 +42,8 @@ class DesktopTest : public QObject {
     void findCompanionLooksBesideTheProgramThenOnPath();
 
   private:
-    QString writeScript(const QString& name, const QByteArray& body);
-    QStringList waitForRecord();
+    QString WriteScript(const QString& name, const QByteArray& body);
+    QStringList WaitForRecord();
 
     QTemporaryDir temp_;
     QString record_;
@@ -65,7 +65,7 @@ void DesktopTest::cleanup() {
     qunsetenv("KAVO_EDITOR");
 }
 
-QString DesktopTest::writeScript(const QString& name, const QByteArray& body) {
+QString DesktopTest::WriteScript(const QString& name, const QByteArray& body) {
     const QString path = temp_.filePath(name);
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -77,7 +77,7 @@ QString DesktopTest::writeScript(const QString& name, const QByteArray& body) {
     return path;
 }
 
-QStringList DesktopTest::waitForRecord() {
+QStringList DesktopTest::WaitForRecord() {
     QFile file(record_);
     [&] { QTRY_VERIFY_WITH_TIMEOUT(file.exists(), kChildTimeoutMs); }();
     if (!file.open(QIODevice::ReadOnly)) {
@@ -91,42 +91,42 @@ QStringList DesktopTest::waitForRecord() {
 }
 
 void DesktopTest::startProgramRunsTheChildDetachedWithItsArgumentsAndFolder() {
-    const QString program = writeScript(QStringLiteral("child.sh"), kRecorder);
+    const QString program = WriteScript(QStringLiteral("child.sh"), kRecorder);
     const QString workDir = temp_.filePath(QStringLiteral("work dir"));
     QVERIFY(QDir().mkpath(workDir));
     const QString before = QDir::currentPath();
 
     LinuxDesktop desktop;
     QVERIFY(
-        desktop.startProgram(program, {QStringLiteral("a b"), QStringLiteral("$HOME;x")}, workDir));
-    const QStringList record = waitForRecord();
+        desktop.StartProgram(program, {QStringLiteral("a b"), QStringLiteral("$HOME;x")}, workDir));
+    const QStringList record = WaitForRecord();
     QCOMPARE(record, (QStringList{workDir, QStringLiteral("a b"), QStringLiteral("$HOME;x")}));
     QCOMPARE(QDir::currentPath(), before);
 }
 
 void DesktopTest::startProgramOfAMissingProgramIsFalse() {
     LinuxDesktop desktop;
-    QVERIFY(!desktop.startProgram(temp_.filePath(QStringLiteral("no-such-program")), {}));
-    QVERIFY(!desktop.startProgram(QString(), {}));
+    QVERIFY(!desktop.StartProgram(temp_.filePath(QStringLiteral("no-such-program")), {}));
+    QVERIFY(!desktop.StartProgram(QString(), {}));
 }
 
 void DesktopTest::editTextRunsTheEditorCommandWithThePathAsOneArgument() {
-    const QString editor = writeScript(QStringLiteral("my editor.sh"), kRecorder);
+    const QString editor = WriteScript(QStringLiteral("my editor.sh"), kRecorder);
     qputenv("KAVO_EDITOR", QFile::encodeName(QStringLiteral("\"%1\" --line 3").arg(editor)));
     LinuxDesktop desktop;
     const QString file = temp_.filePath(QStringLiteral("Prbls/caso 1.txt"));
-    QVERIFY(desktop.editText(file));
-    const QStringList record = waitForRecord();
+    QVERIFY(desktop.EditText(file));
+    const QStringList record = WaitForRecord();
     QCOMPARE(record.mid(1), (QStringList{QStringLiteral("--line"), QStringLiteral("3"), file}));
 }
 
 void DesktopTest::editTextWithoutAnEditorHandsTheFileToTheOpener() {
-    writeScript(QStringLiteral("xdg-open"), kRecorder);
+    WriteScript(QStringLiteral("xdg-open"), kRecorder);
     qputenv("PATH", QFile::encodeName(temp_.path()) + ':' + savedPath_);
     LinuxDesktop desktop;
     // A name that starts with "-" must reach the opener as a path, not as an option.
-    QVERIFY(desktop.editText(QStringLiteral("-notes.txt")));
-    QCOMPARE(waitForRecord().mid(1), QStringList{QStringLiteral("./-notes.txt")});
+    QVERIFY(desktop.EditText(QStringLiteral("-notes.txt")));
+    QCOMPARE(WaitForRecord().mid(1), QStringList{QStringLiteral("./-notes.txt")});
 }
 
 void DesktopTest::waitingOpenerReportsItsVerdict_data() {
@@ -146,7 +146,7 @@ void DesktopTest::waitingOpenerReportsItsVerdict() {
     QVERIFY(QDir().mkpath(bin));
     QFile::remove(bin + QStringLiteral("/xdg-open"));
     if (!opener.isEmpty()) {
-        writeScript(QStringLiteral("opener-bin/xdg-open"), opener);
+        WriteScript(QStringLiteral("opener-bin/xdg-open"), opener);
     }
     // Only the fake's folder: "no opener installed" must not find the real one.
     qputenv("PATH", QFile::encodeName(bin) + ":/bin:/usr/bin");
@@ -154,7 +154,7 @@ void DesktopTest::waitingOpenerReportsItsVerdict() {
         qputenv("PATH", QFile::encodeName(bin));
     }
     LinuxDesktop desktop(std::chrono::seconds(10));
-    QCOMPARE(desktop.openFolder(temp_.path()), opened);
+    QCOMPARE(desktop.OpenFolder(temp_.path()), opened);
 }
 
 void DesktopTest::findCompanionLooksBesideTheProgramThenOnPath() {
@@ -162,7 +162,7 @@ void DesktopTest::findCompanionLooksBesideTheProgramThenOnPath() {
     QCOMPARE(FindCompanion(QStringLiteral("folopen")),
              QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("folopen")));
 
-    const QString onPath = writeScript(QStringLiteral("kavo-test-companion"), "#!/bin/sh\n");
+    const QString onPath = WriteScript(QStringLiteral("kavo-test-companion"), "#!/bin/sh\n");
     qputenv("PATH", QFile::encodeName(temp_.path()) + ':' + savedPath_);
     QCOMPARE(FindCompanion(QStringLiteral("kavo-test-companion")), onPath);
 

@@ -34,7 +34,7 @@ class MessageBoxesTest : public QObject {
                             Qt::Key_Return);
         });
         kavo::platform::QtMessageBoxes boxes;
-        boxes.inform(nullptr, text, title);
+        boxes.Inform(nullptr, text, title);
         QVERIFY(seen);
         QCOMPARE(role, QAccessible::AlertMessage);
         QCOMPARE(name, title);

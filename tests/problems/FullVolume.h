@@ -45,12 +45,12 @@ class SmallVolume {
     SmallVolume(const SmallVolume&) = delete;
     SmallVolume& operator=(const SmallVolume&) = delete;
 
-    bool mounted() const { return mounted_; }
-    const std::string& skipReason() const { return skipReason_; }
+    bool Mounted() const { return mounted_; }
+    const std::string& SkipReason() const { return skipReason_; }
 
     // Fills the volume with a filler file until a write fails, then gives back `room` bytes
     // (whole pages on tmpfs). False when the volume did not fill up.
-    bool fill(std::size_t room = 0) {
+    bool Fill(std::size_t room = 0) {
         const std::filesystem::path filler = folder_ / ".filler";
         const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) {
@@ -72,7 +72,7 @@ class SmallVolume {
         return full && shrunk;
     }
     // Removes the filler: the volume has room again.
-    void removeFiller() {
+    void RemoveFiller() {
         std::error_code ignored;
         std::filesystem::remove(folder_ / ".filler", ignored);
     }

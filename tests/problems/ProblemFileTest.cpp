@@ -198,7 +198,7 @@ TEST_F(WriteProblemFileTest, SavesAtTheSameMomentStayWholeAndSeparated) {
 // problem, nothing of the failed attempt.
 class SaveOutOfRoom : public WriteProblemFileTest {
   protected:
-    void prepare(const fs::path& path, bool holdsAProblem) {
+    void Prepare(const fs::path& path, bool holdsAProblem) {
         path_ = path;
         if (holdsAProblem) {
             Write(path_, kFirst);
@@ -206,9 +206,9 @@ class SaveOutOfRoom : public WriteProblemFileTest {
             inode_ = Inode(path_);
         }
     }
-    ProblemWriteResult save() const { return WriteProblemFile(kStatement, kResults, path_); }
+    ProblemWriteResult Save() const { return WriteProblemFile(kStatement, kResults, path_); }
 
-    void expectUntouched() const {
+    void ExpectUntouched() const {
         if (before_) {
             EXPECT_TRUE(SameBytes(Read(path_), *before_));
             EXPECT_EQ(Inode(path_), inode_);
@@ -216,8 +216,8 @@ class SaveOutOfRoom : public WriteProblemFileTest {
             EXPECT_FALSE(fs::exists(path_)) << "a failed save left a new file behind";
         }
     }
-    void expectOneWholeRetry() const {
-        const ProblemWriteResult retried = save();
+    void ExpectOneWholeRetry() const {
+        const ProblemWriteResult retried = Save();
         ASSERT_TRUE(retried.ok) << retried.error;
         const std::string record = RecordBytes(kStatement, kResults);
         EXPECT_TRUE(SameBytes(Read(path_), before_ ? *before_ + kSeparator + record : record));
@@ -251,17 +251,17 @@ class SaveUnderAFileSizeLimit : public SaveOutOfRoom,
 
 TEST_P(SaveUnderAFileSizeLimit, LeavesTheFileAsItWasAndARetryAppendsOnce) {
     const FileSizeLimitCase& c = GetParam();
-    prepare(folder_ / "lesson.txt", c.holdsAProblem);
+    Prepare(folder_ / "lesson.txt", c.holdsAProblem);
     const rlim_t limit = (c.holdsAProblem ? kFirst.size() : 0) + c.room;
 
     const std::string said = kavo::testing::RunWithFileSizeLimit(limit, [this] {
-        const ProblemWriteResult failed = save();
+        const ProblemWriteResult failed = Save();
         return (failed.ok ? "saved" : "failed: ") + failed.error;
     });
 
     EXPECT_EQ(said, "failed: File too large");
-    expectUntouched();
-    expectOneWholeRetry();
+    ExpectUntouched();
+    ExpectOneWholeRetry();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, SaveUnderAFileSizeLimit,
@@ -279,8 +279,8 @@ class SaveOnAFullVolume : public SaveOutOfRoom, public ::testing::WithParamInter
         SaveOutOfRoom::SetUp();
         fs::create_directory(folder_ / "volume");
         volume_.emplace(folder_ / "volume", 32 * 1024);
-        if (!volume_->mounted()) {
-            GTEST_SKIP() << volume_->skipReason();
+        if (!volume_->Mounted()) {
+            GTEST_SKIP() << volume_->SkipReason();
         }
     }
     void TearDown() override {
@@ -292,18 +292,18 @@ class SaveOnAFullVolume : public SaveOutOfRoom, public ::testing::WithParamInter
 
 TEST_P(SaveOnAFullVolume, LeavesTheFileAsItWasAndARetryAppendsOnce) {
     const bool holdsAProblem = GetParam();
-    prepare(folder_ / "volume" / "lesson.txt", holdsAProblem);
+    Prepare(folder_ / "volume" / "lesson.txt", holdsAProblem);
     // An existing file takes what is left of its last page; a new one gets one free page.
-    ASSERT_TRUE(volume_->fill(holdsAProblem ? 0 : 4096));
+    ASSERT_TRUE(volume_->Fill(holdsAProblem ? 0 : 4096));
 
-    const ProblemWriteResult failed = save();
+    const ProblemWriteResult failed = Save();
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.error, "No space left on device");
     EXPECT_EQ(failed.code, ENOSPC);
-    expectUntouched();
+    ExpectUntouched();
 
-    volume_->removeFiller();
-    expectOneWholeRetry();
+    volume_->RemoveFiller();
+    ExpectOneWholeRetry();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveOnAFullVolume, ::testing::Bool(), [](const auto& row) {

@@ -296,16 +296,16 @@ class ProblemListWindowTest : public QObject {
     void layoutAndColours();
 
   private:
-    FPrbls* openWindow(ProblemListMode mode, Language language = Language::Spanish);
-    QLineEdit* nameBox() const { return window_->findChild<QLineEdit*>("IdF"); }
-    QListWidget* list() const { return window_->findChild<QListWidget*>("LstPrbls"); }
-    QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
-    void clickItem(const QString& text, bool twice);
+    FPrbls* OpenWindow(ProblemListMode mode, Language language = Language::Spanish);
+    QLineEdit* NameBox() const { return window_->findChild<QLineEdit*>("IdF"); }
+    QListWidget* List() const { return window_->findChild<QListWidget*>("LstPrbls"); }
+    QPushButton* Button(const char* name) const { return window_->findChild<QPushButton*>(name); }
+    void ClickItem(const QString& text, bool twice);
     // OK in the name box, and what it did as one text: the messages shown, the editor
     // starts, whether the window stayed open.
-    std::string pressOk();
+    std::string PressOk();
     // Lets the window that closed be deleted.
-    bool windowGone();
+    bool WindowGone();
 
     std::unique_ptr<kavo::testing::TemporaryCurrentFolder> folder_;
     std::unique_ptr<kavo::testing::SmallVolume> volume_;  // mounted on Prbls by some tests
@@ -317,7 +317,7 @@ class ProblemListWindowTest : public QObject {
 
 void ProblemListWindowTest::init() {
     folder_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
-    QVERIFY(folder_->entered());
+    QVERIFY(folder_->Entered());
     desktop_ = {};
     messages_ = {};
     record_ = kFirst;
@@ -329,7 +329,7 @@ void ProblemListWindowTest::cleanup() {
     folder_.reset();
 }
 
-FPrbls* ProblemListWindowTest::openWindow(ProblemListMode mode, Language language) {
+FPrbls* ProblemListWindowTest::OpenWindow(ProblemListMode mode, Language language) {
     delete window_.data();
     auto* const window = new FPrbls(
         language, mode, [this] { return record_; }, desktop_, messages_);
@@ -338,20 +338,20 @@ FPrbls* ProblemListWindowTest::openWindow(ProblemListMode mode, Language languag
     return window;
 }
 
-void ProblemListWindowTest::clickItem(const QString& text, bool twice) {
-    const auto found = list()->findItems(text, Qt::MatchExactly);
+void ProblemListWindowTest::ClickItem(const QString& text, bool twice) {
+    const auto found = List()->findItems(text, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
-    const QPoint centre = list()->visualItemRect(found.front()).center();
+    const QPoint centre = List()->visualItemRect(found.front()).center();
     // A real double click: press and release, then the double-click press and its release.
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, centre);
     if (twice) {
-        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(List()->viewport(), Qt::LeftButton, {}, centre);
     }
 }
 
-std::string ProblemListWindowTest::pressOk() {
-    QTest::keyClick(nameBox(), Qt::Key_Return);
+std::string ProblemListWindowTest::PressOk() {
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     QString said;
     for (const auto& shown : messages_.shown) {
         said += shown.text + " | " + shown.title + '\n';
@@ -363,17 +363,17 @@ std::string ProblemListWindowTest::pressOk() {
     return said.toStdString();
 }
 
-bool ProblemListWindowTest::windowGone() {
+bool ProblemListWindowTest::WindowGone() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return window_.isNull();
 }
 
 void ProblemListWindowTest::savingTwiceToOneNameAppendsSeparatorAndSecondProblem() {
-    openWindow(ProblemListMode::Save);
-    QTest::keyClicks(nameBox(), "lesson");
-    QTest::mouseClick(button("OkF"), Qt::LeftButton);
+    OpenWindow(ProblemListMode::Save);
+    QTest::keyClicks(NameBox(), "lesson");
+    QTest::mouseClick(Button("OkF"), Qt::LeftButton);
 
-    QVERIFY(windowGone());
+    QVERIFY(WindowGone());
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
     QCOMPARE(messages_.shown.size(), 1);
     QCOMPARE(messages_.shown[0].text, QString("Prbls/lesson.txt"));
@@ -383,11 +383,11 @@ void ProblemListWindowTest::savingTwiceToOneNameAppendsSeparatorAndSecondProblem
     QCOMPARE(desktop_.calls[0].target, QString("Prbls/lesson.txt"));
 
     record_ = kSecond;
-    openWindow(ProblemListMode::Save);
-    QTest::keyClicks(nameBox(), "lesson");
-    QTest::keyClick(nameBox(), Qt::Key_Return);
+    OpenWindow(ProblemListMode::Save);
+    QTest::keyClicks(NameBox(), "lesson");
+    QTest::keyClick(NameBox(), Qt::Key_Return);
 
-    QVERIFY(windowGone());
+    QVERIFY(WindowGone());
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes + kSeparatorBytes + kSecondBytes);
     QCOMPARE(desktop_.calls.size(), 2);
 }
@@ -408,9 +408,9 @@ void ProblemListWindowTest::savedFileNameFollowsTheTypedName_data() {
 void ProblemListWindowTest::savedFileNameFollowsTheTypedName() {
     QFETCH(QString, typed);
     QFETCH(QString, path);
-    openWindow(ProblemListMode::Save);
-    QTest::keyClicks(nameBox(), typed);
-    QTest::keyClick(nameBox(), Qt::Key_Enter);
+    OpenWindow(ProblemListMode::Save);
+    QTest::keyClicks(NameBox(), typed);
+    QTest::keyClick(NameBox(), Qt::Key_Enter);
 
     QCOMPARE(ReadFileBytes(path), kFirstBytes);
     QCOMPARE(QDir("Prbls").entryList(QDir::Files | QDir::Hidden).size(), 1);
@@ -423,11 +423,11 @@ void ProblemListWindowTest::savedFileNameFollowsTheTypedName() {
 void ProblemListWindowTest::savingToAnExistingEmptyFileWritesNoSeparator() {
     QVERIFY(QDir().mkdir("Prbls"));
     QVERIFY(WriteFileBytes("Prbls/empty.txt", {}));
-    openWindow(ProblemListMode::Save);
+    OpenWindow(ProblemListMode::Save);
 
-    clickItem("empty.txt", true);
+    ClickItem("empty.txt", true);
 
-    QVERIFY(windowGone());
+    QVERIFY(WindowGone());
     QCOMPARE(ReadFileBytes("Prbls/empty.txt"), kFirstBytes);
     QCOMPARE(desktop_.calls.size(), 1);
     QCOMPARE(desktop_.calls[0].target, QString("Prbls/empty.txt"));
@@ -439,16 +439,16 @@ void ProblemListWindowTest::listShowsTxtFilesAndAClickCopiesTheName() {
     QVERIFY(WriteFileBytes("Prbls/A.TXT", "x"));
     QVERIFY(WriteFileBytes("Prbls/notes.doc", "x"));
     QVERIFY(WriteFileBytes("Prbls/.txt", "x"));
-    openWindow(ProblemListMode::Save);
+    OpenWindow(ProblemListMode::Save);
 
     QStringList shown;
-    for (int row = 0; row < list()->count(); ++row) {
-        shown << list()->item(row)->text();
+    for (int row = 0; row < List()->count(); ++row) {
+        shown << List()->item(row)->text();
     }
     QCOMPARE(shown, QStringList({".txt", "A.TXT", "b.txt"}));
 
-    clickItem("b.txt", false);
-    QCOMPARE(nameBox()->text(), QString("b.txt"));
+    ClickItem("b.txt", false);
+    QCOMPARE(NameBox()->text(), QString("b.txt"));
     QVERIFY(window_->isVisible());
     QCOMPARE(ReadFileBytes("Prbls/b.txt"), QByteArray("x"));
     QVERIFY(desktop_.calls.isEmpty());
@@ -456,17 +456,17 @@ void ProblemListWindowTest::listShowsTxtFilesAndAClickCopiesTheName() {
 
 void ProblemListWindowTest::missingProblemsFolderIsCreated() {
     QVERIFY(!QFileInfo::exists("Prbls"));
-    openWindow(ProblemListMode::Open);
+    OpenWindow(ProblemListMode::Open);
     QVERIFY(QFileInfo("Prbls").isDir());
-    QCOMPARE(list()->count(), 0);
+    QCOMPARE(List()->count(), 0);
 }
 
 void ProblemListWindowTest::openModeStartsTheEditorAndWritesNothing() {
-    openWindow(ProblemListMode::Open);
-    QTest::keyClicks(nameBox(), "missing");
-    QTest::mouseClick(button("OkF"), Qt::LeftButton);
+    OpenWindow(ProblemListMode::Open);
+    QTest::keyClicks(NameBox(), "missing");
+    QTest::mouseClick(Button("OkF"), Qt::LeftButton);
 
-    QVERIFY(windowGone());
+    QVERIFY(WindowGone());
     QCOMPARE(desktop_.calls.size(), 1);
     QCOMPARE(desktop_.calls[0].kind, QString("edit"));
     QCOMPARE(desktop_.calls[0].target, QString("Prbls/missing"));
@@ -492,24 +492,24 @@ void ProblemListWindowTest::captionFollowsLanguageAndMode() {
     QFETCH(Language, language);
     QFETCH(ProblemListMode, mode);
     QFETCH(QString, caption);
-    openWindow(mode, language);
+    OpenWindow(mode, language);
     QCOMPARE(window_->windowTitle(), caption);
     // The buttons keep the program's start language.
-    QCOMPARE(button("OkF")->text(), QString("OK"));
-    QCOMPARE(button("BtEsc")->text(), QString("Esc"));
+    QCOMPARE(Button("OkF")->text(), QString("OK"));
+    QCOMPARE(Button("BtEsc")->text(), QString("Esc"));
 }
 
 void ProblemListWindowTest::openWhileOpenInSaveModeKeepsCaptionButOpens() {
     QVERIFY(QDir().mkdir("Prbls"));
     QVERIFY(WriteFileBytes("Prbls/lesson.txt", "old"));
-    openWindow(ProblemListMode::Save, Language::Catalan);
+    OpenWindow(ProblemListMode::Save, Language::Catalan);
 
-    window_->showInMode(ProblemListMode::Open);
+    window_->ShowInMode(ProblemListMode::Open);
 
     QCOMPARE(window_->windowTitle(), QString("Guardar problema"));
-    QCOMPARE(list()->count(), 1);
-    clickItem("lesson.txt", true);
-    QVERIFY(windowGone());
+    QCOMPARE(List()->count(), 1);
+    ClickItem("lesson.txt", true);
+    QVERIFY(WindowGone());
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), QByteArray("old"));
     QVERIFY(messages_.shown.isEmpty());
     QCOMPARE(desktop_.calls.size(), 1);
@@ -535,13 +535,13 @@ void ProblemListWindowTest::failedWriteShowsMessageAndKeepsWindowOpen() {
     } else {
         QVERIFY(QDir().mkpath("Prbls/lesson.txt"));
     }
-    openWindow(ProblemListMode::Save, language);
-    QCOMPARE(list()->count(), 0);  // neither a file named Prbls nor a folder is listed
+    OpenWindow(ProblemListMode::Save, language);
+    QCOMPARE(List()->count(), 0);  // neither a file named Prbls nor a folder is listed
 
-    QTest::keyClicks(nameBox(), "lesson");
-    QTest::keyClick(nameBox(), Qt::Key_Return);
+    QTest::keyClicks(NameBox(), "lesson");
+    QTest::keyClick(NameBox(), Qt::Key_Return);
 
-    QVERIFY(!windowGone());
+    QVERIFY(!WindowGone());
     QVERIFY(window_->isVisible());
     QCOMPARE(messages_.shown.size(), 1);
     const QString expected = failure + "\nPrbls/lesson.txt";
@@ -570,16 +570,16 @@ void ProblemListWindowTest::saveOntoEachKindOfDestination() {
     QFETCH(int, row);
     const DestinationRow& destination = kDestinationRows[row];
     Destination d;
-    d.folder = folder_->path();
+    d.folder = folder_->Path();
     QVERIFY(QDir().mkdir("Prbls"));
     if (const QString skip = destination.make(d); !skip.isEmpty()) {
         QSKIP(qPrintable(skip));
     }
-    openWindow(ProblemListMode::Save, Language::English);
-    QTest::keyClicks(nameBox(), "lesson");
+    OpenWindow(ProblemListMode::Save, Language::English);
+    QTest::keyClicks(NameBox(), "lesson");
 
     const std::string outcome = kavo::testing::RunInLimitedChild(
-        {.seconds = 30, .asNobody = destination.asNobody}, [this] { return pressOk(); });
+        {.seconds = 30, .asNobody = destination.asNobody}, [this] { return PressOk(); });
     destination.check(d);
     if (d.fifoReader >= 0) {
         ::close(d.fifoReader);
@@ -626,24 +626,24 @@ void ProblemListWindowTest::saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce(
     QVERIFY(QDir().mkdir("Prbls"));
     if (onAFullVolume) {
         volume_ = std::make_unique<kavo::testing::SmallVolume>(
-            QFile::encodeName(folder_->filePath("Prbls")).toStdString(), 32 * 1024);
-        if (!volume_->mounted()) {
-            QSKIP(volume_->skipReason().c_str());
+            QFile::encodeName(folder_->FilePath("Prbls")).toStdString(), 32 * 1024);
+        if (!volume_->Mounted()) {
+            QSKIP(volume_->SkipReason().c_str());
         }
     }
     QVERIFY(WriteFileBytes("Prbls/lesson.txt", kFirstBytes));
     const ino_t inode = Inode("Prbls/lesson.txt");
     record_ = kLong;
-    openWindow(ProblemListMode::Save, language);
-    QTest::keyClicks(nameBox(), "lesson");
+    OpenWindow(ProblemListMode::Save, language);
+    QTest::keyClicks(NameBox(), "lesson");
 
     std::string outcome;
     if (onAFullVolume) {
-        QVERIFY(volume_->fill());
-        outcome = pressOk();
+        QVERIFY(volume_->Fill());
+        outcome = PressOk();
     } else {
         outcome = kavo::testing::RunWithFileSizeLimit(static_cast<rlim_t>(kFirstBytes.size()) + 100,
-                                                      [this] { return pressOk(); });
+                                                      [this] { return PressOk(); });
     }
 
     QCOMPARE(QString::fromStdString(outcome), failed + "\neditor starts: 0, open: 1");
@@ -652,12 +652,12 @@ void ProblemListWindowTest::saveThatRunsOutOfRoomKeepsTheFileAndARetrySavesOnce(
 
     // With room again the same OK saves: one separator and the whole problem.
     if (onAFullVolume) {
-        volume_->removeFiller();
+        volume_->RemoveFiller();
     }
     messages_ = {};
-    QTest::keyClick(nameBox(), Qt::Key_Return);
+    QTest::keyClick(NameBox(), Qt::Key_Return);
 
-    QVERIFY(windowGone());
+    QVERIFY(WindowGone());
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes + kSeparatorBytes + kLongBytes);
     QCOMPARE(Inode("Prbls/lesson.txt"), inode);
     QCOMPARE(messages_.shown.size(), 1);
@@ -684,11 +684,11 @@ void ProblemListWindowTest::editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnl
     QFETCH(QString, savedTitle);
     QFETCH(QString, editorFailure);
     desktop_.succeed = false;
-    openWindow(ProblemListMode::Save, language);
-    QTest::keyClicks(nameBox(), "lesson");
-    QTest::keyClick(nameBox(), Qt::Key_Return);
+    OpenWindow(ProblemListMode::Save, language);
+    QTest::keyClicks(NameBox(), "lesson");
+    QTest::keyClick(NameBox(), Qt::Key_Return);
 
-    QVERIFY(!windowGone());
+    QVERIFY(!WindowGone());
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
     const QString editorFailed = editorFailure + "\nPrbls/lesson.txt";
     QCOMPARE(messages_.shown.size(), 2);
@@ -696,11 +696,11 @@ void ProblemListWindowTest::editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnl
     QCOMPARE(messages_.shown[0].title, savedTitle);
     QCOMPARE(messages_.shown[1].text, editorFailed);
     QCOMPARE(messages_.shown[1].title, window_->windowTitle());
-    QCOMPARE(nameBox()->text(), QString("lesson"));
+    QCOMPARE(NameBox()->text(), QString("lesson"));
 
     // OK again: the editor is tried once more, the problem is not appended a second time.
-    QTest::mouseClick(button("OkF"), Qt::LeftButton);
-    QVERIFY(!windowGone());
+    QTest::mouseClick(Button("OkF"), Qt::LeftButton);
+    QVERIFY(!WindowGone());
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
     QCOMPARE(desktop_.calls.size(), 2);
     QCOMPARE(desktop_.calls[1].kind, QString("edit"));
@@ -710,8 +710,8 @@ void ProblemListWindowTest::editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnl
 
     // Once the editor starts, the window closes, still without writing.
     desktop_.succeed = true;
-    QTest::keyClick(nameBox(), Qt::Key_Return);
-    QVERIFY(windowGone());
+    QTest::keyClick(NameBox(), Qt::Key_Return);
+    QVERIFY(WindowGone());
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
     QCOMPARE(desktop_.calls.size(), 3);
     QCOMPARE(messages_.shown.size(), 3);
@@ -719,15 +719,15 @@ void ProblemListWindowTest::editorThatCannotStartAfterASaveSaysItIsSavedAndOkOnl
 
 void ProblemListWindowTest::aNewSaveRequestSavesTheNewRecordAgain() {
     desktop_.succeed = false;
-    openWindow(ProblemListMode::Save);
-    QTest::keyClicks(nameBox(), "lesson");
-    QTest::keyClick(nameBox(), Qt::Key_Return);
+    OpenWindow(ProblemListMode::Save);
+    QTest::keyClicks(NameBox(), "lesson");
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes);
 
     // "Guardar problema" in the main window: a fresh record, the open window in save mode.
     record_ = kSecond;
-    window_->showInMode(ProblemListMode::Save);
-    QTest::keyClick(nameBox(), Qt::Key_Return);
+    window_->ShowInMode(ProblemListMode::Save);
+    QTest::keyClick(NameBox(), Qt::Key_Return);
 
     QCOMPARE(ReadFileBytes("Prbls/lesson.txt"), kFirstBytes + kSeparatorBytes + kSecondBytes);
     QCOMPARE(messages_.shown.size(), 4);
@@ -742,35 +742,35 @@ void ProblemListWindowTest::escClosesAndDoesNothingElse_data() {
 
 void ProblemListWindowTest::escClosesAndDoesNothingElse() {
     QFETCH(bool, withTheKey);
-    openWindow(ProblemListMode::Save);
-    QSignalSpy closed(window_.data(), &FPrbls::closed);
-    QTest::keyClicks(nameBox(), "lesson");
+    OpenWindow(ProblemListMode::Save);
+    QSignalSpy closed(window_.data(), &FPrbls::Closed);
+    QTest::keyClicks(NameBox(), "lesson");
     if (withTheKey) {
-        QTest::keyClick(nameBox(), Qt::Key_Escape);
+        QTest::keyClick(NameBox(), Qt::Key_Escape);
     } else {
-        QTest::mouseClick(button("BtEsc"), Qt::LeftButton);
+        QTest::mouseClick(Button("BtEsc"), Qt::LeftButton);
     }
 
     QCOMPARE(closed.count(), 1);
-    QVERIFY(windowGone());
+    QVERIFY(WindowGone());
     QVERIFY(desktop_.calls.isEmpty());
     QVERIFY(messages_.shown.isEmpty());
     QVERIFY(QDir("Prbls").entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void ProblemListWindowTest::layoutAndColours() {
-    FPrbls* const window = openWindow(ProblemListMode::Save);
+    FPrbls* const window = OpenWindow(ProblemListMode::Save);
     QCOMPARE(window->objectName(), QString("FPrbls"));
     QCOMPARE(window->size(), QSize(169, 168));
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QCOMPARE(window->palette().color(QPalette::Window), QColor("#C0C0C0"));
-    QCOMPARE(list()->geometry(), QRect(8, 8, 153, 106));
-    QCOMPARE(list()->palette().color(QPalette::Base), QColor("#FFFFE0"));
-    QCOMPARE(nameBox()->geometry(), QRect(8, 120, 153, 20));
-    QCOMPARE(button("BtEsc")->geometry(), QRect(48, 144, 33, 20));
-    QCOMPARE(button("BtEsc")->text(), QString("Esc"));
-    QCOMPARE(button("OkF")->geometry(), QRect(88, 144, 33, 20));
-    QCOMPARE(button("OkF")->text(), QString("OK"));
+    QCOMPARE(List()->geometry(), QRect(8, 8, 153, 106));
+    QCOMPARE(List()->palette().color(QPalette::Base), QColor("#FFFFE0"));
+    QCOMPARE(NameBox()->geometry(), QRect(8, 120, 153, 20));
+    QCOMPARE(Button("BtEsc")->geometry(), QRect(48, 144, 33, 20));
+    QCOMPARE(Button("BtEsc")->text(), QString("Esc"));
+    QCOMPARE(Button("OkF")->geometry(), QRect(88, 144, 33, 20));
+    QCOMPARE(Button("OkF")->text(), QString("OK"));
 
     const QRect screen = window->screen()->geometry();
     QCOMPARE(window->pos(), QPoint((screen.width() - 169) / 2, (screen.height() - 168) / 2));

@@ -66,18 +66,18 @@ TEST(SessionFriction, TheCheckBoxRewritesTheEquationsAndWithdrawsTheResults) {
     const SessionView& solved = s.Calculate();
     EXPECT_EQ(solved.resultsText, expected.resultsText);
     EXPECT_EQ(solved.accelCaption, expected.accelCaption);
-    EXPECT_EQ(s.problem().Accel, expected.solution.accel);
+    EXPECT_EQ(s.Problem().Accel, expected.solution.accel);
 
     // Off again: the frictionless texts come back.
     s.SetFriction(false);
-    EXPECT_EQ(s.view().equations[0], "T1 - F1x  = m1 · a");
+    EXPECT_EQ(s.View().equations[0], "T1 - F1x  = m1 · a");
     EXPECT_EQ(s.Calculate().resultsText, plainResults);
 }
 
 TEST(SessionFriction, ARefusedCoefficientStopsCalcWithItsMessage) {
     Session s;
     SolveWithFriction(s);
-    ASSERT_TRUE(s.view().motionPanelOn);
+    ASSERT_TRUE(s.View().motionPanelOn);
     // A coefficient typed withdraws the results; µs below µk is refused at "Calc".
     const SessionView& typed = s.TypeFrictionCoefficient(2, true, "0.1");
     EXPECT_FALSE(typed.motionPanelOn);
@@ -97,7 +97,7 @@ TEST(SessionFriction, ARefusedCoefficientStopsCalcWithItsMessage) {
 TEST(SessionFriction, TheMotionStopsAndTheAnimationEndsWhereFrictionHoldsIt) {
     Session s;
     ASSERT_TRUE(SolveHeldMass(s).motionPanelOn);
-    EXPECT_EQ(s.view().accelCaption, "a = 0 m/s²");
+    EXPECT_EQ(s.View().accelCaption, "a = 0 m/s²");
     s.TypeInitialVelocity("-1");
     s.TypeTime("5");
     const SessionView& at5 = s.UpdateMotion();
@@ -129,7 +129,7 @@ TEST(SessionFriction, TheMotionStopsAndTheAnimationEndsWhereFrictionHoldsIt) {
 TEST(SessionFriction, TheFigureShowsTheFrictionOfTheMomentShown) {
     Session s;
     SolveHeldMass(s);
-    const SessionView& held = s.view();
+    const SessionView& held = s.View();
     ASSERT_TRUE(held.figure.frictionN[0]);
     EXPECT_NEAR(*held.figure.frictionN[0], 10 * 9.81 * std::sin(20 * kPi / 180), 1e-9);
     EXPECT_FALSE(held.figure.frictionN[1]);
@@ -143,7 +143,7 @@ TEST(SessionFriction, TheFigureShowsTheFrictionOfTheMomentShown) {
     ASSERT_TRUE(sliding.figure.frictionN[0]);
     EXPECT_NEAR(*sliding.figure.frictionN[0], 0.5 * 10 * 9.81 * std::cos(20 * kPi / 180), 1e-9);
 
-    const unsigned drawn = s.view().figureDrawn;
+    const unsigned drawn = s.View().figureDrawn;
     const SessionView& withdrawn = s.TypeMass(0, "12");
     EXPECT_FALSE(withdrawn.figure.frictionN[0]);
     EXPECT_GT(withdrawn.figureDrawn, drawn);

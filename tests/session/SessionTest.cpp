@@ -58,7 +58,7 @@ class PanelTest : public testing::TestWithParam<PanelCase> {};
 TEST_P(PanelTest, LeavesTheView) {
     Session session;
     GetParam().steps(session);
-    GetParam().check(session.view());
+    GetParam().check(session.View());
 }
 
 const PanelCase kPanelCases[] = {
@@ -213,13 +213,13 @@ INSTANTIATE_TEST_SUITE_P(Session, PanelTest, testing::ValuesIn(kPanelCases),
 // when nothing in the figure changed.
 TEST(SessionFigure, DrawnAtStartAndAgainAtEveryCalcThatSolves) {
     Session s;
-    EXPECT_EQ(s.view().figureDrawn, 1U);
+    EXPECT_EQ(s.View().figureDrawn, 1U);
     TypeMasses(s, "10", "20", "30");
-    EXPECT_EQ(s.view().figureDrawn, 1U);
+    EXPECT_EQ(s.View().figureDrawn, 1U);
     EXPECT_EQ(s.Calculate().figureDrawn, 2U);
     EXPECT_EQ(s.Calculate().figureDrawn, 3U);
     s.TypeMass(0, "");
-    const unsigned before = s.view().figureDrawn;
+    const unsigned before = s.View().figureDrawn;
     EXPECT_EQ(s.Calculate().figureDrawn, before);  // refused: the figure stays as drawn
 }
 
@@ -281,7 +281,7 @@ TEST(SessionMotion, VoTypedClearsTheMotionAndOpAddFollowsTheTime) {
     SolveWorkedExample(s);
     EXPECT_FALSE(s.MoveTimeBar(0).addMotionShown);
     EXPECT_TRUE(s.MoveTimeBar(50).addMotionShown);
-    EXPECT_EQ(s.view().displacementText, "42.9");
+    EXPECT_EQ(s.View().displacementText, "42.9");
     const SessionView& v = s.TypeInitialVelocity("2");
     EXPECT_EQ(v.velocityText, "");
     EXPECT_EQ(v.graphs[0].drawing, GraphDrawing::Empty);
@@ -290,10 +290,10 @@ TEST(SessionMotion, VoTypedClearsTheMotionAndOpAddFollowsTheTime) {
     // A refused Vo stays in its box; the results it cleared stay cleared.
     s.TypeInitialVelocity("dos");
     EXPECT_EQ(s.UpdateMotion().initialVelocityText, "dos");
-    EXPECT_EQ(s.view().displacementText, "");
+    EXPECT_EQ(s.View().displacementText, "");
     s.TypeInitialVelocity("2");
-    EXPECT_EQ(s.problemWindowTexts().initialVelocityText, "2");
-    EXPECT_EQ(s.problemWindowTexts().timeBarPosition, 50);
+    EXPECT_EQ(s.ProblemWindowTexts().initialVelocityText, "2");
+    EXPECT_EQ(s.ProblemWindowTexts().timeBarPosition, 50);
 }
 
 // ---- The animation ----
@@ -327,7 +327,7 @@ TEST_P(FrameTest, FramesShowTheTimeOfTheClock) {
         // The figure shows the displacement the panel's own texts give.
         ASSERT_TRUE(v.travel);
         EXPECT_EQ(*v.travel, kavo::engine::Displacement(Number(v.initialVelocityText),
-                                                        s.problem().Accel, Number(v.timeText)));
+                                                        s.Problem().Accel, Number(v.timeText)));
         EXPECT_EQ(v.graphs[1].time, Number(c.times[k]));
         EXPECT_TRUE(v.animation.playing);
     }
@@ -420,7 +420,7 @@ TEST_P(InterruptTest, StopsTheAnimation) {
     s.PlayOrPause(0);
     ASSERT_EQ(s.Frame(2).timeText, "2");
     c.change(s);
-    const SessionView& v = s.view();
+    const SessionView& v = s.View();
     EXPECT_FALSE(v.animation.playing);
     EXPECT_EQ(!v.travel, c.figureAtRest);
     EXPECT_EQ(v.motionPanelOn, c.panelOn);
@@ -442,7 +442,7 @@ const InterruptCase kInterruptCases[] = {
      [](Session& s) {
          const SessionView& v = s.MoveTimeBar(70);
          EXPECT_EQ(v.timeText, "7");
-         EXPECT_EQ(*v.travel, kavo::engine::Displacement(0, s.problem().Accel, 7));
+         EXPECT_EQ(*v.travel, kavo::engine::Displacement(0, s.Problem().Accel, 7));
      },
      false, true},
 };
@@ -474,10 +474,10 @@ TEST(SessionLanguage, RewritesWhatTheSessionWroteButNotTheUsersText) {
     Session s;
     SolveWorkedExample(s);
     s.MoveTimeBar(50);
-    const SessionView spanish = s.view();
+    const SessionView spanish = s.View();
     const SessionView& v = s.SetLanguage(Language::English);
     EXPECT_EQ(v.language, Language::English);
-    kavo::engine::Problem solved = s.problem();
+    kavo::engine::Problem solved = s.Problem();
     EXPECT_EQ(v.resultsText, kavo::engine::WriteEquations(solved, Language::English));
     EXPECT_NE(v.resultsText, spanish.resultsText);
     EXPECT_EQ(v.calculatedResults, v.resultsText);
@@ -489,7 +489,7 @@ TEST(SessionLanguage, RewritesWhatTheSessionWroteButNotTheUsersText) {
     EXPECT_EQ(v.timeText, "5");
 
     s.EditResults(v.resultsText + " (checked)");
-    const std::string edited = s.view().resultsText;
+    const std::string edited = s.View().resultsText;
     EXPECT_EQ(s.SetLanguage(Language::Catalan).resultsText, edited);
     EXPECT_EQ(s.SetLanguage(Language::Spanish).figureDescription, spanish.figureDescription);
 }
@@ -521,7 +521,7 @@ TEST(SessionGenerate, SeededMassesForThePlanesThatTakePart) {
                 const double mass = Number(v.planes[plane].massText);
                 EXPECT_TRUE(mass >= 10 && mass <= 50) << mass;
                 EXPECT_TRUE(v.planes[plane].forcesShown);
-                EXPECT_EQ(s.problem().Mass[plane], mass);
+                EXPECT_EQ(s.Problem().Mass[plane], mass);
             }
             EXPECT_FALSE(v.motionPanelOn);
         }

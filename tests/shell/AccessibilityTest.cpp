@@ -161,26 +161,26 @@ class AccessibilityTest : public QObject {
         } else if (which == QLatin1String("problem list")) {
             auto* list = new problems::FPrbls(language, problems::ProblemListMode::Open,
                                               problems::ProblemTextsProvider{}, *desktop_, *boxes_);
-            list->setInterfaceLanguage(language);
+            list->SetInterfaceLanguage(language);
             shown = list;
         } else if (which == QLatin1String("tools editor")) {
             toolsLanguage_ = language;
             auto* editor = new tools::FTools(
                 table_, toolsLanguage_, std::string(), *boxes_, nullptr, tools::FileChooser{},
                 std::filesystem::path(
-                    folder_->filePath(QStringLiteral("Tools.rel")).toStdString()));
-            editor->setInterfaceLanguage(language);
+                    folder_->FilePath(QStringLiteral("Tools.rel")).toStdString()));
+            editor->SetInterfaceLanguage(language);
             shown = editor;
         } else if (which == QLatin1String("worksheet dialog")) {
             shown = new worksheet::WorksheetDialog(language, 1);
         } else if (which == QLatin1String("About")) {
             auto* about = new kavo::about::Fabout();
-            about->showAbout(language, QStringLiteral("Dinámica"), QString(), QStringLiteral("1.0"),
+            about->ShowAbout(language, QStringLiteral("Dinámica"), QString(), QStringLiteral("1.0"),
                              QStringLiteral("2017"), language);
             shown = about;
         } else {
             browser::BrowserStart start;
-            start.folder = folder_->path();
+            start.folder = folder_->Path();
             start.volumes = QStringList{QStringLiteral("/")};
             start.language = language;
             shown = new browser::FCerc(results_, *desktop_, *boxes_, start);
@@ -257,7 +257,7 @@ class AccessibilityTest : public QObject {
         boxes_ = std::make_unique<RecordingMessageBoxes>();
         desktop_ = std::make_unique<RecordingDesktop>();
         folder_ = std::make_unique<TemporaryCurrentFolder>();
-        QVERIFY(folder_->entered());
+        QVERIFY(folder_->Entered());
         table_ = {};
     }
     void cleanup() {
@@ -376,8 +376,8 @@ class AccessibilityTest : public QObject {
             auto* editor = new kavo::tools::FTools(
                 table_, toolsLanguage_, std::string(), *boxes_, nullptr, kavo::tools::FileChooser{},
                 std::filesystem::path(
-                    folder_->filePath(QStringLiteral("Tools.rel")).toStdString()));
-            editor->setInterfaceLanguage(Language::Spanish);
+                    folder_->FilePath(QStringLiteral("Tools.rel")).toStdString()));
+            editor->SetInterfaceLanguage(Language::Spanish);
             shown = editor;
             list = QStringLiteral("Lst");
             listName = TextId::SpokenToolsList;
@@ -386,7 +386,7 @@ class AccessibilityTest : public QObject {
             auto* problems = new kavo::problems::FPrbls(
                 setting, kavo::problems::ProblemListMode::Open,
                 kavo::problems::ProblemTextsProvider{}, *desktop_, *boxes_);
-            problems->setInterfaceLanguage(Language::Spanish);
+            problems->SetInterfaceLanguage(Language::Spanish);
             shown = problems;
             list = QStringLiteral("IdF");
             listName = TextId::SpokenFileName;
@@ -490,7 +490,7 @@ class AccessibilityTest : public QObject {
         QFETCH(QString, name);
         FKVO* w = OpenMain();
         QVERIFY(w);
-        w->setInterfaceLanguage(language);
+        w->SetInterfaceLanguage(language);
         auto* widget = w->findChild<QWidget*>(control);
         QVERIFY(widget);
         QCOMPARE(static_cast<int>(QAccessible::queryAccessibleInterface(widget)->role()), role);
@@ -519,7 +519,7 @@ class AccessibilityTest : public QObject {
                  QString::fromUtf8("De 0 a 5 s la velocidad pasa de 0 a 17.2 m/s."));
         QCOMPARE(description(Grf(*w, 1)),
                  QString::fromUtf8("De 0 a 5 s el desplazamiento llega a 42.9 m."));
-        w->setInterfaceLanguage(Language::English);
+        w->SetInterfaceLanguage(Language::English);
         QCOMPARE(description(Grf(*w, 1)),
                  QStringLiteral("From 0 to 5 s the displacement grows to 42.9 m."));
         // The table taken out: the figure loses body 2 and waits for Calc again.
@@ -692,7 +692,7 @@ class AccessibilityTest : public QObject {
             QVERIFY(title->text().isEmpty());
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(title));
         } else {
-            QVERIFY(!static_cast<FKVO*>(shown)->calculatedResults().isEmpty());
+            QVERIFY(!static_cast<FKVO*>(shown)->CalculatedResults().isEmpty());
         }
     }
 
@@ -711,7 +711,7 @@ class AccessibilityTest : public QObject {
         QFETCH(QString, outcome);
         FKVO* w = OpenMain();
         QVERIFY(w);
-        QSignalSpy exports(w, &FKVO::exportImageRequested);
+        QSignalSpy exports(w, &FKVO::ExportImageRequested);
         if (outcome == QLatin1String("results")) {
             for (int i = 0; i < 3; ++i) {
                 TypeInto(IdM(*w, i), QStringLiteral("10"));
@@ -720,7 +720,7 @@ class AccessibilityTest : public QObject {
         IdRsl(*w)->setFocus();
         QTest::keySequence(QApplication::focusWidget(), key);
         if (outcome == QLatin1String("results")) {
-            QVERIFY(!w->calculatedResults().isEmpty());
+            QVERIFY(!w->CalculatedResults().isEmpty());
             QVERIFY(PMov(*w)->isEnabled());
         } else if (outcome == QLatin1String("masses")) {
             QVERIFY(!IdM(*w, 0)->text().isEmpty());
@@ -758,7 +758,7 @@ class AccessibilityTest : public QObject {
         QFETCH(QString, caption);
         FKVO* w = OpenMain();
         QVERIFY(w);
-        w->setInterfaceLanguage(language);
+        w->SetInterfaceLanguage(language);
         auto* opened = w->findChild<QMenu*>(menu);
         QVERIFY(opened);
         QCOMPARE(opened->title(), caption);
@@ -809,7 +809,7 @@ class AccessibilityTest : public QObject {
         QVERIFY(tabTo(IdM(*w, 1)));
         keys(QStringLiteral("20"));
         press(Qt::Key_F5);
-        QVERIFY(w->calculatedResults().contains(QString::fromUtf8("a = 205.8 / 60 = 3.43 m/s²")));
+        QVERIFY(w->CalculatedResults().contains(QString::fromUtf8("a = 205.8 / 60 = 3.43 m/s²")));
         QVERIFY(tabTo(BarrT(*w)));
         press(Qt::Key_Down);
         QCOMPARE(IdV(*w)->text(), QStringLiteral("17.2"));

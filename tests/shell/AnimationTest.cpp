@@ -99,11 +99,11 @@ class AnimationTest : public QObject {
     // The figure as the window draws it after start-up and a "Calc", then at the travel
     // (at rest when there is none).
     QImage Figure(std::optional<double> travel) {
-        const kavo::figure::FigureInput in = InputOf(w_->problem());
+        const kavo::figure::FigureInput in = InputOf(w_->Problem());
         const kavo::figure::FigureLayout layout = kavo::figure::DesignedFigureLayout();
         kavo::figure::QPainterCanvas canvas(
             kavo::figure::FigureBoxStyle(kavo::ui::MakeFont({kavo::ui::kSansSerif, 8.25})),
-            PB(*w_)->canvas().DevicePixelRatio());
+            PB(*w_)->Canvas().DevicePixelRatio());
         kavo::figure::RedrawFigure(canvas, layout, in);
         if (travel) {
             kavo::figure::RedrawFigureAtTravel(canvas, layout, in, *travel);
@@ -114,7 +114,7 @@ class AnimationTest : public QObject {
     }
     // The displacement that the panel shows, from its own Vo and t.
     double PanelDisplacement() {
-        return kavo::engine::Displacement(Number(IdV0(*w_)->text()), w_->problem().Accel,
+        return kavo::engine::Displacement(Number(IdV0(*w_)->text()), w_->Problem().Accel,
                                           Number(IdT(*w_)->text()));
     }
 
@@ -191,11 +191,11 @@ class AnimationTest : public QObject {
         SolveWorkedExample();
         TypeInto(IdV0(*w_), vo);
         LstVel(*w_)->setCurrentIndex(speed);
-        const QImage still = w_->figureImage();
+        const QImage still = w_->FigureImage();
         QCOMPARE(still, Figure(std::nullopt));
         ClickPlay();
         QVERIFY(Playing());
-        QImage previousGraph = w_->graphImage(1);
+        QImage previousGraph = w_->GraphImage(1);
         for (qsizetype k = 0; k < steps.size(); ++k) {
             Advance(steps[k]);
             QTRY_COMPARE(IdT(*w_)->text(), times[k]);
@@ -204,13 +204,13 @@ class AnimationTest : public QObject {
                      QString::fromStdString(kavo::numbers::FormatPattern(dx, "##0.#")));
             QCOMPARE(BarrT(*w_)->value(), qRound(Number(times[k]) * 10));
             // The figure at exactly that displacement, and visibly not at rest.
-            const QImage frame = w_->figureImage();
+            const QImage frame = w_->FigureImage();
             QCOMPARE(frame, Figure(dx));
             QVERIFY(frame != still);
             QVERIFY(frame != Figure(dx + 0.5));
             // The graphs grow with the time.
-            QVERIFY(w_->graphImage(1) != previousGraph);
-            previousGraph = w_->graphImage(1);
+            QVERIFY(w_->GraphImage(1) != previousGraph);
+            previousGraph = w_->GraphImage(1);
         }
         QVERIFY(Playing());
     }
@@ -265,12 +265,12 @@ class AnimationTest : public QObject {
         const double dx = PanelDisplacement();
         QCOMPARE(IdDX(*w_)->text(),
                  QString::fromStdString(kavo::numbers::FormatPattern(dx, "##0.#")));
-        QCOMPARE(w_->figureImage(), Figure(dx));
+        QCOMPARE(w_->FigureImage(), Figure(dx));
         Advance(5);
         QCOMPARE(IdT(*w_)->text(), time);
 
         // The message follows the interface language.
-        w_->setInterfaceLanguage(kavo::languages::Language::English);
+        w_->SetInterfaceLanguage(kavo::languages::Language::English);
         QVERIFY(EtAnim(*w_)->text() != message);
         QVERIFY(EtAnim(*w_)->text().endsWith(QStringLiteral("t = ") + time + " s"));
         // Play again: from the start, the message gone.
@@ -297,7 +297,7 @@ class AnimationTest : public QObject {
         ClickPlay();
         Advance(2);
         QTRY_COMPARE(IdT(*w_)->text(), QStringLiteral("2"));
-        QVERIFY(w_->figureImage() != Figure(std::nullopt));
+        QVERIFY(w_->FigureImage() != Figure(std::nullopt));
         switch (change) {
             case 0:
                 TypeInto(IdM(*w_, 1), QStringLiteral("25"), false);
@@ -320,11 +320,11 @@ class AnimationTest : public QObject {
         }
         QVERIFY(!Playing());
         QCOMPARE(PMov(*w_)->isEnabled(), panelStays);
-        QCOMPARE(w_->figureImage(), Figure(std::nullopt));
+        QCOMPARE(w_->FigureImage(), Figure(std::nullopt));
         const QString shown = IdT(*w_)->text();
         Advance(3);
         QCOMPARE(IdT(*w_)->text(), shown);
-        QCOMPARE(w_->figureImage(), Figure(std::nullopt));
+        QCOMPARE(w_->FigureImage(), Figure(std::nullopt));
     }
 
     // The button and Space pause and go on from where the motion stood; Space in a text box
@@ -366,7 +366,7 @@ class AnimationTest : public QObject {
         BarrT(*w_)->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // +5 s
         QVERIFY(!Playing());
         QCOMPARE(IdT(*w_)->text(), QStringLiteral("7.5"));
-        QCOMPARE(w_->figureImage(), Figure(PanelDisplacement()));
+        QCOMPARE(w_->FigureImage(), Figure(PanelDisplacement()));
         Advance(1);
         QCOMPARE(IdT(*w_)->text(), QStringLiteral("7.5"));
     }
@@ -389,15 +389,15 @@ class AnimationTest : public QObject {
     // then takes to choose the file.
     void exportSavesTheFrameOnShow() {
         SolveWorkedExample();
-        const QImage still = w_->figureLogicalImage();
+        const QImage still = w_->FigureLogicalImage();
         ClickPlay();
         Advance(2);
         QTRY_COMPARE(IdT(*w_)->text(), QStringLiteral("2"));
-        const QImage frame = w_->figureLogicalImage();
+        const QImage frame = w_->FigureLogicalImage();
         QImage saved;
-        connect(w_.get(), &FKVO::exportImageRequested, this, [&] {
+        connect(w_.get(), &FKVO::ExportImageRequested, this, [&] {
             Advance(1.5);  // the file dialog is open meanwhile
-            saved = w_->figureLogicalImage();
+            saved = w_->FigureLogicalImage();
         });
         QTest::mouseClick(ImFoto(*w_), Qt::LeftButton);
         QCOMPARE(saved, frame);

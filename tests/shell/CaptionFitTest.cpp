@@ -189,7 +189,7 @@ QStringList Misfits(const QWidget* root) {
         } else if (const auto* frame = dynamic_cast<const kavo::ui::FrameBox*>(widget)) {
             const QString text = RightTrimmed(frame->title());
             const int needed = kavo::ui::FrameBox::kCaptionLeft +
-                               QFontMetrics(frame->captionFont()).horizontalAdvance(text);
+                               QFontMetrics(frame->CaptionFont()).horizontalAdvance(text);
             if (needed > frame->width()) {
                 faults << QStringLiteral("%1: caption \"%2\" needs %3 px, has %4")
                               .arg(Where(frame), text)
@@ -281,9 +281,9 @@ class CaptionFitTest : public QObject {
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
         if (switched) {
-            w_->setInterfaceLanguage(language);
+            w_->SetInterfaceLanguage(language);
         }
-        QCOMPARE(w_->interfaceLanguage(), language);
+        QCOMPARE(w_->InterfaceLanguage(), language);
     }
 
     static void AddStartColumns() {
@@ -370,7 +370,7 @@ class CaptionFitTest : public QObject {
         QFETCH(Language, language);
         QFETCH(QString, window);
         const kavo::testing::TemporaryCurrentFolder folder;
-        QVERIFY(folder.entered());
+        QVERIFY(folder.Entered());
         kavo::testing::RecordingDesktop desktop;
         kavo::tools::ToolsTable table;
         Language toolsLanguage = language;
@@ -382,24 +382,24 @@ class CaptionFitTest : public QObject {
                 window.endsWith(QLatin1String("save")) ? kavo::problems::ProblemListMode::Save
                                                        : kavo::problems::ProblemListMode::Open,
                 kavo::problems::ProblemTextsProvider{}, desktop, *boxes_);
-            list->setInterfaceLanguage(language);
+            list->SetInterfaceLanguage(language);
             shown = std::move(list);
         } else if (window == QLatin1String("About")) {
             auto about = std::make_unique<kavo::about::Fabout>();
             const std::string_view description =
                 kavo::languages::Text(kavo::languages::TextId::ProgramDescription, language);
-            about->showAbout(language, QString::fromUtf8(description), QString(),
+            about->ShowAbout(language, QString::fromUtf8(description), QString(),
                              QStringLiteral("1.0"), QStringLiteral("2017"), language);
             shown = std::move(about);
         } else if (window == QLatin1String("tools editor")) {
             auto editor = std::make_unique<kavo::tools::FTools>(
                 table, toolsLanguage, std::string(), *boxes_, nullptr, kavo::tools::FileChooser{},
-                std::filesystem::path(folder.filePath(QStringLiteral("Tools.rel")).toStdString()));
-            editor->setInterfaceLanguage(language);
+                std::filesystem::path(folder.FilePath(QStringLiteral("Tools.rel")).toStdString()));
+            editor->SetInterfaceLanguage(language);
             shown = std::move(editor);
         } else {
             kavo::browser::BrowserStart start;
-            start.folder = folder.path();
+            start.folder = folder.Path();
             start.volumes = QStringList{QStringLiteral("/")};
             start.language = language;
             shown = std::make_unique<kavo::browser::FCerc>(results, desktop, *boxes_, start);
@@ -439,10 +439,10 @@ class CaptionFitTest : public QObject {
                 ImPl(*w_, i)->x() + static_cast<int>(std::ceil((lastColumn + 1) / ratio));
             const auto* frame = dynamic_cast<const kavo::ui::FrameBox*>(PPln(*w_, i));
             QVERIFY(frame);
-            QVERIFY2(frame->captionTextLeft() >= pictureRight,
+            QVERIFY2(frame->CaptionTextLeft() >= pictureRight,
                      qPrintable(QStringLiteral("%1: caption at %2, picture ends at %3")
                                     .arg(frame->objectName())
-                                    .arg(frame->captionTextLeft())
+                                    .arg(frame->CaptionTextLeft())
                                     .arg(pictureRight)));
         }
     }

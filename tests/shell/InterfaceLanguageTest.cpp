@@ -245,7 +245,7 @@ class InterfaceLanguageTest : public QObject {
     void init() {
         QFile::remove(SettingsFile());
         temp_ = std::make_unique<TemporaryCurrentFolder>();
-        QVERIFY(temp_->entered());
+        QVERIFY(temp_->Entered());
         boxes_ = std::make_unique<RecordingMessageBoxes>();
         desktop_ = std::make_unique<RecordingDesktop>();
     }
@@ -331,7 +331,7 @@ class InterfaceLanguageTest : public QObject {
         if (switched) {
             Choose(*w, language);
         }
-        QCOMPARE(w->interfaceLanguage(), language);
+        QCOMPARE(w->InterfaceLanguage(), language);
         QCOMPARE(w->windowTitle(), Caption(TextId::MainWindowCaption, language));
         auto* menu = Control<QMenu>(*w, QStringLiteral("OpIdioma"));
         QCOMPARE(menu->title(), Caption(TextId::InterfaceLanguageMenu, language));
@@ -359,7 +359,7 @@ class InterfaceLanguageTest : public QObject {
         QCOMPARE(boxes_->shown[0].title, QString::fromStdString(message->title));
         QCOMPARE(boxes_->shown[0].text, QString::fromStdString(message->text));
         Reach(*w, State::SolvedWithMotion);
-        kavo::engine::Problem solved = w->problem();
+        kavo::engine::Problem solved = w->Problem();
         QString results = QString::fromStdString(kavo::engine::WriteEquations(solved, language));
         results.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(IdRsl(*w)->toPlainText(), results);
@@ -373,12 +373,12 @@ class InterfaceLanguageTest : public QObject {
         auto w = Window(Language::Spanish);
         QVERIFY(w);
         Reach(*w, State::SolvedWithMotion);
-        kavo::engine::Problem solved = w->problem();
+        kavo::engine::Problem solved = w->Problem();
         Choose(*w, Language::English);
         QString english =
             QString::fromStdString(kavo::engine::WriteEquations(solved, Language::English));
-        QCOMPARE(w->calculatedResults(), english);
-        QCOMPARE(w->resultsText(), english);
+        QCOMPARE(w->CalculatedResults(), english);
+        QCOMPARE(w->ResultsText(), english);
 
         IdRsl(*w)->moveCursor(QTextCursor::End);
         QTest::keyClicks(IdRsl(*w), QStringLiteral(" (checked)"));
@@ -473,19 +473,19 @@ class InterfaceLanguageTest : public QObject {
         QFETCH(QString, aboutTitle);
         QFETCH(Language, saved);
         if (!languageFile.isEmpty()) {
-            QVERIFY(WriteFileBytes(temp_->filePath(QStringLiteral("Lng.txt")),
+            QVERIFY(WriteFileBytes(temp_->FilePath(QStringLiteral("Lng.txt")),
                                    languageFile.toLatin1() + "\r\n"));
         }
         kavo::shell::ProgramOptions options;
         kavo::shell::UseUserSettings(options);
         kavo::shell::Program program(*boxes_, *desktop_, std::move(options));
-        program.show();
-        FKVO& w = program.window();
+        program.Show();
+        FKVO& w = program.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         if (!languageFile.isEmpty()) {
             OpEdTools(w)->trigger();
-            QVERIFY(program.toolsEditor());
-            program.toolsEditor()->close();
+            QVERIFY(program.ToolsEditor());
+            program.ToolsEditor()->close();
         }
         if (chosen) {
             Choose(w, *chosen);
@@ -496,22 +496,22 @@ class InterfaceLanguageTest : public QObject {
         }
 
         OpObr(w)->trigger();
-        QVERIFY(program.problemList());
-        QCOMPARE(program.problemList()->windowTitle(), openTitle);
-        program.problemList()->close();
+        QVERIFY(program.ProblemList());
+        QCOMPARE(program.ProblemList()->windowTitle(), openTitle);
+        program.ProblemList()->close();
         OpAbout(w)->trigger();
-        QVERIFY(program.aboutWindow());
-        QCOMPARE(program.aboutWindow()->windowTitle(), aboutTitle);
-        program.aboutWindow()->close();
+        QVERIFY(program.AboutWindow());
+        QCOMPARE(program.AboutWindow()->windowTitle(), aboutTitle);
+        program.AboutWindow()->close();
 
         Reach(w, State::SolvedWithMotion);
         OpGrd(w)->trigger();
         kavo::engine::ProblemRecord expected;
-        kavo::engine::ComposeProblemText(w.problem(), w.session().problemWindowTexts(), expected,
+        kavo::engine::ComposeProblemText(w.Problem(), w.Session().ProblemWindowTexts(), expected,
                                          saved);
-        QCOMPARE(QString::fromStdString(program.problemRecord().statement),
+        QCOMPARE(QString::fromStdString(program.ProblemRecord().statement),
                  QString::fromStdString(expected.statement));
-        QCOMPARE(QString::fromStdString(program.problemRecord().results),
+        QCOMPARE(QString::fromStdString(program.ProblemRecord().results),
                  QString::fromStdString(expected.results));
     }
 
@@ -539,8 +539,8 @@ class InterfaceLanguageTest : public QObject {
         kavo::shell::ProgramOptions options;
         options.interfaceLanguage = from;
         kavo::shell::Program program(*boxes_, *desktop_, std::move(options));
-        program.show();
-        FKVO& w = program.window();
+        program.Show();
+        FKVO& w = program.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto open = [&] {
             OpObr(w)->trigger();
@@ -554,18 +554,18 @@ class InterfaceLanguageTest : public QObject {
         if (!openBefore) {
             open();
         }
-        QVERIFY(program.problemList() && program.aboutWindow() && program.toolsEditor());
+        QVERIFY(program.ProblemList() && program.AboutWindow() && program.ToolsEditor());
         const std::pair<QWidget*, QString> windows[] = {
-            {program.problemList(), Caption(TextId::ProblemListOpenTitle, to)},
-            {program.aboutWindow(), Caption(TextId::AboutPrefix, to) + QStringLiteral("Kavo V1.0")},
-            {program.toolsEditor(), Caption(TextId::ToolsEditorTitle, to)}};
+            {program.ProblemList(), Caption(TextId::ProblemListOpenTitle, to)},
+            {program.AboutWindow(), Caption(TextId::AboutPrefix, to) + QStringLiteral("Kavo V1.0")},
+            {program.ToolsEditor(), Caption(TextId::ToolsEditorTitle, to)}};
         for (const auto& [window, title] : windows) {
             QCOMPARE(window->windowTitle(), title);
             const QStringList foreign = ForeignTexts(*window, to);
             QVERIFY2(foreign.isEmpty(), qPrintable(window->windowTitle() + QLatin1Char(' ') +
                                                    foreign.join(QLatin1Char('\n'))));
         }
-        QCOMPARE(Control<QLabel>(*program.aboutWindow(), QStringLiteral("Descr"))->text(),
+        QCOMPARE(Control<QLabel>(*program.AboutWindow(), QStringLiteral("Descr"))->text(),
                  Caption(TextId::ProgramDescription, to));
 
         // The figure's export asks in "Dirs & Files", which is modal: it is read and left.
@@ -617,7 +617,7 @@ class InterfaceLanguageTest : public QObject {
         kavo::shell::ProgramOptions options;
         options.interfaceLanguage = from;
         kavo::shell::Program program(*boxes_, *desktop_, std::move(options));
-        FKVO& w = program.window();
+        FKVO& w = program.Window();
         const auto makeDialog = [&w] {
             auto* dialog = new QFileDialog(&w);
             dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -663,11 +663,11 @@ class InterfaceLanguageTest : public QObject {
     void toolMessagesFollowTheLanguage() {
         QFETCH(Language, language);
         QByteArray tools =
-            "Lost\r\nprogram\r\n" + temp_->filePath("no folder").toUtf8() + "\r\n\r\n";
+            "Lost\r\nprogram\r\n" + temp_->FilePath("no folder").toUtf8() + "\r\n\r\n";
         for (int k = 2; k <= 13; ++k) {
             tools += "Tool " + QByteArray::number(k) + "\r\nprogram\r\n\r\n\r\n";
         }
-        QVERIFY(WriteFileBytes(temp_->filePath(QStringLiteral("Tools.rel")), tools + "\r\n"));
+        QVERIFY(WriteFileBytes(temp_->FilePath(QStringLiteral("Tools.rel")), tools + "\r\n"));
         kavo::shell::ProgramOptions options;
         options.interfaceLanguage = language;
         kavo::shell::Program program(*boxes_, *desktop_, std::move(options));
@@ -675,7 +675,7 @@ class InterfaceLanguageTest : public QObject {
         QCOMPARE(boxes_->shown[0].text, Caption(TextId::ToolsMenuFull, language));
         QCOMPARE(boxes_->shown[0].title, Caption(TextId::ProgramName, language));
 
-        ITool(program.window(), 1)->trigger();
+        ITool(program.Window(), 1)->trigger();
         QCOMPARE(boxes_->shown.size(), 2);
         QVERIFY2(boxes_->shown[1].text.startsWith(Caption(TextId::ToolWorkDirMissing, language) +
                                                   QLatin1Char('\n')),

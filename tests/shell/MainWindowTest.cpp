@@ -161,11 +161,11 @@ class MainWindowTest : public QObject {
         Solve({"10", "20", "30"}, "30", "60");
         QVERIFY(boxes_->shown.isEmpty());
         // What the engine wrote is kept as written; the box shows the same lines.
-        QCOMPARE(w_->calculatedResults(), kWorkedExample);
+        QCOMPARE(w_->CalculatedResults(), kWorkedExample);
         QString shown = kWorkedExample;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(IdRsl(*w_)->toPlainText(), shown);
-        QCOMPARE(w_->resultsText(), kWorkedExample);
+        QCOMPARE(w_->ResultsText(), kWorkedExample);
         QVERIFY(PMov(*w_)->isEnabled());
         QVERIFY(IdT(*w_)->isVisible());
         QVERIFY(Grf(*w_, 1)->isVisible());
@@ -177,7 +177,7 @@ class MainWindowTest : public QObject {
         // Any change of the data withdraws the results.
         QTest::keyClicks(IdM(*w_, 1), QStringLiteral("5"));
         QVERIFY(IdRsl(*w_)->toPlainText().isEmpty());
-        QVERIFY(w_->calculatedResults().isEmpty());
+        QVERIFY(w_->CalculatedResults().isEmpty());
         QVERIFY(!PMov(*w_)->isEnabled());
         QVERIFY(BtGrd(*w_)->isHidden());
         QVERIFY(!OpGrd(*w_)->isEnabled());
@@ -212,18 +212,18 @@ class MainWindowTest : public QObject {
         QFETCH(bool, tableDrawn);
         QFETCH(bool, rightPlaneDrawn);
         TypeMass(2, QStringLiteral("40"));
-        QVERIFY(HasColour(w_->figureImage(), Colour(kavo::figure::kTableColour)));
+        QVERIFY(HasColour(w_->FigureImage(), Colour(kavo::figure::kTableColour)));
         for (int plane : clicks) {
             ClickPlane(plane);
         }
-        QCOMPARE(QString::fromStdString(w_->problem().CaseCode), caseCode);
+        QCOMPARE(QString::fromStdString(w_->Problem().CaseCode), caseCode);
         QCOMPARE(EtEq(*w_, 0)->text(), firstEquation);
         QCOMPARE(EtEq(*w_, 3)->text(), systemEquation);
         QCOMPARE(EtEq(*w_, 1)->isVisible(), caseCode[0] == QLatin1Char('1'));
         QCOMPARE(EtEq(*w_, 2)->isVisible(), caseCode[1] == QLatin1Char('1'));
         // The figure follows at once.
-        QCOMPARE(HasColour(w_->figureImage(), Colour(kavo::figure::kTableColour)), tableDrawn);
-        QCOMPARE(HasColour(w_->figureImage(), Colour(kavo::figure::kRightPlaneColour)),
+        QCOMPARE(HasColour(w_->FigureImage(), Colour(kavo::figure::kTableColour)), tableDrawn);
+        QCOMPARE(HasColour(w_->FigureImage(), Colour(kavo::figure::kRightPlaneColour)),
                  rightPlaneDrawn);
         // A switched-off plane hides its values in the frame's colour.
         const QColor off(0xC0, 0xC5, 0xE2);
@@ -242,19 +242,19 @@ class MainWindowTest : public QObject {
 
     void anglesTypedOrChosen() {
         TypeAngle(2, QStringLiteral("75"));
-        QCOMPARE(w_->problem().Angle[2], 75.0);
+        QCOMPARE(w_->Problem().Angle[2], 75.0);
         QVERIFY(boxes_->shown.isEmpty());
         TypeAngle(2, QStringLiteral("91"));
-        QCOMPARE(w_->problem().Angle[2], 75.0);
+        QCOMPARE(w_->Problem().Angle[2], 75.0);
         QCOMPARE(boxes_->shown.size(), 1);  // Enter is one reaction, not two
         QCOMPARE(boxes_->shown[0].title, QString::fromUtf8("Ángulo no permitido:   91°"));
         TypeAngle(0, QStringLiteral("abc"));
-        QCOMPARE(w_->problem().Angle[0], 45.0);
+        QCOMPARE(w_->Problem().Angle[0], 45.0);
         QCOMPARE(boxes_->shown.size(), 1);
         // Choosing from the list.
         LstA(*w_, 0)->setCurrentIndex(2);
         emit LstA(*w_, 0)->activated(2);
-        QCOMPARE(w_->problem().Angle[0], 30.0);
+        QCOMPARE(w_->Problem().Angle[0], 30.0);
     }
 
     void refusedDataShowTheMessage_data() {
@@ -362,9 +362,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(IdV(*w_)->text(), velocity);
         QCOMPARE(IdDX(*w_)->text(), displacement);
         QCOMPARE(OpAdd(*w_)->isVisible(), addVisible);
-        QCOMPARE(HasColour(w_->graphImage(0), Colour(kavo::figure::kVelocityCurveColour)),
+        QCOMPARE(HasColour(w_->GraphImage(0), Colour(kavo::figure::kVelocityCurveColour)),
                  curveColourShown);
-        QCOMPARE(HasColour(w_->graphImage(1), Colour(kavo::figure::kDisplacementCurveColour)),
+        QCOMPARE(HasColour(w_->GraphImage(1), Colour(kavo::figure::kDisplacementCurveColour)),
                  curveColourShown);
     }
 
@@ -379,8 +379,8 @@ class MainWindowTest : public QObject {
         TypeInto(IdT(*w_), QStringLiteral("-1e308"));
         QCOMPARE(IdV(*w_)->text(), QString());
         QCOMPARE(IdDX(*w_)->text(), QString());
-        QVERIFY(!HasColour(w_->graphImage(0), Colour(kavo::figure::kVelocityCurveColour)));
-        QVERIFY(!HasColour(w_->graphImage(1), Colour(kavo::figure::kDisplacementCurveColour)));
+        QVERIFY(!HasColour(w_->GraphImage(0), Colour(kavo::figure::kVelocityCurveColour)));
+        QVERIFY(!HasColour(w_->GraphImage(1), Colour(kavo::figure::kDisplacementCurveColour)));
     }
 
     void timeBarDrivesTheTime() {
@@ -393,7 +393,7 @@ class MainWindowTest : public QObject {
         // Changing Vo withdraws the motion results until Enter.
         QTest::keyClicks(IdV0(*w_), QStringLiteral("1"));
         QVERIFY(IdV(*w_)->text().isEmpty());
-        QVERIFY(!HasColour(w_->graphImage(0), Colour(kavo::figure::kVelocityCurveColour)));
+        QVERIFY(!HasColour(w_->GraphImage(0), Colour(kavo::figure::kVelocityCurveColour)));
         QTest::keyClick(IdV0(*w_), Qt::Key_Return);
         QCOMPARE(IdV(*w_)->text(), QStringLiteral("18.2"));
         TypeInto(IdV0(*w_), QStringLiteral("1e999"));
@@ -450,9 +450,9 @@ class MainWindowTest : public QObject {
     }
 
     void laterFeaturesHaveTheirHooks() {
-        QSignalSpy about(w_.get(), &FKVO::aboutRequested);
-        QSignalSpy tool(w_.get(), &FKVO::toolRequested);
-        QSignalSpy image(w_.get(), &FKVO::exportImageRequested);
+        QSignalSpy about(w_.get(), &FKVO::AboutRequested);
+        QSignalSpy tool(w_.get(), &FKVO::ToolRequested);
+        QSignalSpy image(w_.get(), &FKVO::ExportImageRequested);
         OpAbout(*w_)->trigger();
         ITool(*w_, 3)->trigger();
         QTest::mouseClick(ImFoto(*w_), Qt::LeftButton);

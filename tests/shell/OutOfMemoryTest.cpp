@@ -56,7 +56,7 @@ class OutOfMemoryTest : public QObject {
     void aMessageInsteadOfAnAbort() {
         QFETCH(Language, language);
         kavo::testing::TemporaryCurrentFolder folder;
-        QVERIFY(folder.entered());
+        QVERIFY(folder.Entered());
         kavo::testing::RecordingMessageBoxes boxes;
         kavo::testing::RecordingDesktop desktop;
         kavo::shell::ProgramOptions options;
@@ -64,16 +64,16 @@ class OutOfMemoryTest : public QObject {
         kavo::shell::Program program(boxes, desktop, std::move(options));
         // As main.cpp wires it.
         auto& app = static_cast<kavo::shell::KavoApplication&>(*QCoreApplication::instance());
-        app.setOutOfMemoryReaction([&boxes, &program] {
-            kavo::shell::ShowOutOfMemoryMessage(boxes, &program.window(),
-                                                program.interfaceLanguage());
+        app.SetOutOfMemoryReaction([&boxes, &program] {
+            kavo::shell::ShowOutOfMemoryMessage(boxes, &program.Window(),
+                                                program.InterfaceLanguage());
         });
-        program.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.window()));
+        program.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.Window()));
 
         FailingKeyPress failing;
         app.installEventFilter(&failing);
-        QLineEdit* mass = kavo::testing::IdM(program.window(), 0);
+        QLineEdit* mass = kavo::testing::IdM(program.Window(), 0);
         mass->setFocus();
         mass->clear();
         failing.armed = true;
@@ -81,7 +81,7 @@ class OutOfMemoryTest : public QObject {
         app.removeEventFilter(&failing);
 
         QCOMPARE(boxes.shown.size(), 1);
-        const Language shownIn = program.interfaceLanguage();
+        const Language shownIn = program.InterfaceLanguage();
         QCOMPARE(shownIn, language);
         QCOMPARE(boxes.shown[0].title, Words(kavo::languages::TextId::OutOfMemoryTitle, shownIn));
         QCOMPARE(boxes.shown[0].text, Words(kavo::languages::TextId::OutOfMemoryText, shownIn));
@@ -89,8 +89,8 @@ class OutOfMemoryTest : public QObject {
         QCOMPARE(mass->text(), QString());
         QTest::keyClicks(mass, QStringLiteral("12"));
         QCOMPARE(mass->text(), QStringLiteral("12"));
-        QVERIFY(program.window().isVisible());
-        app.setOutOfMemoryReaction({});
+        QVERIFY(program.Window().isVisible());
+        app.SetOutOfMemoryReaction({});
     }
 };
 

@@ -84,7 +84,7 @@ class ProgramTest : public QObject {
     std::unique_ptr<kavo::testing::RecordingDesktop> desktop_;
     std::unique_ptr<Program> program_;
 
-    FKVO& w() { return program_->window(); }
+    FKVO& W() { return program_->Window(); }
 
     void Start(const std::vector<std::string>& arguments = {},
                kavo::imageexport::SavePathAsker askSavePath = {}) {
@@ -92,9 +92,9 @@ class ProgramTest : public QObject {
         options.commandLineWord = kavo::languages::CommandLineWord(arguments);
         options.askSavePath = std::move(askSavePath);
         program_ = std::make_unique<Program>(*boxes_, *desktop_, std::move(options));
-        program_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w()));
-        Activate(&w());
+        program_->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&W()));
+        Activate(&W());
     }
     static void Activate(QWidget* window) {
         QApplication::setActiveWindow(window);
@@ -110,14 +110,14 @@ class ProgramTest : public QObject {
         }
     }
     void TypeAngle(int plane, const QString& text) {
-        TypeInto(LstA(w(), plane)->lineEdit(), text, true);
+        TypeInto(LstA(W(), plane)->lineEdit(), text, true);
     }
     void ClickPlane(int plane) {
-        QTest::mouseClick(OpPla(w(), plane), Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::mouseClick(OpPla(W(), plane), Qt::LeftButton, {}, QPoint(6, 6));
     }
     // A menu of the menu bar opened with the pointer, then one of its entries clicked.
     void ClickMenuEntry(QMenu* menu, QAction* entry) {
-        QMenuBar* bar = w().menuBar();
+        QMenuBar* bar = W().menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {},
                           bar->actionGeometry(menu->menuAction()).center());
         QTRY_VERIFY(menu->isVisible());
@@ -126,17 +126,17 @@ class ProgramTest : public QObject {
     void Solve(const QStringList& masses, const QString& left, const QString& right,
                const QList<int>& switchedOff) {
         for (int i = 0; i < 3; ++i) {
-            TypeInto(IdM(w(), i), masses[i], false);
+            TypeInto(IdM(W(), i), masses[i], false);
         }
         TypeAngle(0, left);
         TypeAngle(2, right);
         for (const int plane : switchedOff) {
             ClickPlane(plane);
         }
-        QTest::mouseClick(BtCalc(w()), Qt::LeftButton);
+        QTest::mouseClick(BtCalc(W()), Qt::LeftButton);
     }
     kavo::problems::FPrbls* OpenedProblemList() {
-        kavo::problems::FPrbls* list = program_->problemList();
+        kavo::problems::FPrbls* list = program_->ProblemList();
         if (list != nullptr) {
             Activate(list);
         }
@@ -144,20 +144,20 @@ class ProgramTest : public QObject {
     }
     void SaveAs(const QString& name, bool viaMenu) {
         if (viaMenu) {
-            ClickMenuEntry(OpFtx(w()), OpGrd(w()));
+            ClickMenuEntry(OpFtx(W()), OpGrd(W()));
         } else {
-            QTest::mouseClick(BtGrd(w()), Qt::LeftButton);
+            QTest::mouseClick(BtGrd(W()), Qt::LeftButton);
         }
         kavo::problems::FPrbls* list = OpenedProblemList();
         QVERIFY(list != nullptr);
         auto* name_box = Control<QLineEdit>(list, "IdF");
         QTest::keyClicks(name_box, name);
         QTest::keyClick(name_box, Qt::Key_Return);
-        QTRY_VERIFY(program_->problemList() == nullptr);
+        QTRY_VERIFY(program_->ProblemList() == nullptr);
     }
     kavo::tools::FTools* OpenToolsEditor() {
-        OpEdTools(w())->trigger();
-        kavo::tools::FTools* editor = program_->toolsEditor();
+        OpEdTools(W())->trigger();
+        kavo::tools::FTools* editor = program_->ToolsEditor();
         if (editor != nullptr) {
             Activate(editor);
         }
@@ -171,7 +171,7 @@ class ProgramTest : public QObject {
     }
     void init() {
         temp_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
-        QVERIFY(temp_->entered());
+        QVERIFY(temp_->Entered());
         boxes_ = std::make_unique<kavo::testing::RecordingMessageBoxes>();
         desktop_ = std::make_unique<kavo::testing::RecordingDesktop>();
     }
@@ -308,12 +308,12 @@ class ProgramTest : public QObject {
         Start();
 
         Solve(masses, left, right, switchedOff);
-        QVERIFY(OpGrd(w())->isEnabled());
+        QVERIFY(OpGrd(W())->isEnabled());
         if (!vo.isEmpty()) {
-            TypeInto(IdT(w()), QStringLiteral("5"), true);
-            QVERIFY(OpAdd(w())->isVisible());
-            QVERIFY(OpAdd(w())->isChecked());  // ticked as the window comes up
-            TypeInto(IdV0(w()), vo, true);
+            TypeInto(IdT(W()), QStringLiteral("5"), true);
+            QVERIFY(OpAdd(W())->isVisible());
+            QVERIFY(OpAdd(W())->isChecked());  // ticked as the window comes up
+            TypeInto(IdV0(W()), vo, true);
         }
         SaveAs(QStringLiteral("lesson"), viaMenu);
 
@@ -337,15 +337,15 @@ class ProgramTest : public QObject {
         QFETCH(QString, laterTime);
         Start();
         Solve({"10", "20", "30"}, "30", "60", {});
-        TypeInto(IdT(w()), QStringLiteral("5"), true);
-        QVERIFY(OpAdd(w())->isVisible());
+        TypeInto(IdT(W()), QStringLiteral("5"), true);
+        QVERIFY(OpAdd(W())->isVisible());
         if (untick) {
-            QTest::mouseClick(OpAdd(w()), Qt::LeftButton, {}, QPoint(6, 6));
-            QVERIFY(!OpAdd(w())->isChecked());
+            QTest::mouseClick(OpAdd(W()), Qt::LeftButton, {}, QPoint(6, 6));
+            QVERIFY(!OpAdd(W())->isChecked());
         }
         if (!laterTime.isEmpty()) {
-            TypeInto(IdT(w()), laterTime, true);
-            QCOMPARE(BarrT(w())->value(), 0);
+            TypeInto(IdT(W()), laterTime, true);
+            QCOMPARE(BarrT(W())->value(), 0);
         }
         SaveAs(QStringLiteral("at rest"), false);
         const QByteArray saved = ReadFileBytes(QStringLiteral("Prbls/at rest.txt"));
@@ -369,10 +369,10 @@ class ProgramTest : public QObject {
         QFETCH(QByteArray, results);
         Start();
         Solve({"10", "20", "30"}, "30", "60", switchedOff);
-        IdRsl(w())->setFocus();
-        QTest::keyClick(IdRsl(w()), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(IdRsl(w()), Qt::Key_Delete);
-        QVERIFY(IdRsl(w())->toPlainText().isEmpty());
+        IdRsl(W())->setFocus();
+        QTest::keyClick(IdRsl(W()), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(IdRsl(W()), Qt::Key_Delete);
+        QVERIFY(IdRsl(W())->toPlainText().isEmpty());
         SaveAs(QStringLiteral("short"), false);
         const QByteArray saved = ReadFileBytes(QStringLiteral("Prbls/short.txt"));
         QVERIFY2(saved.endsWith("\r\n\r\nR: " + results + "\r\n"), saved.constData());
@@ -447,69 +447,69 @@ class ProgramTest : public QObject {
         Start(words);
 
         // Until the tools editor opens, the program is in Spanish whatever it was given.
-        OpAbout(w())->trigger();
-        QVERIFY(program_->aboutWindow() != nullptr);
-        QCOMPARE(program_->aboutWindow()->windowTitle(), QStringLiteral("Sobre Kavo V1.0"));
-        program_->aboutWindow()->close();
-        QTRY_VERIFY(program_->aboutWindow() == nullptr);
+        OpAbout(W())->trigger();
+        QVERIFY(program_->AboutWindow() != nullptr);
+        QCOMPARE(program_->AboutWindow()->windowTitle(), QStringLiteral("Sobre Kavo V1.0"));
+        program_->AboutWindow()->close();
+        QTRY_VERIFY(program_->AboutWindow() == nullptr);
 
-        ClickMenuEntry(Tools(w()), OpEdTools(w()));
-        kavo::tools::FTools* editor = program_->toolsEditor();
+        ClickMenuEntry(Tools(W()), OpEdTools(W()));
+        kavo::tools::FTools* editor = program_->ToolsEditor();
         QVERIFY(editor != nullptr);
         QCOMPARE(editor->windowTitle(), editorTitle);
         QTest::mouseClick(Control<QPushButton>(editor, "BtEsc"), Qt::LeftButton);
-        QTRY_VERIFY(program_->toolsEditor() == nullptr);
+        QTRY_VERIFY(program_->ToolsEditor() == nullptr);
 
-        OpAbout(w())->trigger();
-        QCOMPARE(program_->aboutWindow()->windowTitle(), aboutTitle);
-        program_->aboutWindow()->close();
+        OpAbout(W())->trigger();
+        QCOMPARE(program_->AboutWindow()->windowTitle(), aboutTitle);
+        program_->AboutWindow()->close();
 
-        OpObr(w())->trigger();
-        QVERIFY(program_->problemList() != nullptr);
-        QCOMPARE(program_->problemList()->windowTitle(), openTitle);
-        program_->problemList()->close();
-        QTRY_VERIFY(program_->problemList() == nullptr);
+        OpObr(W())->trigger();
+        QVERIFY(program_->ProblemList() != nullptr);
+        QCOMPARE(program_->ProblemList()->windowTitle(), openTitle);
+        program_->ProblemList()->close();
+        QTRY_VERIFY(program_->ProblemList() == nullptr);
 
         Solve({"10", "20", "30"}, "30", "60", {});
-        QTest::mouseClick(BtGrd(w()), Qt::LeftButton);
-        QVERIFY(program_->problemList() != nullptr);
-        QCOMPARE(program_->problemList()->windowTitle(), saveTitle);
+        QTest::mouseClick(BtGrd(W()), Qt::LeftButton);
+        QVERIFY(program_->ProblemList() != nullptr);
+        QCOMPARE(program_->ProblemList()->windowTitle(), saveTitle);
 
         // The first menu keeps the captions it was given at start-up.
-        QCOMPARE(OpFtx(w())->title(), QStringLiteral("Archivo"));
-        QCOMPARE(OpObr(w())->text(), QStringLiteral("Abrir..."));
+        QCOMPARE(OpFtx(W())->title(), QStringLiteral("Archivo"));
+        QCOMPARE(OpObr(W())->text(), QStringLiteral("Abrir..."));
     }
 
     void toolsMenuComesFromTheToolsFile() {
-        const QString script = temp_->filePath(QStringLiteral("mark.sh"));
+        const QString script = temp_->FilePath(QStringLiteral("mark.sh"));
         QVERIFY(WriteFileBytes(script, "#!/bin/sh\n"));
         QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner));
         QVERIFY(WriteFileBytes(QStringLiteral("Tools.rel"),
                                "Marker\r\nmark.sh\r\n" +
-                                   QDir::toNativeSeparators(temp_->path()).toUtf8() +
+                                   QDir::toNativeSeparators(temp_->Path()).toUtf8() +
                                    "\r\n--now\r\nNotes\r\nnotes.txt\r\n\r\n\r\n\r\n"));
         Start();
 
-        QVERIFY(ITool(w(), 1)->isVisible());
-        QCOMPARE(ITool(w(), 1)->text(), QStringLiteral("Marker"));
-        QVERIFY(ITool(w(), 2)->isVisible());
-        QCOMPARE(ITool(w(), 2)->text(), QStringLiteral("Notes"));
-        QVERIFY(!ITool(w(), 3)->isVisible());
+        QVERIFY(ITool(W(), 1)->isVisible());
+        QCOMPARE(ITool(W(), 1)->text(), QStringLiteral("Marker"));
+        QVERIFY(ITool(W(), 2)->isVisible());
+        QCOMPARE(ITool(W(), 2)->text(), QStringLiteral("Notes"));
+        QVERIFY(!ITool(W(), 3)->isVisible());
 
-        ClickMenuEntry(Tools(w()), ITool(w(), 1));
+        ClickMenuEntry(Tools(W()), ITool(W(), 1));
         QTRY_COMPARE(desktop_->calls.size(), 1);
         QCOMPARE(desktop_->calls[0].kind, QStringLiteral("start"));
         QCOMPARE(desktop_->calls[0].target, QFileInfo(script).absoluteFilePath());
         QCOMPARE(desktop_->calls[0].arguments, QStringList{"--now"});
-        QCOMPARE(QDir::currentPath(), QDir(temp_->path()).absolutePath());
+        QCOMPARE(QDir::currentPath(), QDir(temp_->Path()).absolutePath());
     }
 
     void toolsEditorOkRebuildsTheMenu() {
         QVERIFY(WriteFileBytes(QStringLiteral("Tools.rel"), "Notes\r\nnotes.txt\r\n\r\n\r\n\r\n"));
         QVERIFY(WriteFileBytes(QStringLiteral("notes.txt"), "x"));
         Start();
-        QCOMPARE(ITool(w(), 1)->text(), QStringLiteral("Notes"));
-        QVERIFY(!ITool(w(), 2)->isVisible());
+        QCOMPARE(ITool(W(), 1)->text(), QStringLiteral("Notes"));
+        QVERIFY(!ITool(W(), 2)->isVisible());
 
         kavo::tools::FTools* editor = OpenToolsEditor();
         QVERIFY(editor != nullptr);
@@ -528,15 +528,15 @@ class ProgramTest : public QObject {
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("OkEd"));
         QTest::mouseClick(Control<QPushButton>(editor, "OkEd"), Qt::LeftButton);
         QTest::mouseClick(Control<QPushButton>(editor, "BtOk"), Qt::LeftButton);
-        QTRY_VERIFY(program_->toolsEditor() == nullptr);
+        QTRY_VERIFY(program_->ToolsEditor() == nullptr);
 
-        QVERIFY(ITool(w(), 2)->isVisible());
-        QCOMPARE(ITool(w(), 2)->text(), QStringLiteral("Lista"));
-        QCOMPARE(program_->toolsTable().count(), std::size_t{2});
+        QVERIFY(ITool(W(), 2)->isVisible());
+        QCOMPARE(ITool(W(), 2)->text(), QStringLiteral("Lista"));
+        QCOMPARE(program_->ToolsTable().Count(), std::size_t{2});
         QVERIFY(ReadFileBytes(QStringLiteral("Tools.rel")).contains("Lista\r\nls\r\n"));
 
         // The new entry starts the new tool.
-        ITool(w(), 2)->trigger();
+        ITool(W(), 2)->trigger();
         QCOMPARE(desktop_->calls.size(), 1);
         QCOMPARE(desktop_->calls[0].kind, QStringLiteral("start"));
         QVERIFY(desktop_->calls[0].target.endsWith(QStringLiteral("/ls")));
@@ -548,7 +548,7 @@ class ProgramTest : public QObject {
             ++asked;
             return QString();  // cancelled: nothing is written
         });
-        QTest::mouseClick(ImFoto(w()), Qt::LeftButton);
+        QTest::mouseClick(ImFoto(W()), Qt::LeftButton);
         QCOMPARE(asked, 1);
         QVERIFY(desktop_->calls.isEmpty());
         QVERIFY(boxes_->shown.isEmpty());
@@ -564,22 +564,22 @@ class ProgramTest : public QObject {
         QFETCH(QString, window);
         Start();
         Solve({"10", "20", "30"}, "30", "60", {});
-        IdM(w(), 2)->setFocus();
+        IdM(W(), 2)->setFocus();
         if (window == "about") {
-            OpAbout(w())->trigger();
-            Activate(program_->aboutWindow());
-            QTest::mouseClick(Control<QPushButton>(program_->aboutWindow(), "BtOk"),
+            OpAbout(W())->trigger();
+            Activate(program_->AboutWindow());
+            QTest::mouseClick(Control<QPushButton>(program_->AboutWindow(), "BtOk"),
                               Qt::LeftButton);
         } else if (window == "open") {
-            OpObr(w())->trigger();
+            OpObr(W())->trigger();
             kavo::problems::FPrbls* list = OpenedProblemList();
             QTest::mouseClick(Control<QPushButton>(list, "BtEsc"), Qt::LeftButton);
         } else {
             SaveAs(QStringLiteral("focus"), false);
         }
-        QTRY_VERIFY(program_->aboutWindow() == nullptr && program_->problemList() == nullptr);
-        QTRY_COMPARE(QApplication::activeWindow(), &w());
-        QTRY_COMPARE(QApplication::focusWidget(), IdM(w(), 0));
+        QTRY_VERIFY(program_->AboutWindow() == nullptr && program_->ProblemList() == nullptr);
+        QTRY_COMPARE(QApplication::activeWindow(), &W());
+        QTRY_COMPARE(QApplication::focusWidget(), IdM(W(), 0));
     }
 
     void endingClosesEveryWindow_data() {
@@ -598,21 +598,21 @@ class ProgramTest : public QObject {
         Start();
         QPointer<QWidget> other;
         if (open == "about") {
-            OpAbout(w())->trigger();
-            other = program_->aboutWindow();
+            OpAbout(W())->trigger();
+            other = program_->AboutWindow();
         } else if (open == "tools") {
             other = OpenToolsEditor();
         } else {
-            OpObr(w())->trigger();
-            other = program_->problemList();
+            OpObr(W())->trigger();
+            other = program_->ProblemList();
         }
         QVERIFY(other != nullptr);
         QVERIFY(other->isVisible());
-        Activate(&w());
+        Activate(&W());
         if (salir) {
-            ClickMenuEntry(OpFtx(w()), OpSurt(w()));
+            ClickMenuEntry(OpFtx(W()), OpSurt(W()));
         } else {
-            w().close();
+            W().close();
         }
         // One look at the pointer: the window is gone or hidden.
         const auto closed = [&other] {
@@ -620,7 +620,7 @@ class ProgramTest : public QObject {
             return window == nullptr || window->isHidden();
         };
         QTRY_VERIFY(closed());
-        QVERIFY(w().isHidden());
+        QVERIFY(W().isHidden());
         for (QWidget* window : QApplication::topLevelWidgets()) {
             QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
         }

@@ -53,10 +53,10 @@ class ResultsFileTest : public QObject {
         FKVO w(boxes, options);
         w.show();
         Calc(w);
-        QVERIFY(!w.calculatedResults().isEmpty());
+        QVERIFY(!w.CalculatedResults().isEmpty());
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), w.calculatedResults().toUtf8());
+        QCOMPARE(written.readAll(), w.CalculatedResults().toUtf8());
         QCOMPARE(boxes.shown.size(), 0);
     }
 

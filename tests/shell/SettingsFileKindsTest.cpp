@@ -52,14 +52,14 @@ class SettingsFileKindsTest : public QObject {
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void init() {
         temp_ = std::make_unique<TemporaryCurrentFolder>();
-        QVERIFY(temp_->entered());
+        QVERIFY(temp_->Entered());
         QVERIFY(QDir().mkpath("config/Kavo"));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(temp_->filePath("config")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(temp_->FilePath("config")));
         boxes_ = std::make_unique<RecordingMessageBoxes>();
         desktop_ = std::make_unique<RecordingDesktop>();
     }
     void cleanup() {
-        ::chmod(QFile::encodeName(temp_->filePath("config/Kavo")).constData(), 0755);
+        ::chmod(QFile::encodeName(temp_->FilePath("config/Kavo")).constData(), 0755);
         temp_.reset();
     }
 
@@ -77,7 +77,7 @@ class SettingsFileKindsTest : public QObject {
     void unreadableSettingsAtStartUp() {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        const QString settings = temp_->filePath("config/Kavo/kavo.conf");
+        const QString settings = temp_->FilePath("config/Kavo/kavo.conf");
         const QByteArray name = QFile::encodeName(settings);
         if (kind == "fifo") {
             QCOMPARE(::mkfifo(name.constData(), 0644), 0);
@@ -88,9 +88,9 @@ class SettingsFileKindsTest : public QObject {
                 WriteFileBytes(settings, "[Interface]\nLanguage=en\n" + QByteArray(2 << 20, ';')));
         }
         QProcessEnvironment environment;
-        environment.insert("XDG_CONFIG_HOME", temp_->filePath("config"));
+        environment.insert("XDG_CONFIG_HOME", temp_->FilePath("config"));
         const KavoRun run =
-            RunKavoToFirstPaint(QStringLiteral(KAVO_EXE), temp_->path(), environment);
+            RunKavoToFirstPaint(QStringLiteral(KAVO_EXE), temp_->Path(), environment);
         QVERIFY2(run.finished, "kavo did not reach its first paint within the limit");
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         const QString message =
@@ -128,7 +128,7 @@ class SettingsFileKindsTest : public QObject {
         if (rootOnly && !RunAsRoot()) {
             QSKIP("device nodes and other owners need root");
         }
-        const QString folder = temp_->filePath("config/Kavo");
+        const QString folder = temp_->FilePath("config/Kavo");
         const QString settings = folder + "/kavo.conf";
         const QByteArray name = QFile::encodeName(settings);
         const uid_t user = asOrdinaryUser && RunAsRoot() ? kOtherUser : ::geteuid();
@@ -139,8 +139,8 @@ class SettingsFileKindsTest : public QObject {
         } else if (kind == "fifo") {
             QCOMPARE(::mkfifo(name.constData(), 0644), 0);
         } else if (kind == "link") {
-            QVERIFY(WriteFileBytes(temp_->filePath("real.conf"), kOldSettings));
-            QCOMPARE(::symlink(QFile::encodeName(temp_->filePath("real.conf")).constData(),
+            QVERIFY(WriteFileBytes(temp_->FilePath("real.conf"), kOldSettings));
+            QCOMPARE(::symlink(QFile::encodeName(temp_->FilePath("real.conf")).constData(),
                                name.constData()),
                      0);
         } else if (kind != "none") {
@@ -159,7 +159,7 @@ class SettingsFileKindsTest : public QObject {
                 QCOMPARE(::chown(name.constData(), user, user), 0);
                 QCOMPARE(::chown(locked.constData(), user, user), 0);
                 QCOMPARE(::chmod(locked.constData(), kind == "readonly" ? 0755 : 0555), 0);
-                for (const QString& up : {temp_->path(), temp_->filePath("config")}) {
+                for (const QString& up : {temp_->Path(), temp_->FilePath("config")}) {
                     QCOMPARE(::chmod(QFile::encodeName(up).constData(), 0755), 0);
                 }
             }
@@ -170,8 +170,8 @@ class SettingsFileKindsTest : public QObject {
         kavo::shell::ProgramOptions options;
         kavo::shell::UseUserSettings(options);
         kavo::shell::Program program(*boxes_, *desktop_, std::move(options));
-        program.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.window()));
+        program.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.Window()));
         // A node in the file's place is already said at start-up, as it cannot be read.
         const bool node = kind == "char" || kind == "block" || kind == "fifo";
         QCOMPARE(boxes_->shown.size(), node ? 1 : 0);
@@ -182,11 +182,11 @@ class SettingsFileKindsTest : public QObject {
         }
         {
             const OtherUsersView view(asOrdinaryUser);
-            Choose(program.window(), Language::English);
-            Choose(program.window(), Language::Catalan);
+            Choose(program.Window(), Language::English);
+            Choose(program.Window(), Language::Catalan);
         }
         const struct stat after = StatOf(settings);
-        QCOMPARE(program.window().interfaceLanguage(), Language::Catalan);
+        QCOMPARE(program.Window().InterfaceLanguage(), Language::Catalan);
 
         if (!refusal.isEmpty()) {
             // Once, in the language of the first choice.
@@ -217,7 +217,7 @@ class SettingsFileKindsTest : public QObject {
         QCOMPARE(after.st_gid, before.st_gid);
         if (kind == "link") {
             QVERIFY(S_ISLNK(StatOf(settings, false).st_mode));
-            QCOMPARE(ReadFileBytes(temp_->filePath("real.conf")), kCatalanSettings);
+            QCOMPARE(ReadFileBytes(temp_->FilePath("real.conf")), kCatalanSettings);
         } else if (kind == "hard") {
             QCOMPARE(after.st_ino, before.st_ino);
             QCOMPARE(ReadFileBytes(folder + "/other"), kCatalanSettings);

@@ -4,7 +4,7 @@
 
 namespace kavo::testing {
 
-bool RecordingDesktop::record(const QString& kind, const QString& target,
+bool RecordingDesktop::Record(const QString& kind, const QString& target,
                               const QStringList& arguments, const QString& workDir) {
     calls.push_back({kind, target, arguments, workDir, QDir::currentPath()});
     return succeed;
@@ -14,15 +14,15 @@ namespace {
 
 class EndedProgram final : public platform::StartedProgram {
   public:
-    void stop() override {}
-    platform::ProgramState state() const override { return platform::ProgramState::Succeeded; }
+    void Stop() override {}
+    platform::ProgramState State() const override { return platform::ProgramState::Succeeded; }
 };
 
 }  // namespace
 
-std::unique_ptr<platform::StartedProgram> RecordingDesktop::startStoppableProgram(
+std::unique_ptr<platform::StartedProgram> RecordingDesktop::StartStoppableProgram(
     const QString& program, const QStringList& arguments) {
-    if (!record("start", program, arguments)) {
+    if (!Record("start", program, arguments)) {
         return nullptr;
     }
     return std::make_unique<EndedProgram>();

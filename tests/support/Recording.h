@@ -17,7 +17,7 @@ struct ShownMessage {
 
 class RecordingMessageBoxes final : public platform::MessageBoxes {
   public:
-    void inform(QWidget*, const QString& text, const QString& title) override {
+    void Inform(QWidget*, const QString& text, const QString& title) override {
         shown.push_back({text, title});
     }
     QVector<ShownMessage> shown;
@@ -33,22 +33,22 @@ struct DesktopCall {
 
 class RecordingDesktop final : public platform::Desktop {
   public:
-    bool startProgram(const QString& program, const QStringList& arguments,
+    bool StartProgram(const QString& program, const QStringList& arguments,
                       const QString& workDir) override {
-        return record("start", program, arguments, workDir);
+        return Record("start", program, arguments, workDir);
     }
     // Recorded as a "start"; the program it stands for ends at once, with success.
-    std::unique_ptr<platform::StartedProgram> startStoppableProgram(
+    std::unique_ptr<platform::StartedProgram> StartStoppableProgram(
         const QString& program, const QStringList& arguments) override;
-    bool openFolder(const QString& path) override { return record("folder", path); }
-    bool openDocument(const QString& path) override { return record("document", path); }
-    bool editText(const QString& path) override { return record("edit", path); }
+    bool OpenFolder(const QString& path) override { return Record("folder", path); }
+    bool OpenDocument(const QString& path) override { return Record("document", path); }
+    bool EditText(const QString& path) override { return Record("edit", path); }
 
     QVector<DesktopCall> calls;
     bool succeed = true;  // what every call answers
 
   private:
-    bool record(const QString& kind, const QString& target, const QStringList& arguments = {},
+    bool Record(const QString& kind, const QString& target, const QStringList& arguments = {},
                 const QString& workDir = {});
 };
 

@@ -21,9 +21,9 @@ class TemporaryCurrentFolder {
     TemporaryCurrentFolder& operator=(const TemporaryCurrentFolder&) = delete;
 
     // False when the folder could not be made or entered; tests QVERIFY it.
-    bool entered() const { return entered_; }
-    QString path() const { return folder_.path(); }
-    QString filePath(const QString& name) const { return folder_.filePath(name); }
+    bool Entered() const { return entered_; }
+    QString Path() const { return folder_.path(); }
+    QString FilePath(const QString& name) const { return folder_.filePath(name); }
 
   private:
     QString previous_;

@@ -50,16 +50,16 @@ class FToolsTest : public QObject {
     void menuEntryReusesAnOpenEditor();
 
   private:
-    void writeTools(const QByteArray& bytes) {
+    void WriteTools(const QByteArray& bytes) {
         QFile file("Tools.rel");
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    static QByteArray readTools() {
+    static QByteArray ReadTools() {
         QFile file("Tools.rel");
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    FTools* open(const std::string& word = "esp", kavo::tools::FileChooser chooser = {}) {
+    FTools* Open(const std::string& word = "esp", kavo::tools::FileChooser chooser = {}) {
         editor_ = new FTools(table_, language_, word, boxes_, nullptr, std::move(chooser));
         editor_->show();
         QApplication::setActiveWindow(editor_);
@@ -69,32 +69,32 @@ class FToolsTest : public QObject {
         return editor_;
     }
     template <typename T>
-    T* control(const char* name) {
+    T* Control(const char* name) {
         T* found = editor_->findChild<T*>(name);
         if (found == nullptr) {
             qFatal("no control %s", name);
         }
         return found;
     }
-    QLineEdit* ed(int i) { return control<QLineEdit>(qPrintable(QString("Ed(%1)").arg(i))); }
-    void click(const char* button) {
-        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    QLineEdit* Ed(int i) { return Control<QLineEdit>(qPrintable(QString("Ed(%1)").arg(i))); }
+    void Click(const char* button) {
+        QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
     }
-    void clickTitle(int row) {
-        auto* list = control<QListWidget>("Lst");
+    void ClickTitle(int row) {
+        auto* list = Control<QListWidget>("Lst");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(row)).center());
     }
-    QStringList titles() {
+    QStringList Titles() {
         QStringList out;
-        auto* list = control<QListWidget>("Lst");
+        auto* list = Control<QListWidget>("Lst");
         for (int i = 0; i < list->count(); ++i) {
             out << list->item(i)->text();
         }
         return out;
     }
-    QStringList fields() { return {ed(0)->text(), ed(1)->text(), ed(2)->text(), ed(3)->text()}; }
-    void type(QLineEdit* field, const QString& text) {
+    QStringList Fields() { return {Ed(0)->text(), Ed(1)->text(), Ed(2)->text(), Ed(3)->text()}; }
+    void Type(QLineEdit* field, const QString& text) {
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, text);
@@ -108,7 +108,7 @@ class FToolsTest : public QObject {
 
 void FToolsTest::init() {
     temp_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
-    QVERIFY(temp_->entered());
+    QVERIFY(temp_->Entered());
     table_ = ToolsTable{};
     language_ = Language::Spanish;
     boxes_.shown.clear();
@@ -173,16 +173,16 @@ void FToolsTest::captionsFollowTheLanguage() {
     for (const QString& argument : arguments) {
         words.push_back(argument.toStdString());
     }
-    open(kavo::languages::CommandLineWord(words));
+    Open(kavo::languages::CommandLineWord(words));
 
     QTEST(editor_->windowTitle(), "title");
-    QTEST(control<QLabel>("Et(2)")->text(), "workDirLabel");
+    QTEST(Control<QLabel>("Et(2)")->text(), "workDirLabel");
     QTEST(static_cast<int>(language_), "language");
-    QTEST(editor_->noLanguageGiven(), "noLanguageGiven");
-    QTEST(control<QLabel>("EtTools")->text(), "heading");
-    QTEST(control<QGroupBox>("Ped")->title(), "frame");
+    QTEST(editor_->NoLanguageGiven(), "noLanguageGiven");
+    QTEST(Control<QLabel>("EtTools")->text(), "heading");
+    QTEST(Control<QGroupBox>("Ped")->title(), "frame");
     // The buttons keep the program's start language whatever the editor's language is.
-    QCOMPARE(control<QPushButton>("BtOk")->text(), QString("Ok"));
+    QCOMPARE(Control<QPushButton>("BtOk")->text(), QString("Ok"));
 }
 
 void FToolsTest::controlsSitAtTheirPlaces_data() {
@@ -200,47 +200,47 @@ void FToolsTest::controlsSitAtTheirPlaces_data() {
 
 void FToolsTest::controlsSitAtTheirPlaces() {
     QFETCH(QString, name);
-    FTools* const editor = open();
+    FTools* const editor = Open();
     QVERIFY(editor != nullptr);
     QCOMPARE(editor->size(), QSize(399, 210));
     QCOMPARE(editor->palette().color(QPalette::Window), QColor("#BED1F6"));
-    QCOMPARE(control<QPushButton>("BtBrr")->palette().color(QPalette::Button), QColor("#00FFFF"));
-    QTEST(control<QWidget>(qPrintable(name))->geometry(), "place");
+    QCOMPARE(Control<QPushButton>("BtBrr")->palette().color(QPalette::Button), QColor("#00FFFF"));
+    QTEST(Control<QWidget>(qPrintable(name))->geometry(), "place");
 }
 
 void FToolsTest::addingAToolWithEnterAndOkWritesTheFileAndRebuildsTheMenu() {
-    writeTools("A\r\na\r\n\r\n\r\n\r\n");
-    open();
-    QSignalSpy saved(editor_, &FTools::toolsSaved);
-    clickTitle(0);
-    click("BtNou");
-    QCOMPARE(fields(), QStringList({"", "", "", ""}));
+    WriteTools("A\r\na\r\n\r\n\r\n\r\n");
+    Open();
+    QSignalSpy saved(editor_, &FTools::ToolsSaved);
+    ClickTitle(0);
+    Click("BtNou");
+    QCOMPARE(Fields(), QStringList({"", "", "", ""}));
 
-    QTest::keyClicks(ed(0), "Calculadora");
-    QTest::keyClick(ed(0), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), ed(1));
-    QTest::keyClicks(ed(1), "/usr/bin/calc");
-    QTest::keyClick(ed(1), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), ed(2));
-    QTest::keyClicks(ed(2), "ignored");
-    QTest::keyClick(ed(2), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), ed(3));
-    QTest::keyClicks(ed(3), "-x");
-    QTest::keyClick(ed(3), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), control<QPushButton>("OkEd"));
-    QTest::keyClick(control<QPushButton>("OkEd"), Qt::Key_Space);
+    QTest::keyClicks(Ed(0), "Calculadora");
+    QTest::keyClick(Ed(0), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Ed(1));
+    QTest::keyClicks(Ed(1), "/usr/bin/calc");
+    QTest::keyClick(Ed(1), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Ed(2));
+    QTest::keyClicks(Ed(2), "ignored");
+    QTest::keyClick(Ed(2), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Ed(3));
+    QTest::keyClicks(Ed(3), "-x");
+    QTest::keyClick(Ed(3), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Control<QPushButton>("OkEd"));
+    QTest::keyClick(Control<QPushButton>("OkEd"), Qt::Key_Space);
 
-    QCOMPARE(titles(), QStringList({"A", "Calculadora"}));
-    QCOMPARE(fields(), QStringList({"", "", "", ""}));
-    QCOMPARE(QApplication::focusWidget(), ed(0));
-    QCOMPARE(table_.count(), 0u);  // nothing reaches the program before "Ok"
+    QCOMPARE(Titles(), QStringList({"A", "Calculadora"}));
+    QCOMPARE(Fields(), QStringList({"", "", "", ""}));
+    QCOMPARE(QApplication::focusWidget(), Ed(0));
+    QCOMPARE(table_.Count(), 0u);  // nothing reaches the program before "Ok"
 
-    click("BtOk");
-    QCOMPARE(readTools(),
+    Click("BtOk");
+    QCOMPARE(ReadTools(),
              QByteArray("A\r\na\r\n\r\n\r\nCalculadora\r\ncalc\r\n/usr/bin\r\n-x\r\n\r\n"));
     QCOMPARE(saved.count(), 1);
-    QCOMPARE(table_.count(), 2u);
-    QCOMPARE(table_.entry(2), (Tool{"Calculadora", "calc", "/usr/bin", "-x"}));
+    QCOMPARE(table_.Count(), 2u);
+    QCOMPARE(table_.Entry(2), (Tool{"Calculadora", "calc", "/usr/bin", "-x"}));
     QTRY_VERIFY(editor_.isNull());
     QVERIFY(boxes_.shown.isEmpty());
 }
@@ -269,49 +269,49 @@ void FToolsTest::storingSplitsTheFolderOffTheFile_data() {
 }
 
 void FToolsTest::storingSplitsTheFolderOffTheFile() {
-    open();
-    type(ed(0), "T");
+    Open();
+    Type(Ed(0), "T");
     QFETCH(QString, typedFile);
     QFETCH(QString, typedWorkDir);
-    type(ed(1), typedFile);
-    type(ed(2), typedWorkDir);
-    click("OkEd");
-    clickTitle(0);
-    QCOMPARE(ed(0)->text(), QString("T"));
-    QTEST(ed(1)->text(), "file");
-    QTEST(ed(2)->text(), "workDir");
+    Type(Ed(1), typedFile);
+    Type(Ed(2), typedWorkDir);
+    Click("OkEd");
+    ClickTitle(0);
+    QCOMPARE(Ed(0)->text(), QString("T"));
+    QTEST(Ed(1)->text(), "file");
+    QTEST(Ed(2)->text(), "workDir");
 }
 
 void FToolsTest::changingASelectedTool() {
-    writeTools("A\r\na\r\n\r\n\r\nB\r\nb\r\n/wd\r\n-p\r\n\r\n");
-    open();
-    clickTitle(1);
-    QCOMPARE(fields(), QStringList({"B", "b", "/wd", "-p"}));
-    type(ed(0), "B2");
-    type(ed(3), "-q");
-    click("OkEd");
-    QCOMPARE(titles(), QStringList({"A", "B2"}));
-    click("BtOk");
-    QCOMPARE(readTools(), QByteArray("A\r\na\r\n\r\n\r\nB2\r\nb\r\n/wd\r\n-q\r\n\r\n"));
+    WriteTools("A\r\na\r\n\r\n\r\nB\r\nb\r\n/wd\r\n-p\r\n\r\n");
+    Open();
+    ClickTitle(1);
+    QCOMPARE(Fields(), QStringList({"B", "b", "/wd", "-p"}));
+    Type(Ed(0), "B2");
+    Type(Ed(3), "-q");
+    Click("OkEd");
+    QCOMPARE(Titles(), QStringList({"A", "B2"}));
+    Click("BtOk");
+    QCOMPARE(ReadTools(), QByteArray("A\r\na\r\n\r\n\r\nB2\r\nb\r\n/wd\r\n-q\r\n\r\n"));
 }
 
 void FToolsTest::removingTools() {
-    writeTools("A\r\na\r\n\r\n\r\nB\r\nb\r\n\r\n\r\n\r\n");
-    open();
-    click("BtBrr");
-    QCOMPARE(titles(), QStringList({"A", "B"}));  // nothing selected: nothing removed
-    clickTitle(0);
-    click("BtBrr");
-    QCOMPARE(titles(), QStringList({"B"}));
-    QCOMPARE(fields(), QStringList({"", "", "", ""}));
-    click("BtBrr");
-    QCOMPARE(titles(), QStringList({"B"}));  // the removal cleared the selection
-    clickTitle(0);
-    click("BtBrr");
-    QCOMPARE(titles(), QStringList());
+    WriteTools("A\r\na\r\n\r\n\r\nB\r\nb\r\n\r\n\r\n\r\n");
+    Open();
+    Click("BtBrr");
+    QCOMPARE(Titles(), QStringList({"A", "B"}));  // nothing selected: nothing removed
+    ClickTitle(0);
+    Click("BtBrr");
+    QCOMPARE(Titles(), QStringList({"B"}));
+    QCOMPARE(Fields(), QStringList({"", "", "", ""}));
+    Click("BtBrr");
+    QCOMPARE(Titles(), QStringList({"B"}));  // the removal cleared the selection
+    ClickTitle(0);
+    Click("BtBrr");
+    QCOMPARE(Titles(), QStringList());
     QVERIFY(boxes_.shown.isEmpty());  // removal does not ask
-    click("BtOk");
-    QCOMPARE(readTools(), QByteArray("\r\n"));
+    Click("BtOk");
+    QCOMPARE(ReadTools(), QByteArray("\r\n"));
 }
 
 void FToolsTest::browsing_data() {
@@ -335,34 +335,34 @@ void FToolsTest::browsing_data() {
 void FToolsTest::browsing() {
     QFETCH(std::optional<QString>, chosen);
     const QString start = QDir::currentPath();
-    open("esp", [chosen](QWidget*) {
+    Open("esp", [chosen](QWidget*) {
         QDir::setCurrent(QDir::rootPath());  // as a dialog may do
         return chosen;
     });
-    type(ed(1), "old.sh");
-    type(ed(2), "/old");
-    click("BtCerc");
-    QTEST(ed(1)->text(), "file");
-    QTEST(ed(2)->text(), "workDir");
+    Type(Ed(1), "old.sh");
+    Type(Ed(2), "/old");
+    Click("BtCerc");
+    QTEST(Ed(1)->text(), "file");
+    QTEST(Ed(2)->text(), "workDir");
     QCOMPARE(QDir::currentPath(), start);
 }
 
 void FToolsTest::escWritesNothingAndDropsTheChanges() {
     const QByteArray before("A\r\na\r\n\r\n\r\n\r\n");
-    writeTools(before);
+    WriteTools(before);
     QVERIFY(kavo::tools::LoadTools(table_));
-    open();
-    QSignalSpy saved(editor_, &FTools::toolsSaved);
-    clickTitle(0);
-    click("BtBrr");
-    type(ed(0), "B");
-    click("OkEd");
-    click("BtEsc");
+    Open();
+    QSignalSpy saved(editor_, &FTools::ToolsSaved);
+    ClickTitle(0);
+    Click("BtBrr");
+    Type(Ed(0), "B");
+    Click("OkEd");
+    Click("BtEsc");
     QTRY_VERIFY(editor_.isNull());
-    QCOMPARE(readTools(), before);
+    QCOMPARE(ReadTools(), before);
     QCOMPARE(saved.count(), 0);
-    QCOMPARE(table_.count(), 1u);
-    QCOMPARE(table_.entry(1).title, std::string("A"));
+    QCOMPARE(table_.Count(), 1u);
+    QCOMPARE(table_.Entry(1).title, std::string("A"));
 }
 
 void FToolsTest::refusedStores_data() {
@@ -383,34 +383,34 @@ void FToolsTest::refusedStores() {
     for (int i = 1; i <= toolsInFile; ++i) {
         bytes += "T" + QByteArray::number(i) + "\r\nf\r\n\r\n\r\n";
     }
-    writeTools(bytes + "\r\n");
-    open();
-    click("BtNou");
-    type(ed(0), title);
-    type(ed(1), "new.sh");
-    click("OkEd");
-    QCOMPARE(titles().size(), toolsInFile);
-    QCOMPARE(ed(1)->text(), QString("new.sh"));  // what was typed stays for another try
+    WriteTools(bytes + "\r\n");
+    Open();
+    Click("BtNou");
+    Type(Ed(0), title);
+    Type(Ed(1), "new.sh");
+    Click("OkEd");
+    QCOMPARE(Titles().size(), toolsInFile);
+    QCOMPARE(Ed(1)->text(), QString("new.sh"));  // what was typed stays for another try
     QCOMPARE(boxes_.shown.size(), 1);
     QTEST(boxes_.shown[0].text, "message");
     QCOMPARE(boxes_.shown[0].title, QString("Edición utilidades"));
 }
 
 void FToolsTest::failedSaveKeepsTheEditorOpen() {
-    open();
-    QSignalSpy saved(editor_, &FTools::toolsSaved);
-    type(ed(0), "A");
-    type(ed(1), "a");
-    click("OkEd");
+    Open();
+    QSignalSpy saved(editor_, &FTools::ToolsSaved);
+    Type(Ed(0), "A");
+    Type(Ed(1), "a");
+    Click("OkEd");
     QVERIFY(QDir().mkdir("Tools.rel"));  // a folder where the file must go
-    click("BtOk");
+    Click("BtOk");
     QCOMPARE(boxes_.shown.size(), 1);
     QVERIFY(boxes_.shown[0].text.startsWith("No se ha podido guardar la lista de utilidades:\n"));
     QVERIFY(!editor_.isNull());
     QVERIFY(editor_->isVisible());
-    QCOMPARE(titles(), QStringList({"A"}));
+    QCOMPARE(Titles(), QStringList({"A"}));
     QCOMPARE(saved.count(), 0);
-    QCOMPARE(table_.count(), 0u);
+    QCOMPARE(table_.Count(), 0u);
 }
 
 void FToolsTest::menuEntryReusesAnOpenEditor() {

@@ -21,7 +21,7 @@ namespace {
 // must not be shown while a work directory is current.
 class DirectoryNotingBoxes final : public kavo::platform::MessageBoxes {
   public:
-    void inform(QWidget*, const QString& text, const QString& title) override {
+    void Inform(QWidget*, const QString& text, const QString& title) override {
         shown.push_back({text, title});
         currentDirs.push_back(QDir::currentPath());
     }
@@ -54,8 +54,8 @@ class StartFolder : public ::testing::Test {
 
     bool Run(const Tool& tool, kavo::platform::Desktop& desktop) {
         ToolsTable table;
-        table.append({"Other", "other", "", ""});
-        table.append(tool);
+        table.Append({"Other", "other", "", ""});
+        table.Append(tool);
         return RunTool(table, 2, desktop, boxes_, nullptr);
     }
 

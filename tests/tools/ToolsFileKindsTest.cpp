@@ -68,13 +68,13 @@ class ToolsFileKindsTest : public QObject {
   private slots:
     void init() {
         temp_ = std::make_unique<TemporaryCurrentFolder>();
-        QVERIFY(temp_->entered());
+        QVERIFY(temp_->Entered());
         boxes_ = std::make_unique<RecordingMessageBoxes>();
         desktop_ = std::make_unique<RecordingDesktop>();
     }
     void cleanup() {
         // A folder the test locked must be open again for the clean-up.
-        ::chmod(QFile::encodeName(temp_->filePath("locked")).constData(), 0755);
+        ::chmod(QFile::encodeName(temp_->FilePath("locked")).constData(), 0755);
         temp_.reset();
     }
 
@@ -93,18 +93,18 @@ class ToolsFileKindsTest : public QObject {
     void unreadableToolsFileAtStartUp() {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        const QByteArray tools = QFile::encodeName(temp_->filePath("Tools.rel"));
+        const QByteArray tools = QFile::encodeName(temp_->FilePath("Tools.rel"));
         if (kind == "fifo") {
             QCOMPARE(::mkfifo(tools.constData(), 0644), 0);
         } else if (kind == "zero") {
             QCOMPARE(::symlink("/dev/zero", tools.constData()), 0);
         } else {
             // A good tool first: before the limit it would have been shown.
-            QVERIFY(WriteFileBytes(temp_->filePath("Tools.rel"),
+            QVERIFY(WriteFileBytes(temp_->FilePath("Tools.rel"),
                                    "Big\r\nbig\r\n\r\n\r\n" + QByteArray(2 << 20, ' ')));
         }
 
-        const KavoRun run = RunKavoToFirstPaint(QStringLiteral(KAVO_EXE), temp_->path());
+        const KavoRun run = RunKavoToFirstPaint(QStringLiteral(KAVO_EXE), temp_->Path());
         QVERIFY2(run.finished, "kavo did not reach its first paint within the limit");
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         const QString message =
@@ -114,12 +114,12 @@ class ToolsFileKindsTest : public QObject {
 
         // The same start in this process, now known not to hang: no tool in the menu.
         kavo::shell::Program program(*boxes_, *desktop_);
-        program.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.window()));
+        program.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.Window()));
         for (int i = 1; i <= 12; ++i) {
-            QVERIFY2(!ITool(program.window(), i)->isVisible(), qPrintable(QString::number(i)));
+            QVERIFY2(!ITool(program.Window(), i)->isVisible(), qPrintable(QString::number(i)));
         }
-        QCOMPARE(program.toolsTable().count(), 0u);
+        QCOMPARE(program.ToolsTable().Count(), 0u);
         QCOMPARE(boxes_->shown.size(), 1);
         QVERIFY(boxes_->shown[0].text.contains(reason));
         QCOMPARE(boxes_->shown[0].title, QStringLiteral("Kavo"));
@@ -158,7 +158,7 @@ class ToolsFileKindsTest : public QObject {
         if (rootOnly && !RunAsRoot()) {
             QSKIP("device nodes and other owners need root");
         }
-        QString file = temp_->filePath("Tools.rel");
+        QString file = temp_->FilePath("Tools.rel");
         const QByteArray name = QFile::encodeName(file);
         const uid_t user = asOrdinaryUser && RunAsRoot() ? kOtherUser : ::geteuid();
         const gid_t group = asOrdinaryUser && RunAsRoot() ? kOtherUser : ::getegid();
@@ -176,7 +176,7 @@ class ToolsFileKindsTest : public QObject {
                 break;
             case Destination::SymbolicLink:
                 QVERIFY(QDir().mkdir("real"));
-                QVERIFY(WriteFileBytes(temp_->filePath("real/tools.txt"), kOldTools));
+                QVERIFY(WriteFileBytes(temp_->FilePath("real/tools.txt"), kOldTools));
                 QCOMPARE(::symlink("real/tools.txt", name.constData()), 0);
                 break;
             case Destination::HardLink:
@@ -195,8 +195,8 @@ class ToolsFileKindsTest : public QObject {
             case Destination::FolderNotWritable:
             case Destination::ReadOnlyFile: {
                 QVERIFY(QDir().mkdir("locked"));
-                file = temp_->filePath("locked/Tools.rel");
-                const QByteArray locked = QFile::encodeName(temp_->filePath("locked"));
+                file = temp_->FilePath("locked/Tools.rel");
+                const QByteArray locked = QFile::encodeName(temp_->FilePath("locked"));
                 const QByteArray inside = QFile::encodeName(file);
                 QVERIFY(WriteFileBytes(file, kOldTools));
                 const bool readOnly = destination == Destination::ReadOnlyFile;
@@ -205,7 +205,7 @@ class ToolsFileKindsTest : public QObject {
                 QCOMPARE(::chown(locked.constData(), user, group), 0);
                 QCOMPARE(::chmod(locked.constData(), readOnly ? 0755 : 0555), 0);
                 // The other user must reach the folder.
-                QCOMPARE(::chmod(QFile::encodeName(temp_->path()).constData(), 0755), 0);
+                QCOMPARE(::chmod(QFile::encodeName(temp_->Path()).constData(), 0755), 0);
                 break;
             }
         }
@@ -221,7 +221,7 @@ class ToolsFileKindsTest : public QObject {
                                 QFile::encodeName(file).toStdString());
             editor->show();
             QVERIFY(QTest::qWaitForWindowExposed(editor));
-            saved = std::make_unique<QSignalSpy>(editor.data(), &FTools::toolsSaved);
+            saved = std::make_unique<QSignalSpy>(editor.data(), &FTools::ToolsSaved);
             editor->findChild<QLineEdit*>("Ed(0)")->setText("Editor");
             editor->findChild<QLineEdit*>("Ed(1)")->setText("gedit");
             editor->findChild<QLineEdit*>("Ed(2)")->clear();
@@ -253,27 +253,27 @@ class ToolsFileKindsTest : public QObject {
         QCOMPARE(saved->count(), 1);
         if (destination == Destination::None) {
             QCOMPARE(ReadFileBytes(file), kNewTools);
-            QCOMPARE(table.count(), 1u);
+            QCOMPARE(table.Count(), 1u);
             return;
         }
         QCOMPARE(ReadFileBytes(file), kOldAndNewTools);
-        QCOMPARE(table.count(), 2u);
+        QCOMPARE(table.Count(), 2u);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_uid, before.st_uid);
         QCOMPARE(after.st_gid, before.st_gid);
         switch (destination) {
             case Destination::SymbolicLink:
                 QVERIFY(S_ISLNK(StatOf(file, false).st_mode));
-                QCOMPARE(ReadFileBytes(temp_->filePath("real/tools.txt")), kOldAndNewTools);
+                QCOMPARE(ReadFileBytes(temp_->FilePath("real/tools.txt")), kOldAndNewTools);
                 break;
             case Destination::HardLink:
                 QCOMPARE(after.st_ino, before.st_ino);
                 QCOMPARE(after.st_nlink, nlink_t{2});
-                QCOMPARE(ReadFileBytes(temp_->filePath("other name")), kOldAndNewTools);
+                QCOMPARE(ReadFileBytes(temp_->FilePath("other name")), kOldAndNewTools);
                 break;
             case Destination::FolderNotWritable:
                 QCOMPARE(after.st_ino, before.st_ino);  // written in place
-                QCOMPARE(QDir(temp_->filePath("locked")).entryList(QDir::Files | QDir::Hidden),
+                QCOMPARE(QDir(temp_->FilePath("locked")).entryList(QDir::Files | QDir::Hidden),
                          QStringList{"Tools.rel"});
                 break;
             default:
@@ -309,7 +309,7 @@ class ToolsFileKindsTest : public QObject {
         QPointer<FTools> editor = new FTools(table, language, "engl", *boxes_);
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor));
-        QSignalSpy saved(editor.data(), &FTools::toolsSaved);
+        QSignalSpy saved(editor.data(), &FTools::ToolsSaved);
         QStringList values{"Tool", "run.sh", "/opt", "-v"};
         values[field] = text;
         for (int i = 0; i < 4; ++i) {
@@ -327,7 +327,7 @@ class ToolsFileKindsTest : public QObject {
         QCOMPARE(boxes_->shown[0].title, editor->windowTitle());
         QCOMPARE(ReadFileBytes("Tools.rel"), kOldTools);
         QCOMPARE(saved.count(), 0);
-        QCOMPARE(table.count(), 0u);
+        QCOMPARE(table.Count(), 0u);
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->findChild<QListWidget*>("Lst")->count(), 2);
         delete editor;

@@ -44,15 +44,15 @@ class ToolsFolder : public ::testing::Test {
 ToolsTable TableOf(const std::vector<Tool>& tools) {
     ToolsTable table;
     for (const Tool& tool : tools) {
-        table.append(tool);
+        table.Append(tool);
     }
     return table;
 }
 
 std::vector<Tool> ToolsOf(const ToolsTable& table) {
     std::vector<Tool> tools;
-    for (std::size_t i = 1; i <= table.count(); ++i) {
-        tools.push_back(table.entry(i));
+    for (std::size_t i = 1; i <= table.Count(); ++i) {
+        tools.push_back(table.Entry(i));
     }
     return tools;
 }
@@ -63,7 +63,7 @@ TEST_F(ToolsFolder, SavedToolsReadBackInOrderWithTheirFields) {
     const ToolsTable saved = TableOf({{"Editor", "gedit", "", "notes.txt"},
                                       {"Informe técnico", "report.txt", "/home/u/Docs", ""},
                                       {"Calc", "calc.exe", "C:\\Progs", "-x 1"}});
-    ASSERT_TRUE(SaveTools(saved, file_).ok());
+    ASSERT_TRUE(SaveTools(saved, file_).Ok());
     EXPECT_EQ(Read(),
               "Editor\r\ngedit\r\n\r\nnotes.txt\r\n"
               "Informe t\xE9"
@@ -76,15 +76,15 @@ TEST_F(ToolsFolder, SavedToolsReadBackInOrderWithTheirFields) {
 }
 
 TEST_F(ToolsFolder, EmptyTableGivesASingleEmptyLineAndReadsBackEmpty) {
-    ASSERT_TRUE(SaveTools(ToolsTable{}, file_).ok());
+    ASSERT_TRUE(SaveTools(ToolsTable{}, file_).Ok());
     EXPECT_EQ(Read(), "\r\n");
     ToolsTable loaded = TableOf({{"Old", "old", "", ""}});
     EXPECT_TRUE(LoadTools(loaded, file_));
-    EXPECT_EQ(loaded.count(), 0u);
+    EXPECT_EQ(loaded.Count(), 0u);
 }
 
 TEST_F(ToolsFolder, LineBreaksInsideAFieldCannotShiftTheRecords) {
-    ASSERT_TRUE(SaveTools(TableOf({{"A\nB", "x\r\ny", "", ""}, {"C", "c", "", ""}}), file_).ok());
+    ASSERT_TRUE(SaveTools(TableOf({{"A\nB", "x\r\ny", "", ""}, {"C", "c", "", ""}}), file_).Ok());
     ToolsTable loaded;
     ASSERT_TRUE(LoadTools(loaded, file_));
     EXPECT_EQ(ToolsOf(loaded), (std::vector<Tool>{{"A B", "x  y", "", ""}, {"C", "c", "", ""}}));
@@ -154,14 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ToolsFolder, MissingFileFailsWithAnEmptyTable) {
     ToolsTable table = TableOf({{"Old", "old", "", ""}});
     EXPECT_FALSE(LoadTools(table, file_));
-    EXPECT_EQ(table.count(), 0u);
+    EXPECT_EQ(table.Count(), 0u);
 }
 
 TEST_F(ToolsFolder, SaveOntoAFolderIsReportedAndLeavesTheFolder) {
     fs::create_directory(file_);
     std::ofstream(file_ / "inside") << "kept";
     const auto written = SaveTools(TableOf({{"A", "a", "", ""}}), file_);
-    EXPECT_FALSE(written.ok());
+    EXPECT_FALSE(written.Ok());
     EXPECT_NE(written.error, 0);
     EXPECT_TRUE(fs::is_regular_file(file_ / "inside"));
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_), {}).size(), 1u)
@@ -182,7 +182,7 @@ TEST_F(ToolsFolder, SaveThatFailsHalfWayLeavesTheOldFileWhole) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_FALSE(written.ok());
+    EXPECT_FALSE(written.Ok());
     EXPECT_EQ(Read(), old);
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_), {}).size(), 1u);
 }

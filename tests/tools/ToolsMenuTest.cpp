@@ -27,7 +27,7 @@ class ToolsMenuTest : public QObject {
 
 void ToolsMenuTest::init() {
     temp_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
-    QVERIFY(temp_->entered());
+    QVERIFY(temp_->Entered());
 }
 
 void ToolsMenuTest::cleanup() {

@@ -132,7 +132,7 @@ class WorksheetDialogFilesTest : public QObject {
         // The sheet in English; the window speaks Spanish, and so do its messages.
         auto* sheetLanguage = Field<QComboBox>(dialog, "language");
         sheetLanguage->setCurrentIndex(sheetLanguage->findData(QStringLiteral("en")));
-        QSignalSpy written(&dialog, &WorksheetDialog::written);
+        QSignalSpy written(&dialog, &WorksheetDialog::Written);
         QTest::mouseClick(Field<QPushButton>(dialog, "make"), Qt::LeftButton);
         QVERIFY2(!watchdog.fired, "the window waited for a reader of the FIFO");
         QVERIFY(!dialog.Working());
@@ -159,7 +159,7 @@ class WorksheetDialogFilesTest : public QObject {
         Field<QLineEdit>(dialog, "sheetFile")->setText(QStringLiteral("--hoja.pdf"));
         Field<QLineEdit>(dialog, "keyFile")->setText(QStringLiteral("--key"));
         Field<QLineEdit>(dialog, "csvFile")->setText(QStringLiteral("--tabla=1.csv"));
-        QSignalSpy written(&dialog, &WorksheetDialog::written);
+        QSignalSpy written(&dialog, &WorksheetDialog::Written);
         QTest::mouseClick(Field<QPushButton>(dialog, "make"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.Working(), 120000);
         QDir::setCurrent(before);

@@ -57,7 +57,7 @@ class WorksheetDialogTest : public QObject {
         Field<QCheckBox>(dialog, "motion")->setChecked(true);
         Field<QLineEdit>(dialog, "sheetFile")->setText(folder.filePath(QStringLiteral("hoja.pdf")));
         Field<QLineEdit>(dialog, "csvFile")->setText(folder.filePath(QStringLiteral("tabla.csv")));
-        QSignalSpy written(&dialog, &WorksheetDialog::written);
+        QSignalSpy written(&dialog, &WorksheetDialog::Written);
         // Counts the turns of the event loop while the files are written.
         int turns = 0;
         QTimer ticker;

@@ -31,16 +31,16 @@ class WorksheetMenuTest : public QObject {
     kavo::testing::RecordingDesktop desktop_;
     std::unique_ptr<Program> program_;
 
-    QMenu* FileMenu() { return program_->window().findChild<QMenu*>(QStringLiteral("OpFtx")); }
-    QAction* Entry() { return program_->window().findChild<QAction*>(QStringLiteral("OpHoja")); }
+    QMenu* FileMenu() { return program_->Window().findChild<QMenu*>(QStringLiteral("OpFtx")); }
+    QAction* Entry() { return program_->Window().findChild<QAction*>(QStringLiteral("OpHoja")); }
 
   private slots:
     void init() {
         folder_ = std::make_unique<kavo::testing::TemporaryCurrentFolder>();
-        QVERIFY(folder_->entered());
+        QVERIFY(folder_->Entered());
         program_ = std::make_unique<Program>(boxes_, desktop_);
-        program_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program_->window()));
+        program_->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program_->Window()));
     }
     void cleanup() {
         program_.reset();
@@ -57,31 +57,31 @@ class WorksheetMenuTest : public QObject {
         QCOMPARE(names, (QStringList{"OpGrd", "OpObr", "OpHoja", "sp", "OpSurt"}));
         QCOMPARE(captions, (QStringList{"Guardar problema", "Abrir...", "Hoja de problemas...",
                                         QString(), "Salir"}));
-        program_->window().setInterfaceLanguage(kavo::languages::Language::English);
+        program_->Window().SetInterfaceLanguage(kavo::languages::Language::English);
         QCOMPARE(Entry()->text(), QStringLiteral("Worksheet..."));
     }
 
     void opensOneDialogBesideTheWindow() {
-        QMenuBar* bar = program_->window().menuBar();
+        QMenuBar* bar = program_->Window().menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {},
                           bar->actionGeometry(FileMenu()->menuAction()).center());
         QTRY_VERIFY(FileMenu()->isVisible());
         QTest::mouseClick(FileMenu(), Qt::LeftButton, {},
                           FileMenu()->actionGeometry(Entry()).center());
-        QTRY_VERIFY(program_->worksheetDialog() && program_->worksheetDialog()->isVisible());
-        kavo::worksheet::WorksheetDialog* dialog = program_->worksheetDialog();
+        QTRY_VERIFY(program_->WorksheetDialog() && program_->WorksheetDialog()->isVisible());
+        kavo::worksheet::WorksheetDialog* dialog = program_->WorksheetDialog();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Hoja de problemas"));
         Entry()->trigger();
-        QCOMPARE(program_->worksheetDialog(), dialog);
+        QCOMPARE(program_->WorksheetDialog(), dialog);
         dialog->close();
-        QTRY_VERIFY(program_->worksheetDialog() == nullptr);
+        QTRY_VERIFY(program_->WorksheetDialog() == nullptr);
     }
 
     // Info > Idioma > English with the dialog open and a field refused: its title, captions,
     // spoken names and the refusal are English at once; the sheet keeps its own language.
     void theDialogFollowsASwitchWhileOpen() {
         Entry()->trigger();
-        kavo::worksheet::WorksheetDialog* dialog = program_->worksheetDialog();
+        kavo::worksheet::WorksheetDialog* dialog = program_->WorksheetDialog();
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         auto* masses = dialog->findChild<QLineEdit*>(QStringLiteral("masses"));
@@ -90,9 +90,9 @@ class WorksheetMenuTest : public QObject {
         QTRY_VERIFY2(status->text().startsWith(QStringLiteral("Masas (kg): escriba MIN:MAX")),
                      qPrintable(status->text()));
 
-        program_->window().findChild<QAction*>(QStringLiteral("OpIdm(0)"))->trigger();
-        QCOMPARE(program_->interfaceLanguage(), kavo::languages::Language::English);
-        QCOMPARE(program_->worksheetDialog(), dialog);
+        program_->Window().findChild<QAction*>(QStringLiteral("OpIdm(0)"))->trigger();
+        QCOMPARE(program_->InterfaceLanguage(), kavo::languages::Language::English);
+        QCOMPARE(program_->WorksheetDialog(), dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Worksheet"));
         QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("make"))->text(),
                  QStringLiteral("Make"));

@@ -67,7 +67,7 @@ class KavoCopy {
     }
     KavoCopy(const KavoCopy&) = delete;
     KavoCopy& operator=(const KavoCopy&) = delete;
-    const std::string& program() const { return program_; }
+    const std::string& Program() const { return program_; }
 
   private:
     fs::path folder_;
@@ -76,7 +76,7 @@ class KavoCopy {
 
 const std::string& KavoForNobody() {
     static const KavoCopy copy;
-    return copy.program();
+    return copy.Program();
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -169,23 +169,23 @@ class Folder {
     Folder(const Folder&) = delete;
     Folder& operator=(const Folder&) = delete;
 
-    fs::path at(const std::string& name) const { return root_ / "out" / name; }
-    void put(const std::string& name, const std::string& bytes, mode_t mode = 0644) {
-        WriteAll(at(name), bytes);
-        ASSERT_EQ(::chmod(at(name).c_str(), mode), 0);
+    fs::path At(const std::string& name) const { return root_ / "out" / name; }
+    void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) {
+        WriteAll(At(name), bytes);
+        ASSERT_EQ(::chmod(At(name).c_str(), mode), 0);
     }
-    std::string read(const std::string& name) const { return ReadAll(at(name)); }
-    void link(const std::string& name, const std::string& target) {
-        fs::create_symlink(target, at(name));
+    std::string Read(const std::string& name) const { return ReadAll(At(name)); }
+    void Link(const std::string& name, const std::string& target) {
+        fs::create_symlink(target, At(name));
     }
-    void folder(const std::string& name) { ASSERT_EQ(::mkdir(at(name).c_str(), 0755), 0); }
-    struct stat status(const std::string& name) const {
+    void MakeFolder(const std::string& name) { ASSERT_EQ(::mkdir(At(name).c_str(), 0755), 0); }
+    struct stat Status(const std::string& name) const {
         struct stat st {};
-        EXPECT_EQ(::lstat(at(name).c_str(), &st), 0) << name;
+        EXPECT_EQ(::lstat(At(name).c_str(), &st), 0) << name;
         return st;
     }
     // Every name under out/, links not followed.
-    std::set<std::string> contents() const {
+    std::set<std::string> Contents() const {
         std::set<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(root_ / "out")) {
             names.insert(e.path().lexically_relative(root_ / "out").string());
@@ -193,7 +193,7 @@ class Folder {
         return names;
     }
     // As root, hands the folder and what is in it so far to nobody, as whom kavo is to run.
-    void giveToNobody() {
+    void GiveToNobody() {
         if (!IsRoot()) {
             return;
         }
@@ -205,24 +205,24 @@ class Folder {
         }
     }
     // As root, makes the name nobody's; otherwise it is the user's already.
-    void giveToNobody(const std::string& name) {
+    void GiveToNobody(const std::string& name) {
         if (IsRoot()) {
-            ASSERT_EQ(::lchown(at(name).c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(::lchown(At(name).c_str(), kNobody, kNobody), 0);
         }
     }
     // A tmpfs of a few pages at out/NAME, filled up but for what `keep` asks to write first.
-    std::string fullDisk(const std::string& name, const std::string& keep,
+    std::string FullDisk(const std::string& name, const std::string& keep,
                          const std::string& bytes) {
         if (!IsRoot()) {
             return "needs root to mount a tmpfs";
         }
-        folder(name);
-        if (::mount("tmpfs", at(name).c_str(), "tmpfs", 0, "size=256k") != 0) {
+        MakeFolder(name);
+        if (::mount("tmpfs", At(name).c_str(), "tmpfs", 0, "size=256k") != 0) {
             return std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
         }
-        mounts_.push_back(at(name));
-        put(name + "/" + keep, bytes);
-        const int fd = ::open(at(name + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        mounts_.push_back(At(name));
+        Put(name + "/" + keep, bytes);
+        const int fd = ::open(At(name + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         EXPECT_GE(fd, 0);
         const std::string block(4096, 'f');
         while (::write(fd, block.data(), block.size()) > 0) {
@@ -235,9 +235,9 @@ class Folder {
 
     // Reads a FIFO from a thread for the whole run: a write end of our own keeps the reader
     // from seeing the end before kavo has opened it; it is closed once kavo is done.
-    void readFifo(const std::string& name) {
-        fifoReader_ = ::open(at(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        fifoHolder_ = ::open(at(name).c_str(), O_WRONLY | O_CLOEXEC);
+    void ReadFifo(const std::string& name) {
+        fifoReader_ = ::open(At(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fifoHolder_ = ::open(At(name).c_str(), O_WRONLY | O_CLOEXEC);
         ASSERT_GE(fifoReader_, 0);
         ASSERT_GE(fifoHolder_, 0);
         ASSERT_EQ(::fcntl(fifoReader_, F_SETFL, 0), 0);
@@ -250,7 +250,7 @@ class Folder {
     }
     std::string received;  // what came through the FIFO
 
-    ChildRun kavo(const std::vector<std::string>& args, const RunAs& as = {}) {
+    ChildRun Kavo(const std::vector<std::string>& args, const RunAs& as = {}) {
         const bool nobody = as.nobody && IsRoot();
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
@@ -361,16 +361,16 @@ void PrintTo(const Place& row, std::ostream* out) {
 
 // An older file at the name.
 void Old(Folder& f, const std::string& name, mode_t mode = 0644) {
-    f.put(name, kOld, mode);
+    f.Put(name, kOld, mode);
 }
 
 void ExpectWhole(Folder& f, const std::string& name, const Kind& kind) {
-    const std::string bytes = f.read(name);
+    const std::string bytes = f.Read(name);
     EXPECT_TRUE(kind.complete(bytes)) << name << ": " << bytes.size() << " bytes";
 }
 
 void ExpectUntouched(Folder& f, const std::string& name) {
-    EXPECT_EQ(f.read(name), kOld) << name;
+    EXPECT_EQ(f.Read(name), kOld) << name;
 }
 
 const Place kPlaces[] = {
@@ -378,20 +378,20 @@ const Place kPlaces[] = {
      .make =
          [](Folder& f) {
              if (IsRoot()) {
-                 EXPECT_EQ(::mknod(f.at("out").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+                 EXPECT_EQ(::mknod(f.At("out").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
              }
              return NeedsRoot("make a device node");
          },
      .check =
          [](Folder& f, const Kind&) {
-             EXPECT_TRUE(S_ISCHR(f.status("out").st_mode));
-             EXPECT_EQ(f.status("out").st_rdev, makedev(1, 3));
+             EXPECT_TRUE(S_ISCHR(f.Status("out").st_mode));
+             EXPECT_EQ(f.Status("out").st_rdev, makedev(1, 3));
          }},
     {.name = "full_device_is_a_failure_and_stays",
      .make =
          [](Folder& f) {
              if (IsRoot()) {
-                 EXPECT_EQ(::mknod(f.at("out").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+                 EXPECT_EQ(::mknod(f.At("out").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
              }
              return NeedsRoot("make a device node");
          },
@@ -399,57 +399,57 @@ const Place kPlaces[] = {
      .reason = "no queda espacio en el disco (No space left on device)",
      .check =
          [](Folder& f, const Kind&) {
-             EXPECT_TRUE(S_ISCHR(f.status("out").st_mode));
-             EXPECT_EQ(f.status("out").st_rdev, makedev(1, 7));
+             EXPECT_TRUE(S_ISCHR(f.Status("out").st_mode));
+             EXPECT_EQ(f.Status("out").st_rdev, makedev(1, 7));
          }},
     {.name = "fifo_receives_it_and_stays",
      .make =
          [](Folder& f) {
-             EXPECT_EQ(::mkfifo(f.at("out").c_str(), 0644), 0);
-             f.readFifo("out");
+             EXPECT_EQ(::mkfifo(f.At("out").c_str(), 0644), 0);
+             f.ReadFifo("out");
              return std::string();
          },
      .check =
          [](Folder& f, const Kind& kind) {
-             EXPECT_TRUE(S_ISFIFO(f.status("out").st_mode));
+             EXPECT_TRUE(S_ISFIFO(f.Status("out").st_mode));
              EXPECT_TRUE(kind.complete(f.received)) << f.received.size() << " bytes";
          }},
     {.name = "link_to_a_file_rewrites_the_target",
      .make =
          [](Folder& f) {
              Old(f, "real", 0640);
-             f.link("out", "real");
+             f.Link("out", "real");
              return std::string();
          },
      .check =
          [](Folder& f, const Kind& kind) {
-             EXPECT_TRUE(S_ISLNK(f.status("out").st_mode));
-             EXPECT_EQ(fs::read_symlink(f.at("out")), "real");
+             EXPECT_TRUE(S_ISLNK(f.Status("out").st_mode));
+             EXPECT_EQ(fs::read_symlink(f.At("out")), "real");
              ExpectWhole(f, "real", kind);
-             EXPECT_EQ(f.status("real").st_mode & 07777, 0640u);
+             EXPECT_EQ(f.Status("real").st_mode & 07777, 0640u);
          }},
     {.name = "dangling_link_creates_its_target",
      .make =
          [](Folder& f) {
-             f.link("out", "made");
+             f.Link("out", "made");
              return std::string();
          },
      .appear = {"made"},
      .check =
          [](Folder& f, const Kind& kind) {
-             EXPECT_TRUE(S_ISLNK(f.status("out").st_mode));
+             EXPECT_TRUE(S_ISLNK(f.Status("out").st_mode));
              ExpectWhole(f, "made", kind);
          }},
     {.name = "link_planted_by_another_user_in_a_shared_sticky_folder_is_not_followed",
      .make =
          [](Folder& f) {
              Old(f, "secret", 0600);
-             f.folder("shared");
-             f.link("shared/out", "../secret");
+             f.MakeFolder("shared");
+             f.Link("shared/out", "../secret");
              if (IsRoot()) {
-                 EXPECT_EQ(::lchown(f.at("shared/out").c_str(), kNobody, kNobody), 0);
+                 EXPECT_EQ(::lchown(f.At("shared/out").c_str(), kNobody, kNobody), 0);
              }
-             EXPECT_EQ(::chmod(f.at("shared").c_str(), 01777), 0);
+             EXPECT_EQ(::chmod(f.At("shared").c_str(), 01777), 0);
              return NeedsRoot("plant a link of another user");
          },
      .target = "shared/out",
@@ -458,14 +458,14 @@ const Place kPlaces[] = {
      .check =
          [](Folder& f, const Kind&) {
              ExpectUntouched(f, "secret");
-             EXPECT_EQ(f.status("secret").st_mode & 07777, 0600u);
-             EXPECT_TRUE(S_ISLNK(f.status("shared/out").st_mode));
+             EXPECT_EQ(f.Status("secret").st_mode & 07777, 0600u);
+             EXPECT_TRUE(S_ISLNK(f.Status("shared/out").st_mode));
          }},
     {.name = "link_to_a_folder_is_no_file_name",
      .make =
          [](Folder& f) {
-             f.folder("dir");
-             f.link("out", "dir");
+             f.MakeFolder("dir");
+             f.Link("out", "dir");
              return std::string();
          },
      .outcome = Outcome::Refused,
@@ -474,14 +474,14 @@ const Place kPlaces[] = {
      .make =
          [](Folder& f) {
              Old(f, "out");
-             fs::create_hard_link(f.at("out"), f.at("other"));
+             fs::create_hard_link(f.At("out"), f.At("other"));
              return std::string();
          },
      .check =
          [](Folder& f, const Kind& kind) {
              ExpectWhole(f, "out", kind);
-             EXPECT_EQ(f.status("other").st_ino, f.status("out").st_ino);
-             EXPECT_EQ(f.read("other"), f.read("out"));
+             EXPECT_EQ(f.Status("other").st_ino, f.Status("out").st_ino);
+             EXPECT_EQ(f.Read("other"), f.Read("out"));
          },
      .inPlace = true},
     {.name = "private_file_stays_private",
@@ -493,7 +493,7 @@ const Place kPlaces[] = {
      .check =
          [](Folder& f, const Kind& kind) {
              ExpectWhole(f, "out", kind);
-             EXPECT_EQ(f.status("out").st_mode & 07777, 0600u);
+             EXPECT_EQ(f.Status("out").st_mode & 07777, 0600u);
          }},
     {.name = "read_only_file_written_by_root_stays_read_only",
      .make =
@@ -504,13 +504,13 @@ const Place kPlaces[] = {
      .check =
          [](Folder& f, const Kind& kind) {
              ExpectWhole(f, "out", kind);
-             EXPECT_EQ(f.status("out").st_mode & 07777, 0444u);
+             EXPECT_EQ(f.Status("out").st_mode & 07777, 0444u);
          }},
     {.name = "read_only_file_of_the_user_is_a_failure",
      .make =
          [](Folder& f) {
              Old(f, "out", 0444);
-             f.giveToNobody("out");
+             f.GiveToNobody("out");
              return std::string();
          },
      .outcome = Outcome::Failed,
@@ -518,7 +518,7 @@ const Place kPlaces[] = {
      .check =
          [](Folder& f, const Kind&) {
              ExpectUntouched(f, "out");
-             EXPECT_EQ(f.status("out").st_mode & 07777, 0444u);
+             EXPECT_EQ(f.Status("out").st_mode & 07777, 0444u);
          },
      .asNobody = true},
     {.name = "file_of_another_user_keeps_its_owner",
@@ -526,26 +526,26 @@ const Place kPlaces[] = {
          [](Folder& f) {
              Old(f, "out");
              if (IsRoot()) {
-                 EXPECT_EQ(::chown(f.at("out").c_str(), kNobody, kNobody), 0);
+                 EXPECT_EQ(::chown(f.At("out").c_str(), kNobody, kNobody), 0);
              }
              return NeedsRoot("give a file away");
          },
      .check =
          [](Folder& f, const Kind& kind) {
              ExpectWhole(f, "out", kind);
-             EXPECT_EQ(f.status("out").st_uid, kNobody);
-             EXPECT_EQ(f.status("out").st_gid, kNobody);
-             EXPECT_EQ(f.status("out").st_mode & 07777, 0644u);
+             EXPECT_EQ(f.Status("out").st_uid, kNobody);
+             EXPECT_EQ(f.Status("out").st_gid, kNobody);
+             EXPECT_EQ(f.Status("out").st_mode & 07777, 0644u);
          }},
     {.name = "writable_file_in_a_folder_the_user_cannot_write_is_written_in_place",
      .make =
          [](Folder& f) {
              // As root the folder stays root's and kavo runs as nobody.
-             f.folder("ro");
+             f.MakeFolder("ro");
              Old(f, "ro/out");
-             f.giveToNobody("ro/out");
+             f.GiveToNobody("ro/out");
              if (!IsRoot()) {
-                 EXPECT_EQ(::chmod(f.at("ro").c_str(), 0555), 0);
+                 EXPECT_EQ(::chmod(f.At("ro").c_str(), 0555), 0);
              }
              return std::string();
          },
@@ -567,14 +567,14 @@ TEST_P(WorksheetOutput, GoesWhereItIsNamedOrFailsLeavingEveryFileAsItWas) {
         Old(f, "s.pdf");
     }
     if (place.asNobody) {
-        f.giveToNobody();
+        f.GiveToNobody();
     }
     if (const std::string skip = place.make(f); !skip.empty()) {
         GTEST_SKIP() << skip;
     }
-    std::set<std::string> expected = f.contents();
+    std::set<std::string> expected = f.Contents();
     ino_t inode = 0;
-    if (struct stat st{}; ::stat(f.at(place.target).c_str(), &st) == 0) {
+    if (struct stat st{}; ::stat(f.At(place.target).c_str(), &st) == 0) {
         inode = st.st_ino;
     }
     std::vector<std::string> args{"--worksheet"};
@@ -582,7 +582,7 @@ TEST_P(WorksheetOutput, GoesWhereItIsNamedOrFailsLeavingEveryFileAsItWas) {
         args.insert(args.end(), {"s.pdf", kind.option});
     }
     args.insert(args.end(), {place.target, "--count", "1", "--seed", "1"});
-    const ChildRun run = f.kavo(args, RunAs{.nobody = place.asNobody});
+    const ChildRun run = f.Kavo(args, RunAs{.nobody = place.asNobody});
     EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
 
     switch (place.outcome) {
@@ -598,7 +598,7 @@ TEST_P(WorksheetOutput, GoesWhereItIsNamedOrFailsLeavingEveryFileAsItWas) {
             expected.insert(place.appear.begin(), place.appear.end());
             if (place.inPlace) {
                 struct stat st {};
-                EXPECT_EQ(::stat(f.at(place.target).c_str(), &st), 0);
+                EXPECT_EQ(::stat(f.At(place.target).c_str(), &st), 0);
                 EXPECT_EQ(st.st_ino, inode) << "replaced, not written in place";
             }
             break;
@@ -621,7 +621,7 @@ TEST_P(WorksheetOutput, GoesWhereItIsNamedOrFailsLeavingEveryFileAsItWas) {
             }
             break;
     }
-    EXPECT_EQ(f.contents(), expected) << "a temporary file stayed, or a name went";
+    EXPECT_EQ(f.Contents(), expected) << "a temporary file stayed, or a name went";
     place.check(f, kind);
 }
 
@@ -671,7 +671,7 @@ const LimitRun kLimitRuns[] = {
      .err = "kavo: cannot write o.pdf: the file is too large (File too large)\n",
      .sizeLimit = 12 * 1024},
     {.name = "full_disk_keeps_the_old_key",
-     .make = [](Folder& f) { return f.fullDisk("disk", "k.pdf", kOld); },
+     .make = [](Folder& f) { return f.FullDisk("disk", "k.pdf", kOld); },
      .args = {"--worksheet", "s.pdf", "--key", "disk/k.pdf", "--count", "1", "--seed", "1",
               "--lang", "ca"},
      .err = "kavo: no es pot desar disk/k.pdf: no queda espai al disc (No space left on device)\n"},
@@ -685,21 +685,21 @@ TEST_P(WorksheetLimit, IsAFailureThatLeavesEveryFileAsItWas) {
     if (const std::string skip = row.make(f); !skip.empty()) {
         GTEST_SKIP() << skip;
     }
-    std::set<std::string> before = f.contents();
+    std::set<std::string> before = f.Contents();
     std::vector<std::string> old;
     for (const std::string& name : before) {
-        old.push_back(fs::is_regular_file(f.at(name)) ? f.read(name) : "");
+        old.push_back(fs::is_regular_file(f.At(name)) ? f.Read(name) : "");
     }
-    const ChildRun run = f.kavo(row.args, RunAs{.sizeLimit = row.sizeLimit});
+    const ChildRun run = f.Kavo(row.args, RunAs{.sizeLimit = row.sizeLimit});
     EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, row.err);
-    EXPECT_EQ(f.contents(), before) << "a temporary file stayed, or a name went";
+    EXPECT_EQ(f.Contents(), before) << "a temporary file stayed, or a name went";
     std::size_t i = 0;
     for (const std::string& name : before) {
-        if (fs::is_regular_file(f.at(name))) {
-            EXPECT_EQ(f.read(name), old[i]) << name;
+        if (fs::is_regular_file(f.At(name))) {
+            EXPECT_EQ(f.Read(name), old[i]) << name;
         }
         ++i;
     }
@@ -727,13 +727,13 @@ const SameFileRun kSameFileRuns[] = {
      .make =
          [](Folder& f) {
              Old(f, "out.pdf");
-             f.link("link.pdf", "out.pdf");
+             f.Link("link.pdf", "out.pdf");
          },
      .args = {"--worksheet", "out.pdf", "--key", "link.pdf"},
      .exitCode = 1,
      .err = "kavo: no se puede guardar link.pdf: el mismo fichero se nombra dos veces\n"},
     {.name = "key_through_a_link_to_the_sheet_yet_to_be_made",
-     .make = [](Folder& f) { f.link("link.pdf", "out.pdf"); },
+     .make = [](Folder& f) { f.Link("link.pdf", "out.pdf"); },
      .args = {"--worksheet", "out.pdf", "--key", "link.pdf"},
      .exitCode = 1,
      .err = "kavo: no se puede guardar link.pdf: el mismo fichero se nombra dos veces\n"},
@@ -741,7 +741,7 @@ const SameFileRun kSameFileRuns[] = {
      .make =
          [](Folder& f) {
              Old(f, "q.xml");
-             fs::create_hard_link(f.at("q.xml"), f.at("t.csv"));
+             fs::create_hard_link(f.At("q.xml"), f.At("t.csv"));
          },
      .args = {"--worksheet", "s.pdf", "--moodle", "q.xml", "--csv", "t.csv", "--lang", "en"},
      .exitCode = 1,
@@ -749,8 +749,8 @@ const SameFileRun kSameFileRuns[] = {
     {.name = "csv_through_a_linked_folder",
      .make =
          [](Folder& f) {
-             f.folder("d");
-             f.link("e", "d");
+             f.MakeFolder("d");
+             f.Link("e", "d");
          },
      .args = {"--worksheet", "d/o.pdf", "--csv", "e/o.pdf"},
      .exitCode = 1,
@@ -768,16 +768,16 @@ TEST_P(WorksheetSameFile, IsRefusedBeforeAnythingIsWritten) {
     const SameFileRun& row = GetParam();
     Folder f;
     row.make(f);
-    const std::set<std::string> before = f.contents();
+    const std::set<std::string> before = f.Contents();
     std::vector<std::string> args = row.args;
     args.insert(args.end(), {"--count", "1", "--seed", "1"});
-    const ChildRun run = f.kavo(args);
+    const ChildRun run = f.Kavo(args);
     EXPECT_EQ(run.exitCode, row.exitCode);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, row.err);
-    EXPECT_EQ(f.contents(), before);
+    EXPECT_EQ(f.Contents(), before);
     for (const std::string& name : before) {
-        if (fs::is_regular_file(f.at(name))) {
+        if (fs::is_regular_file(f.At(name))) {
             ExpectUntouched(f, name);
         }
     }
@@ -823,7 +823,7 @@ const NameRun kNameRuns[] = {
      .out = "Hoja guardada en hoja ñ 'x'.pdf\n",
      .files = {"hoja ñ 'x'.pdf"}},
     {.name = "failure_line_quotes_the_name",
-     .make = [](Folder& f) { f.link("k\ney.pdf", "missing/k.pdf"); },
+     .make = [](Folder& f) { f.Link("k\ney.pdf", "missing/k.pdf"); },
      .args = {"--worksheet", "s.pdf", "--key", "k\ney.pdf"},
      .exitCode = 1,
      .err = "kavo: no se puede guardar $'k\\ney.pdf': el fichero o la carpeta no existe (No such "
@@ -839,11 +839,11 @@ TEST_P(WorksheetName, IsWrittenAsGivenAndPrintedSoItCanBeRead) {
     row.make(f);
     std::vector<std::string> args = row.args;
     args.insert(args.end(), {"--count", "1", "--seed", "1"});
-    const ChildRun run = f.kavo(args);
+    const ChildRun run = f.Kavo(args);
     EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
     EXPECT_EQ(run.out, row.exitCode == 0 ? "Semilla: 1\n" + row.out : "");
     EXPECT_EQ(run.err, row.err);
-    EXPECT_EQ(f.contents(), row.files);
+    EXPECT_EQ(f.Contents(), row.files);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WorksheetName, ::testing::ValuesIn(kNameRuns),

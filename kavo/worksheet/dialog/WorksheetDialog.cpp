@@ -95,7 +95,7 @@ QString WorksheetDialog::Text(SheetTextId id) const {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void WorksheetDialog::setInterfaceLanguage(Language language) {
+void WorksheetDialog::SetInterfaceLanguage(Language language) {
     if (language == language_) {
         return;
     }
@@ -645,7 +645,7 @@ void WorksheetDialog::Step() {
     }
     ShowStatus(QString::fromStdString(
         SheetText(SheetTextId::ProgressDone, language_, {Utf8(lines.join(QStringLiteral("; ")))})));
-    emit written(lines);
+    emit Written(lines);
 }
 
 void WorksheetDialog::Stop() {

@@ -45,11 +45,11 @@ class WorksheetDialog final : public QDialog {
     bool Working() const { return files_ != nullptr; }
     // Every caption and spoken name in the language at once, and a field's refusal on show said
     // again in it; the sheet's own language stays as chosen.
-    void setInterfaceLanguage(languages::Language language);
+    void SetInterfaceLanguage(languages::Language language);
 
   signals:
     // The files are in place; one line a file, "Hoja guardada en FILE".
-    void written(const QStringList& lines);
+    void Written(const QStringList& lines);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
