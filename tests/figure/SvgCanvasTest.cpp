@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -341,9 +342,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SvgCanvas, LeavesOutWhatCannotBeDrawnAndStaysWellFormed) {
     SvgCanvas svg(FigureBoxSvgStyle());
     svg.Clear();
-    const double inf = INFINITY;
+    const double inf = std::numeric_limits<double>::infinity();
     svg.Line({0, 0}, {inf, 10}, kStringColour);
-    svg.FilledCircle({NAN, 5}, 3, kMassColour, kPulleyOutline);
+    svg.FilledCircle({std::numeric_limits<double>::quiet_NaN(), 5}, 3, kMassColour, kPulleyOutline);
     EXPECT_FALSE(svg.FilledTriangle({0, 0}, {1e300, 0}, {0, 1}, kLeftPlaneColour));
     svg.TextAt({inf, 0}, "x");
     // A line far out is clipped to a few digits, not written with hundreds.
