@@ -169,7 +169,7 @@ BENCHMARK(BM_MoodleXmlSvgFigures)
     ->Arg(5 * kProblems)
     ->Unit(benchmark::kMillisecond);
 
-// As before the SVG figures: a PNG a problem.
+// The same outputs with --moodle-figure png: a PNG image a problem.
 void BM_AllOutputsPngFigures(benchmark::State& state) {
     WriteAllOutputs(state, kavo::worksheet::MoodleFigure::Png);
 }

@@ -155,7 +155,7 @@ int RunCommandLine(int& argc, char** argv, const std::vector<std::string>& words
     CommandLine line;
     int code = kDone;
     try {
-        // The practice pages' option is read here, the rest as before.
+        // --html is taken out first, so the sheet's own parser reads the other words alone.
         std::vector<std::string> rest = words;
         const PracticeOption practice = TakePracticeOption(rest);
         line = ParseCommandLine(rest);

@@ -18,8 +18,9 @@ std::string PracticePage(const Sheet& sheet, const SheetProblem& problem);
 // least two); a version's pages carry its code, "problem-B-07.html".
 std::string PracticePageName(const Sheet& sheet, const SheetProblem& problem);
 
-// `--html FOLDER` (or --html=FOLDER) taken out of a command line's words, so the rest is read
-// as before. folder is empty when the option is not there; missingValue when it has none.
+// `--html FOLDER` (or --html=FOLDER) taken out of a command line's words, so that the sheet's
+// parser reads the remaining words. folder is empty when the option is not there;
+// missingValue when it has none.
 struct PracticeOption {
     std::string folder;
     bool missingValue = false;

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         PanelRow{"against_the_net_force_turns_forwards", ThreePlanes(), "-5", "4", "7.6", "7.6"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Without friction the panel reads exactly what it reads today with the solver's acceleration.
+// Without friction the panel reads exactly what ReadMotion reads with the solver's acceleration.
 TEST(FrictionPanel, WithoutFrictionReadsWhatTheFrictionlessPanelReads) {
     Problem problem;
     problem.Mass = {10, 20, 30};
